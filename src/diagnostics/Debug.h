@@ -1,0 +1,26 @@
+#pragma once
+// The game's log facade. Messages go to the log file of a DebugFile component when the
+// scene has one (looked up once, at the first use) and are dropped otherwise; nothing is
+// written to the platform's console.
+#include <string>
+#include <string_view>
+
+class DebugFile;
+
+class Debug {
+public:
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+    // The context argument of the facade is accepted and ignored.
+    template <typename Context> static void Log(std::string_view message, const Context&) { Log(message); }
+    template <typename Context> static void LogWarning(std::string_view message, const Context&) {
+        LogWarning(message);
+    }
+    template <typename Context> static void LogError(std::string_view message, const Context&) {
+        LogError(message);
+    }
+
+    // Forgets the file found at the first use, so the next call looks again (tests).
+    static void ResetForTests();
+};

@@ -1,0 +1,45 @@
+#pragma once
+// Facts about the running app, the platform's own log and its log-message event.
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class LogKind { Error, Assert, Warning, Log, Exception };
+
+enum class RuntimePlatform { Desktop, Android, IPhone };
+
+class Application {
+public:
+    using LogHandler = std::function<void(const std::string& message, const std::string& stackTrace, LogKind kind)>;
+
+    // Subscribes to every message of the platform's log; returns an id for Unsubscribe.
+    static int SubscribeLogMessage(LogHandler handler);
+    static void UnsubscribeLogMessage(int id);
+    // Delivers a message to the subscribers (main thread only) and, for errors and
+    // exceptions, to the console.
+    static void RaiseLogMessage(const std::string& message, const std::string& stackTrace, LogKind kind);
+    // The platform's console (standard error). The game's own log facade never writes here.
+    static void ConsoleLog(const std::string& text);
+
+    static RuntimePlatform Platform() { return _platform; }
+    static void SetPlatformForTests(RuntimePlatform platform) { _platform = platform; }
+    static bool IsPlaying() { return true; }
+    static const char* ProductName() { return "Clawmeadow"; }
+    static const char* Version() { return "0.1.0"; }
+
+    static bool QuitRequested() { return _quitRequested; }
+    static void Quit() { _quitRequested = true; }
+    static void ResetQuitForTests() { _quitRequested = false; }
+
+    // Target frame rate (-1: platform default) and vertical sync; read by the shell.
+    static int TargetFrameRate() { return _targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    static bool MultiTouchEnabled() { return _multiTouch; }
+    static void SetMultiTouchEnabled(bool on) { _multiTouch = on; }
+
+private:
+    static inline RuntimePlatform _platform = RuntimePlatform::Desktop;
+    static inline bool _quitRequested = false;
+    static inline int _targetFrameRate = -1;
+    static inline bool _multiTouch = true;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// Components: the behaviour attached to scene objects.
+//
+// Callback order, as the engine guarantees it:
+//  - Awake: once, when the object is first active in a live scene (after the whole tree
+//    of a clone or a loaded scene exists, in tree order).
+//  - OnEnable / OnDisable: each time the component becomes enabled and active in the
+//    scene, or stops being so.
+//  - Start: once, before the component's first FixedUpdate or Update.
+//  - FixedUpdate (50 Hz of game time, after the physics step and its trigger callbacks),
+//    Update, LateUpdate: each frame while enabled and active.
+//  - OnDestroy: when the object or component is freed at the end of the frame, for
+//    components that were awoken.
+// Exceptions thrown from a callback are caught by the engine and reported through the
+// platform's log-message event as kind Exception; the frame goes on.
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class Collider2D;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& GetSceneObject() const { return *_sceneObject; }
+    Transform& GetTransform() const { return _sceneObject->GetTransform(); }
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return _enabled && _sceneObject->ActiveInHierarchy() && _awoken; }
+
+    // Starts a routine owned by this component. Refused (log line, empty handle) when the
+    // object is not active in the scene.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Calls `callback` after `seconds` of game time; the name is for CancelInvoke and
+    // IsInvoking. Invokes survive deactivation and end with the component.
+    void Invoke(std::string name, float seconds, std::function<void()> callback);
+    void InvokeRepeating(std::string name, float seconds, float repeatRate, std::function<void()> callback);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    // The component's type, for log lines ("PlayerController").
+    std::string TypeName() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    // Focus and background changes of the app (window focus on desktop).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* _sceneObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _enabledCalled = false; // OnEnable ran without a matching OnDisable yet
+};
+
+// Marks a scene object to survive scene changes (shorthand used by the controllers).
+inline void DontDestroyOnLoad(Component& c) { SceneObject::DontDestroyOnLoad(&c.GetSceneObject()); }

@@ -1,0 +1,201 @@
+#pragma once
+// Scene objects: named nodes of the scene tree with a transform and components.
+//
+// An object is active in the scene when its own active flag and those of all its
+// parents are set. Children keep their order (sibling index): pools take child 0 and
+// screens reorder themselves. Objects and components are owned by the engine; they are
+// created through SceneObject::Create / Instantiate and freed at the end of the frame
+// in which SceneObject::Destroy was called.
+#include "platform/Object.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+class Component;
+class SceneObject;
+class Scene;
+
+// Local and world placement of a scene object. World values are derived from the parent
+// chain on demand (no cached matrices to keep in step).
+class Transform {
+public:
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const glm::quat& q) { _localRotation = q; }
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    // Euler angles in degrees (x, y, z), applied z, then x, then y like most engines.
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LossyScale() const;
+
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    // The object's facing directions in world space.
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+
+    SceneObject& Owner() const { return *_owner; }
+
+private:
+    friend class SceneObject;
+    SceneObject* _owner = nullptr;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+};
+
+// A stored object description: a function that builds an object tree with its editor-set
+// values. Cloning runs it again on a fresh root; the clone remembers its template.
+struct Template {
+    std::string Name;
+    std::function<void(SceneObject& root)> Build;
+};
+using TemplatePtr = std::shared_ptr<const Template>;
+TemplatePtr MakeTemplate(std::string name, std::function<void(SceneObject& root)> build);
+
+class SceneObject final : public Object {
+public:
+    ~SceneObject() override;
+
+    // Creates an object under `parent` (or as a root of the active scene).
+    static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+    // Clones a template under `parent`, named as the caller says. Returns null (with a
+    // log line) for a missing template.
+    static SceneObject* Instantiate(const TemplatePtr& source, SceneObject* parent, std::string name);
+    // Clones the template that `source` was made from; null with a log line when the
+    // source is destroyed or was not made from a template.
+    static SceneObject* Clone(SceneObject* source, SceneObject* parent, std::string name);
+    // Deferred to the end of the frame; a second call is a no-op.
+    static void Destroy(SceneObject* object);
+    // Keep this root object (and its tree) alive across scene loads.
+    static void DontDestroyOnLoad(SceneObject* object);
+    // The first active object with this name anywhere in the live scenes, or null.
+    static SceneObject* Find(std::string_view name);
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return _parent; }
+    // Re-parents, keeping the world placement when `worldPositionStays` (the default), or
+    // the local values otherwise. The object goes to the end of the new parent's children.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    std::size_t ChildCount() const { return _children.size(); }
+    SceneObject* GetChild(std::size_t index) const;
+    const std::vector<SceneObject*>& Children() const { return _children; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(ChildCount()) - 1); }
+    SceneObject* FindChild(std::string_view name) const;
+    bool IsChildOf(const SceneObject* ancestor) const;
+
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
+
+    template <typename T, typename... Args> T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T> T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T> void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
+                out.push_back(t);
+            }
+        }
+    }
+    // Depth first, this object first; `includeInactive` also searches inactive objects.
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) {
+            return nullptr;
+        }
+        if (T* t = GetComponent<T>()) {
+            return t;
+        }
+        for (SceneObject* child : _children) {
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) {
+            return;
+        }
+        GetComponents(out);
+        for (SceneObject* child : _children) {
+            child->GetComponentsInChildren(out, includeInactive);
+        }
+    }
+    template <typename T> T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->_parent) {
+            if (T* t = o->GetComponent<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    const TemplatePtr& SourceTemplate() const { return _template; }
+    Scene* OwnerScene() const { return _scene; }
+    std::uint64_t Id() const { return _id; }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class Component;
+    SceneObject(std::string name, Scene* scene);
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActive(bool parentActive);
+    void MarkTreeDestroyPending();
+    void RemoveChild(SceneObject* child);
+
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    SceneObject* _parent = nullptr;
+    std::vector<SceneObject*> _children; // owned by the scene
+    std::vector<std::unique_ptr<Component>> _components;
+    Transform _transform;
+    TemplatePtr _template;
+    Scene* _scene = nullptr;
+    std::uint64_t _id = 0;
+};
