@@ -146,7 +146,7 @@ public:
         Name(name);
         AppendString(_out, value);
     }
-    void String(std::string_view name, const std::optional<std::string>& value) {
+    void NullableString(std::string_view name, const std::optional<std::string>& value) {
         Name(name);
         if (value) {
             AppendString(_out, *value);
@@ -345,7 +345,7 @@ std::string SaveGameFile::Serialize(const SaveGameData& d) {
     std::string out;
     out.reserve(3072);
     Writer w(out);
-    w.String("Version", d.Version);
+    w.NullableString("Version", d.Version);
     w.Int("Score", d.Score);
     w.Int("HighScore", d.HighScore);
     w.Int("GamePlayCounter", d.GamePlayCounter);
@@ -369,7 +369,7 @@ std::string SaveGameFile::Serialize(const SaveGameData& d) {
     w.Array("MissionCounterArray", d.MissionCounterArray);
     w.Array("MissionClaimedCounterArray", d.MissionClaimedCounterArray);
     w.String("AdAction", d.AdAction);
-    w.String(DigestMemberName, d.HashOfContents);
+    w.NullableString(DigestMemberName, d.HashOfContents);
     w.End();
     return out;
 }
