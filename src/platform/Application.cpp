@@ -56,4 +56,6 @@ void Application::RaiseLogMessage(const std::string& message, const std::string&
     std::erase_if(subs, [](const Subscriber& s) { return !s.Handler; });
 }
 
-void Application::ConsoleLog(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+void Application::ConsoleLog(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}

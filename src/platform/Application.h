@@ -10,7 +10,8 @@ enum class RuntimePlatform { Desktop, Android, IPhone };
 
 class Application {
 public:
-    using LogHandler = std::function<void(const std::string& message, const std::string& stackTrace, LogKind kind)>;
+    using LogHandler =
+        std::function<void(const std::string& message, const std::string& stackTrace, LogKind kind)>;
 
     // Subscribes to every message of the platform's log; returns an id for Unsubscribe.
     static int SubscribeLogMessage(LogHandler handler);

@@ -81,4 +81,63 @@ private:
 };
 
 // Marks a scene object to survive scene changes (shorthand used by the controllers).
-inline void DontDestroyOnLoad(Component& c) { SceneObject::DontDestroyOnLoad(&c.GetSceneObject()); }
+inline void DontDestroyOnLoad(Component& c) {
+    SceneObject::DontDestroyOnLoad(&c.GetSceneObject());
+}
+
+// --- SceneObject component access ---------------------------------------------------
+
+template <typename T, typename... Args> T* SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+}
+template <typename T> T* SceneObject::GetComponent() const {
+    for (const auto& c : _components) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+template <typename T> void SceneObject::GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : _components) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
+            out.push_back(t);
+        }
+    }
+}
+template <typename T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) {
+        return nullptr;
+    }
+    if (T* t = GetComponent<T>()) {
+        return t;
+    }
+    for (SceneObject* child : _children) {
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+template <typename T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) {
+        return;
+    }
+    GetComponents(out);
+    for (SceneObject* child : _children) {
+        child->GetComponentsInChildren(out, includeInactive);
+    }
+}
+template <typename T> T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->_parent) {
+        if (T* t = o->GetComponent<T>()) {
+            return t;
+        }
+    }
+    return nullptr;
+}

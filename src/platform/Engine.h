@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -110,8 +111,8 @@ public:
     // Finds the first live component of type T, in creation order.
     template <typename T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : _components) {
-            if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroyPending() &&
-                                                (includeInactive || c->GetSceneObject().ActiveInHierarchy())) {
+            if (auto* t = dynamic_cast<T*>(c);
+                t && !c->IsDestroyPending() && (includeInactive || c->GetSceneObject().ActiveInHierarchy())) {
                 return t;
             }
         }
@@ -154,7 +155,16 @@ private:
     void FinishRoutine(RoutineState& state);
     void StopRoutine(RoutineState& state);
     void StopRoutinesOf(const Component& owner);
-    template <typename F> void SafeCall(Component& c, const char* what, F&& f);
+    // Runs one callback of a component; an exception ends that callback only.
+    template <typename F> void SafeCall(Component& c, const char* what, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportException(e, c.TypeName() + "." + what + " ()");
+        } catch (...) {
+            ReportException(std::runtime_error("unknown exception"), c.TypeName() + "." + what + " ()");
+        }
+    }
 
     struct InvokeEntry {
         Component* Owner;

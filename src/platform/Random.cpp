@@ -28,7 +28,9 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(s.Engine()) / static_cast<double>(std::mt19937::max()));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) {
@@ -58,4 +60,6 @@ void Random::QueueValuesForTests(std::initializer_list<float> values) {
     }
 }
 
-std::uint64_t Random::DrawCountForTests() { return GetState().Draws; }
+std::uint64_t Random::DrawCountForTests() {
+    return GetState().Draws;
+}

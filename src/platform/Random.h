@@ -3,6 +3,7 @@
 // start; only tests may seed it, through SeedForTests.
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <initializer_list>
 
 class Random {
 public:

@@ -8,6 +8,7 @@
 // in which SceneObject::Destroy was called.
 #include "platform/Object.h"
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -82,6 +83,8 @@ public:
     static SceneObject* Clone(SceneObject* source, SceneObject* parent, std::string name);
     // Deferred to the end of the frame; a second call is a no-op.
     static void Destroy(SceneObject* object);
+    // Removes one component at the end of the frame.
+    static void Destroy(Component* component);
     // Keep this root object (and its tree) alive across scene loads.
     static void DontDestroyOnLoad(SceneObject* object);
     // The first active object with this name anywhere in the live scenes, or null.
@@ -116,60 +119,15 @@ public:
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }
 
-    template <typename T, typename... Args> T* AddComponent(Args&&... args) {
-        static_assert(std::is_base_of_v<Component, T>);
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = component.get();
-        Attach(std::move(component));
-        return raw;
-    }
-    template <typename T> T* GetComponent() const {
-        for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
-                return t;
-            }
-        }
-        return nullptr;
-    }
-    template <typename T> void GetComponents(std::vector<T*>& out) const {
-        for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
-                out.push_back(t);
-            }
-        }
-    }
+    // Component access; defined in Component.h, where Component is complete.
+    template <typename T, typename... Args> T* AddComponent(Args&&... args);
+    template <typename T> T* GetComponent() const;
+    template <typename T> void GetComponents(std::vector<T*>& out) const;
     // Depth first, this object first; `includeInactive` also searches inactive objects.
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !_activeInHierarchy) {
-            return nullptr;
-        }
-        if (T* t = GetComponent<T>()) {
-            return t;
-        }
-        for (SceneObject* child : _children) {
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) {
-                return t;
-            }
-        }
-        return nullptr;
-    }
-    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !_activeInHierarchy) {
-            return;
-        }
-        GetComponents(out);
-        for (SceneObject* child : _children) {
-            child->GetComponentsInChildren(out, includeInactive);
-        }
-    }
-    template <typename T> T* GetComponentInParent() const {
-        for (const SceneObject* o = this; o; o = o->_parent) {
-            if (T* t = o->GetComponent<T>()) {
-                return t;
-            }
-        }
-        return nullptr;
-    }
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <typename T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     const TemplatePtr& SourceTemplate() const { return _template; }
@@ -199,3 +157,6 @@ private:
     Scene* _scene = nullptr;
     std::uint64_t _id = 0;
 };
+
+// Component completes the templates above.
+#include "platform/Component.h"

@@ -165,4 +165,6 @@ bool Storage::Move(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool Storage::Remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool Storage::Remove(const std::string& path) {
+    return std::remove(path.c_str()) == 0;
+}

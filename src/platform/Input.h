@@ -1,0 +1,73 @@
+#pragma once
+// Pointer and key input of the current frame, in screen pixels with the origin at the
+// bottom left (y up), as the UI and the joystick expect.
+//
+// The desktop shell (or a test) feeds events between frames; the state of a frame is what
+// was fed before Engine::Step. Touches are tracked by finger id: a touch that began stays
+// with its id until it ends.
+#include <glm/vec2.hpp>
+#include <vector>
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    long long FingerId = 0;
+    glm::vec2 Position{0.0f};
+    glm::vec2 DeltaPosition{0.0f};
+    TouchPhase Phase = TouchPhase::Began;
+};
+
+enum class KeyCode { Escape, Back, Space, Return, Left, Right, Up, Down, F1, F2, Count };
+
+class Input {
+public:
+    // --- read by the game ---
+    static int TouchCount() { return static_cast<int>(_touches.size()); }
+    static const Touch& GetTouch(int index) { return _touches[static_cast<std::size_t>(index)]; }
+    static const std::vector<Touch>& Touches() { return _touches; }
+    static bool TouchSupported() { return _touchSupported; }
+
+    static glm::vec2 MousePosition() { return _mousePosition; }
+    static bool GetMouseButton(int button) { return button >= 0 && button < 3 && _mouseHeld[button]; }
+    static bool GetMouseButtonDown(int button) { return button >= 0 && button < 3 && _mouseDown[button]; }
+    static bool GetMouseButtonUp(int button) { return button >= 0 && button < 3 && _mouseUp[button]; }
+    static bool MousePresent() { return _mousePresent; }
+
+    static bool GetKeyDown(KeyCode key) { return _keyDown[static_cast<int>(key)]; }
+    static bool GetKey(KeyCode key) { return _keyHeld[static_cast<int>(key)]; }
+
+    // Screen size in pixels and its density (dots per inch; 0 when unknown).
+    static int ScreenWidth() { return _screenWidth; }
+    static int ScreenHeight() { return _screenHeight; }
+    static float ScreenDpi() { return _dpi; }
+
+    // --- fed by the shell and tests ---
+    // Call once before the events of a new frame: ended touches are dropped, phases of
+    // the rest become Stationary, and the one-frame key and button flags clear.
+    static void BeginFrame();
+    static void FeedTouchDown(long long fingerId, glm::vec2 position);
+    static void FeedTouchMove(long long fingerId, glm::vec2 position);
+    static void FeedTouchUp(long long fingerId, glm::vec2 position, bool canceled = false);
+    static void FeedMouseMove(glm::vec2 position);
+    static void FeedMouseButton(int button, bool down);
+    static void FeedKey(KeyCode key, bool down);
+    static void SetScreen(int width, int height, float dpi);
+    static void SetTouchSupported(bool supported) { _touchSupported = supported; }
+    static void SetMousePresent(bool present) { _mousePresent = present; }
+    static void Reset();
+
+private:
+    static Touch* FindTouch(long long fingerId);
+    static inline std::vector<Touch> _touches;
+    static inline glm::vec2 _mousePosition{0.0f};
+    static inline bool _mouseHeld[3] = {false, false, false};
+    static inline bool _mouseDown[3] = {false, false, false};
+    static inline bool _mouseUp[3] = {false, false, false};
+    static inline bool _mousePresent = true;
+    static inline bool _touchSupported = false;
+    static inline bool _keyDown[static_cast<int>(KeyCode::Count)] = {};
+    static inline bool _keyHeld[static_cast<int>(KeyCode::Count)] = {};
+    static inline int _screenWidth = 540;
+    static inline int _screenHeight = 960;
+    static inline float _dpi = 0.0f;
+};
