@@ -6,11 +6,28 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
+// "M/d/yyyy h:mm:ss AM" with one or two digits where the form allows them. (std::regex
+// would do, but it trips GCC's uninitialised-use warning under the sanitizers.)
+bool IsShortDateLongTime(std::string_view text) {
+    auto digits = [&text](std::size_t min, std::size_t max, char end) {
+        std::size_t n = 0;
+        while (n < text.size() && text[n] >= '0' && text[n] <= '9') {
+            ++n;
+        }
+        if (n < min || n > max || n >= text.size() || text[n] != end) {
+            return false;
+        }
+        text.remove_prefix(n + 1);
+        return true;
+    };
+    return digits(1, 2, '/') && digits(1, 2, '/') && digits(4, 4, ' ') && digits(1, 2, ':') &&
+           digits(2, 2, ':') && digits(2, 2, ' ') && (text == "AM" || text == "PM");
+}
+
 class DebugFileTest : public Harness {
 protected:
     DebugFileTest() { Debug::ResetForTests(); }
@@ -63,20 +80,32 @@ TEST_F(DebugFileTest, LineIsLocalTimeThenPrefixThenMessage) {
     EXPECT_EQ(text->back(), '\n');
     EXPECT_EQ(text->find('\r'), std::string::npos);
 
-    const std::string stamp = R"(\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d{2}:\d{2} [AP]M)";
-    const std::vector<std::string> patterns = {
-        stamp + " - Log: hello",
-        stamp + " - LogWarning: careful",
-        stamp + " - LogError: bad",
-        stamp + " - LogException: thrown",
-        stamp + " - Log: ",      // a null message ends right after the prefix
-        stamp + " - LogError: ", // so does an empty one
-        "",                      // a level outside the table gives an empty line
+    struct Expected {
+        bool Stamped;
+        const char* Rest;
+    };
+    const Expected expected[] = {
+        {true, " - Log: hello"},
+        {true, " - LogWarning: careful"},
+        {true, " - LogError: bad"},
+        {true, " - LogException: thrown"},
+        {true, " - Log: "},      // a null message ends right after the prefix
+        {true, " - LogError: "}, // so does an empty one
+        {false, ""},             // a level outside the table gives an empty line
     };
     auto lines = Lines();
-    ASSERT_EQ(lines.size(), patterns.size());
+    ASSERT_EQ(lines.size(), std::size(expected));
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i]))) << "line " << i << ": " << lines[i];
+        const std::string& line = lines[i];
+        const std::string rest = expected[i].Rest;
+        if (!expected[i].Stamped) {
+            EXPECT_EQ(line, rest) << "line " << i;
+            continue;
+        }
+        ASSERT_GT(line.size(), rest.size()) << "line " << i << ": " << line;
+        EXPECT_TRUE(line.ends_with(rest)) << "line " << i << ": " << line;
+        EXPECT_TRUE(IsShortDateLongTime(std::string_view(line).substr(0, line.size() - rest.size())))
+            << "line " << i << ": " << line;
     }
 }
 
@@ -97,7 +126,10 @@ TEST_F(DebugFileTest, LocalTimeIsShortDateAndLongTime) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DebugFile::FormatLocalTime(c.Time), c.Text);
+        EXPECT_TRUE(IsShortDateLongTime(c.Text)) << c.Text;
     }
+    EXPECT_FALSE(IsShortDateLongTime("12/23/2026 8:30:13"));
+    EXPECT_FALSE(IsShortDateLongTime("12/23/26 8:30:13 AM"));
     if (oldTz) {
         ::setenv("TZ", saved.c_str(), 1);
     } else {
