@@ -919,7 +919,12 @@ void TweenManager::Update(float gameDt, float realDt) {
         if (!r.InUse || r.Killed || r.Paused || r.Parent != TweenBase::NoSlot) {
             continue;
         }
-        Advance(slot, r.RealTime ? realDt : gameDt);
+        // A stopped clock stops its tweens outright: a game-time tween, even one of length
+        // 0, waits while the game is paused.
+        float dt = r.RealTime ? realDt : gameDt;
+        if (dt > 0.0f) {
+            Advance(slot, dt);
+        }
     }
     // Free the dead (with their sequences' tweens) and drop the tweens that joined a
     // sequence, keeping the creation order of the rest.
