@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
+#include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
 #include "scenes/PlaceholderScene.h"
 
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
         // No display needed: OpenGL through EGL into an offscreen surface.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
+    KeepGraphicsDriversLoaded();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "clawmeadow: SDL_Init failed: %s\n", SDL_GetError());
         return 1;
