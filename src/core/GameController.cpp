@@ -14,6 +14,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
+
+namespace {
+// Coin arithmetic in 64 bits, clamped to the int range of the save record, so no amount
+// can overflow (undefined) or wrap a count into the negative.
+int ClampCoins(long long value, long long low) {
+    return static_cast<int>(std::clamp<long long>(value, low, std::numeric_limits<int>::max()));
+}
+} // namespace
 
 GameController::GameController(Settings s)
     : _debugControllerObject(s.DebugControllerObject), _uiViewCoin(s.UIViewCoin), _uiViewScore(s.UIViewScore),
@@ -79,7 +88,7 @@ void GameController::AddCoin(int amount, float duration) {
     if (!record) {
         return;
     }
-    record->Coin += amount;
+    record->Coin = ClampCoins(static_cast<long long>(record->Coin) + amount, std::numeric_limits<int>::min());
     SaveGameController::Instance->SaveGame();
     UpdateCoinView(duration);
 }
@@ -89,8 +98,7 @@ void GameController::RemoveCoin(int amount, float duration) {
     if (!record) {
         return;
     }
-    // Subtract in 64 bits so a huge amount cannot wrap around into a positive count.
-    record->Coin = static_cast<int>(std::max<long long>(0, static_cast<long long>(record->Coin) - amount));
+    record->Coin = ClampCoins(static_cast<long long>(record->Coin) - amount, 0);
     SaveGameController::Instance->SaveGame();
     UpdateCoinView(duration);
 }
