@@ -62,7 +62,9 @@ struct PoolsDouble : PoolController {
 
 struct LayoutDouble : WorldLayout {
     std::vector<std::string> Calls;
-    int Count(const std::string& name) const { return static_cast<int>(std::count(Calls.begin(), Calls.end(), name)); }
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(Calls.begin(), Calls.end(), name));
+    }
     void LayOutFlowers() override { Calls.push_back("Flowers"); }
     void LayOutGrass() override { Calls.push_back("Grass"); }
     void LayOutTrees() override { Calls.push_back("Trees"); }

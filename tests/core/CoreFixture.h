@@ -25,15 +25,17 @@ protected:
 
     void SetUp() override {
         Time::SetTimeScale(1.0f);
-        for (auto* reset : {+[] { SaveGameController::Instance.Reset(); }, +[] { AssetController::Instance.Reset(); },
-                            +[] { GameController::Instance.Reset(); }, +[] { MissionController::Instance.Reset(); },
-                            +[] { WorldController::Instance.Reset(); }, +[] { UIController::Instance.Reset(); },
-                            +[] { PlayerController::Instance.Reset(); }, +[] { PoolController::Instance.Reset(); }}) {
+        for (auto* reset :
+             {+[] { SaveGameController::Instance.Reset(); }, +[] { AssetController::Instance.Reset(); },
+              +[] { GameController::Instance.Reset(); }, +[] { MissionController::Instance.Reset(); },
+              +[] { WorldController::Instance.Reset(); }, +[] { UIController::Instance.Reset(); },
+              +[] { PlayerController::Instance.Reset(); }, +[] { PoolController::Instance.Reset(); }}) {
             reset();
         }
         save = SceneObject::Create("Save")->AddComponent<SaveGameController>();
         AssetController::Assets assets;
-        assets.MissionAsset = DataAssetLoader::LoadMissionAsset(DataAssetLoader::DataFolder() + "/missions.json");
+        assets.MissionAsset =
+            DataAssetLoader::LoadMissionAsset(DataAssetLoader::DataFolder() + "/missions.json");
         SceneObject::Create("Assets")->AddComponent<AssetController>(assets);
         auto* views = SceneObject::Create("Views");
         coinView = views->AddComponent<CoinViewDouble>();

@@ -45,7 +45,8 @@ TEST_F(DataAssetTest, BadRowsAreReportedWithFileAndRowAndLeftOut) {
     EXPECT_EQ(asset->MissionDictionary.Count(), 1u);
     EXPECT_EQ(asset->MissionDictionary.Get(MissionType::Mission1).MaxCounter, 10);
     for (const char* expected :
-         {"missions.json: row 2: missing member \"MaxCounter\"", "missions.json: row 3: member \"MaxCounter\" must be",
+         {"missions.json: row 2: missing member \"MaxCounter\"",
+          "missions.json: row 3: member \"MaxCounter\" must be",
           "missions.json: row 4: unknown mission \"Mission99\"", "missions.json: row 5: duplicate key",
           "missions.json: row 6: a row must be an object", "missions.json: row 7: unknown reward type",
           "missions.json: row 8: member \"MaxCounter\" is out of range"}) {
@@ -76,7 +77,8 @@ TEST_F(DataAssetTest, UnreadableOrMisshapenFilesGiveNoAsset) {
 TEST_F(DataAssetTest, KeyNamesParseOnlyAsTheEnumerationWritesThem) {
     EXPECT_EQ(DataAssetLoader::ParseMissionType("Mission1"), MissionType::Mission1);
     EXPECT_EQ(DataAssetLoader::ParseMissionType("Mission50"), MissionType::Mission50);
-    for (const char* bad : {"Mission0", "Mission51", "Mission01", "mission1", "Mission", "Mission1x", "Mission-1"}) {
+    for (const char* bad :
+         {"Mission0", "Mission51", "Mission01", "mission1", "Mission", "Mission1x", "Mission-1"}) {
         EXPECT_FALSE(DataAssetLoader::ParseMissionType(bad)) << bad;
     }
     EXPECT_EQ(DataAssetLoader::ParseShopItemType("ShopItem2"), ShopItemType::ShopItem2);
@@ -89,7 +91,8 @@ TEST_F(DataAssetTest, LookupOfAMissingKeyEndsTheCallingOperationWithALogLine) {
     struct Reader : Component {
         bool After = false;
         void Start() override {
-            AssetController::Instance->TutorialAsset().TutorialAssetDictionary.Get(TutorialStateType::TutorialCurrency);
+            AssetController::Instance->TutorialAsset().TutorialAssetDictionary.Get(
+                TutorialStateType::TutorialCurrency);
             After = true;
         }
     };

@@ -84,8 +84,8 @@ TEST_F(GameControllerTest, RateGameOpensTheStorePageOfThePlatform) {
 TEST_F(GameControllerTest, OpenURLTakesOnlyWebAddresses) {
     std::vector<std::string> opened;
     Platform::SetOpenURLHookForTests([&](const std::string& url) { opened.push_back(url); });
-    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "-a https://x.invalid", "https://",
-                            "http:///path", "https://x.invalid/a b", "https://x.invalid/\n"}) {
+    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "-a https://x.invalid",
+                            "https://", "http:///path", "https://x.invalid/a b", "https://x.invalid/\n"}) {
         EXPECT_FALSE(Platform::OpenURL(bad)) << bad;
     }
     EXPECT_TRUE(Platform::OpenURL("HTTPS://x.invalid/page?q=1"));
@@ -118,7 +118,8 @@ TEST(NumberFormatTest, GroupsDigitsByTheCulture) {
         {12345, "fr_FR", "12\u00a0345"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NumberFormat::FormatN0(c.Value, NumberFormat::FromLocaleName(c.Locale)), c.Text) << c.Locale;
+        EXPECT_EQ(NumberFormat::FormatN0(c.Value, NumberFormat::FromLocaleName(c.Locale)), c.Text)
+            << c.Locale;
     }
     EXPECT_EQ(GameController::NumberToStringCommaNumber(1000), "1,000"); // English by default
 }

@@ -14,16 +14,27 @@ template <Pattern P> struct Controller : Component {
     bool WentOn = false;
     void Awake() override {
         switch (P) {
-        case Pattern::A: WentOn = Registration::RegisterAndSurvive(Instance, *this); break;
-        case Pattern::C: WentOn = Registration::AnyExistingInstanceWins(Instance, *this); break;
-        case Pattern::D: WentOn = Registration::RegisterThenSurvive(Instance, *this); break;
-        case Pattern::E: WentOn = Registration::RegisterWithoutSurviving(Instance, *this); break;
-        case Pattern::F: WentOn = Registration::RegisterFirstDestroyNone(Instance, *this); break;
+        case Pattern::A:
+            WentOn = Registration::RegisterAndSurvive(Instance, *this);
+            break;
+        case Pattern::C:
+            WentOn = Registration::AnyExistingInstanceWins(Instance, *this);
+            break;
+        case Pattern::D:
+            WentOn = Registration::RegisterThenSurvive(Instance, *this);
+            break;
+        case Pattern::E:
+            WentOn = Registration::RegisterWithoutSurviving(Instance, *this);
+            break;
+        case Pattern::F:
+            WentOn = Registration::RegisterFirstDestroyNone(Instance, *this);
+            break;
         }
     }
 };
 
-template <Pattern P> void RunPattern(bool& firstSurvives, bool& dupDestroyed, bool& dupWentOn, bool& instanceIsFirst) {
+template <Pattern P>
+void RunPattern(bool& firstSurvives, bool& dupDestroyed, bool& dupWentOn, bool& instanceIsFirst) {
     Controller<P>::Instance.Reset();
     auto* first = SceneObject::Create("First")->AddComponent<Controller<P>>();
     firstSurvives = first->GetSceneObject().OwnerScene() == Engine::Current().PersistentScene();
