@@ -1,0 +1,285 @@
+#include "platform/Render.h"
+
+#include "platform/Application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef CLAWMEADOW_ASSET_DIR
+#define CLAWMEADOW_ASSET_DIR "assets"
+#endif
+
+std::string AssetPath(const std::string& relative) {
+    static const std::string root = [] {
+        const char* env = std::getenv("CLAWMEADOW_ASSETS");
+        return std::string(env && *env ? env : CLAWMEADOW_ASSET_DIR);
+    }();
+    return root + "/" + relative;
+}
+
+// --- DrawList ---------------------------------------------------------------------------
+
+void DrawList::Clear() {
+    _vertices.clear();
+    _indices.clear();
+    _batches.clear();
+    _clips.clear();
+    _clipStack.clear();
+}
+
+void DrawList::Extend(const Texture* tex, int firstIndex, int count) {
+    int clip = _clipStack.empty() ? -1 : _clipStack.back();
+    if (!_batches.empty()) {
+        Batch& last = _batches.back();
+        if (last.Tex == tex && last.ClipIndex == clip && last.FirstIndex + last.IndexCount == firstIndex) {
+            last.IndexCount += count;
+            return;
+        }
+    }
+    _batches.push_back({tex, firstIndex, count, clip});
+}
+
+void DrawList::AddQuad(const Texture* tex, const glm::vec2 corners[4], const glm::vec2 uvs[4],
+                       const Color& tint) {
+    int base = static_cast<int>(_vertices.size());
+    for (int i = 0; i < 4; ++i) {
+        _vertices.push_back({corners[i], tint, uvs[i]});
+    }
+    int first = static_cast<int>(_indices.size());
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : quad) {
+        _indices.push_back(base + i);
+    }
+    Extend(tex, first, 6);
+}
+
+void DrawList::AddRect(const Texture* tex, glm::vec2 topLeft, glm::vec2 size, const Color& tint) {
+    const glm::vec2 corners[4] = {topLeft, topLeft + glm::vec2(size.x, 0), topLeft + size,
+                                  topLeft + glm::vec2(0, size.y)};
+    static const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    AddQuad(tex, corners, uvs, tint);
+}
+
+void DrawList::AddTriangles(const Texture* tex, const DrawVertex* vertices, int vertexCount,
+                            const int* indices, int indexCount) {
+    int base = static_cast<int>(_vertices.size());
+    _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    int first = static_cast<int>(_indices.size());
+    for (int i = 0; i < indexCount; ++i) {
+        int idx = indices[i];
+        if (idx < 0 || idx >= vertexCount) {
+            idx = 0; // a bad index draws a degenerate triangle, never reads outside
+        }
+        _indices.push_back(base + idx);
+    }
+    Extend(tex, first, indexCount);
+}
+
+void DrawList::PushClip(int x, int y, int w, int h) {
+    if (!_clipStack.empty()) {
+        // Nested clips intersect.
+        const ClipRect& outer = _clips[static_cast<std::size_t>(_clipStack.back())];
+        int x2 = std::min(x + w, outer.X + outer.W);
+        int y2 = std::min(y + h, outer.Y + outer.H);
+        x = std::max(x, outer.X);
+        y = std::max(y, outer.Y);
+        w = std::max(0, x2 - x);
+        h = std::max(0, y2 - y);
+    }
+    _clips.push_back({x, y, w, h});
+    _clipStack.push_back(static_cast<int>(_clips.size()) - 1);
+}
+
+void DrawList::PopClip() {
+    if (!_clipStack.empty()) {
+        _clipStack.pop_back();
+    }
+}
+
+// --- TextureCache -----------------------------------------------------------------------
+
+TextureCache::~TextureCache() {
+    for (auto& [key, tex] : _textures) {
+        if (tex->Handle) {
+            SDL_DestroyTexture(tex->Handle);
+        }
+    }
+}
+
+namespace {
+std::string SizedKey(const std::string& key, int w, int h) {
+    return key + "@" + std::to_string(w) + "x" + std::to_string(h);
+}
+} // namespace
+
+const Texture* TextureCache::Svg(const std::string& assetPath, int width, int height) {
+    std::string key = SizedKey(assetPath, width, height);
+    if (auto it = _textures.find(key); it != _textures.end()) {
+        return it->second.get();
+    }
+    if (_failed.count(key)) {
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFile(AssetPath(assetPath).c_str(), "rb");
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) {
+        SDL_RWclose(rw);
+    }
+    if (!surface) {
+        _failed[key] = true;
+        Application::RaiseLogMessage("Texture - cannot load '" + assetPath + "': " + IMG_GetError(), "",
+                                     LogKind::Error);
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        _failed[key] = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return Adopt(key, texture, w, h);
+}
+
+const Texture* TextureCache::SvgText(const std::string& keyBase, const std::string& svg, int width,
+                                     int height) {
+    std::string key = SizedKey("svg:" + keyBase, width, height);
+    if (auto it = _textures.find(key); it != _textures.end()) {
+        return it->second.get();
+    }
+    if (_failed.count(key)) {
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) {
+        SDL_RWclose(rw);
+    }
+    if (!surface) {
+        _failed[key] = true;
+        Application::RaiseLogMessage("Texture - cannot rasterise '" + keyBase + "'", "", LogKind::Error);
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        _failed[key] = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return Adopt(key, texture, w, h);
+}
+
+const Texture* TextureCache::Adopt(const std::string& key, SDL_Texture* texture, int width, int height) {
+    auto tex = std::make_unique<Texture>(Texture{texture, width, height});
+    const Texture* raw = tex.get();
+    if (auto it = _textures.find(key); it != _textures.end() && it->second->Handle) {
+        SDL_DestroyTexture(it->second->Handle);
+    }
+    _textures[key] = std::move(tex);
+    return raw;
+}
+
+const Texture* TextureCache::Find(const std::string& key) const {
+    auto it = _textures.find(key);
+    return it == _textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::Release(const std::string& key) {
+    if (auto it = _textures.find(key); it != _textures.end()) {
+        if (it->second->Handle) {
+            SDL_DestroyTexture(it->second->Handle);
+        }
+        _textures.erase(it);
+    }
+}
+
+// --- RenderSystem -----------------------------------------------------------------------
+
+RenderSystem& RenderSystem::Get() {
+    static RenderSystem system;
+    return system;
+}
+
+int RenderSystem::AddPass(int order, Pass pass) {
+    int id = _nextId++;
+    _passes.push_back({id, order, std::move(pass)});
+    std::stable_sort(_passes.begin(), _passes.end(),
+                     [](const Entry& a, const Entry& b) { return a.Order < b.Order; });
+    return id;
+}
+
+void RenderSystem::RemovePass(int id) {
+    std::erase_if(_passes, [id](const Entry& e) { return e.Id == id; });
+}
+
+void RenderSystem::Build(DrawList& list, int pixelWidth, int pixelHeight) {
+    list.Clear();
+    for (std::size_t i = 0; i < _passes.size(); ++i) {
+        _passes[i].Fn(list, pixelWidth, pixelHeight);
+    }
+}
+
+// --- Renderer ---------------------------------------------------------------------------
+
+Renderer::Renderer(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+void Renderer::Submit(const DrawList& list, const Color& clear) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawColor(_renderer, byte(clear.r), byte(clear.g), byte(clear.b), 255);
+    SDL_RenderClear(_renderer);
+    const auto& vertices = list.Vertices();
+    if (vertices.empty()) {
+        return;
+    }
+    // SDL_RenderGeometryRaw takes separate arrays; convert once per frame into kept buffers.
+    _xy.resize(vertices.size() * 2);
+    _uv.resize(vertices.size() * 2);
+    _colors.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const DrawVertex& v = vertices[i];
+        _xy[i * 2] = v.Position.x;
+        _xy[i * 2 + 1] = v.Position.y;
+        _uv[i * 2] = v.Uv.x;
+        _uv[i * 2 + 1] = v.Uv.y;
+        SDL_Color c{byte(v.Tint.r), byte(v.Tint.g), byte(v.Tint.b), byte(v.Tint.a)};
+        std::memcpy(&_colors[i], &c, sizeof(c));
+    }
+    const auto& indices = list.Indices();
+    int currentClip = -2;
+    for (const DrawList::Batch& b : list.Batches()) {
+        if (b.ClipIndex != currentClip) {
+            currentClip = b.ClipIndex;
+            if (currentClip < 0) {
+                SDL_RenderSetClipRect(_renderer, nullptr);
+            } else {
+                const auto& c = list.Clips()[static_cast<std::size_t>(currentClip)];
+                SDL_Rect r{c.X, c.Y, c.W, c.H};
+                SDL_RenderSetClipRect(_renderer, &r);
+            }
+        }
+        SDL_RenderGeometryRaw(_renderer, b.Tex ? b.Tex->Handle : nullptr, _xy.data(), sizeof(float) * 2,
+                              reinterpret_cast<const SDL_Color*>(_colors.data()), sizeof(int), _uv.data(),
+                              sizeof(float) * 2, static_cast<int>(vertices.size()),
+                              indices.data() + b.FirstIndex, b.IndexCount, sizeof(int));
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+bool Renderer::SavePng(const std::string& path, int pixelWidth, int pixelHeight) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) {
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels,
+                                   surface->pitch) == 0 &&
+              IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}

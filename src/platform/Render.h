@@ -1,0 +1,136 @@
+#pragma once
+// Rendering: textures from SVG art, a per-frame draw list of textured triangles, and the
+// renderer that submits it through SDL's geometry API (OpenGL underneath).
+//
+// Draw-list coordinates are window pixels with the origin at the top left (SDL's). Passes
+// (the world camera, the screen canvas, overlays) register with the RenderSystem in the
+// order they draw; each fills the list for the frame. The list keeps its storage between
+// frames, so steady frames do not allocate.
+#include "platform/Color.h"
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+// A GPU texture and its size in pixels. Owned by the TextureCache.
+struct Texture {
+    SDL_Texture* Handle = nullptr;
+    int Width = 0;
+    int Height = 0;
+};
+
+struct DrawVertex {
+    glm::vec2 Position;
+    Color Tint;
+    glm::vec2 Uv;
+};
+
+class DrawList {
+public:
+    struct Batch {
+        const Texture* Tex;
+        int FirstIndex;
+        int IndexCount;
+        int ClipIndex; // -1: no clip
+    };
+    struct ClipRect {
+        int X, Y, W, H;
+    };
+
+    void Clear();
+    // A quad with corners in order top-left, top-right, bottom-right, bottom-left.
+    void AddQuad(const Texture* tex, const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& tint);
+    // An axis-aligned rectangle with the whole texture (or a flat colour when tex is null).
+    void AddRect(const Texture* tex, glm::vec2 topLeft, glm::vec2 size, const Color& tint);
+    void AddTriangles(const Texture* tex, const DrawVertex* vertices, int vertexCount, const int* indices,
+                      int indexCount);
+    void PushClip(int x, int y, int w, int h);
+    void PopClip();
+
+    const std::vector<DrawVertex>& Vertices() const { return _vertices; }
+    const std::vector<int>& Indices() const { return _indices; }
+    const std::vector<Batch>& Batches() const { return _batches; }
+    const std::vector<ClipRect>& Clips() const { return _clips; }
+    std::size_t QuadCount() const { return _indices.size() / 6; }
+
+private:
+    void Extend(const Texture* tex, int firstIndex, int count);
+    std::vector<DrawVertex> _vertices;
+    std::vector<int> _indices;
+    std::vector<Batch> _batches;
+    std::vector<ClipRect> _clips;
+    std::vector<int> _clipStack;
+};
+
+// Loads and keeps textures; SVG art is rasterised at the size asked for, so it stays sharp
+// at the device's pixel density.
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    ~TextureCache();
+    // An SVG file under the asset folder ("art/creature.svg"), rasterised at w x h pixels.
+    const Texture* Svg(const std::string& assetPath, int width, int height);
+    // SVG text made by the game itself, cached under `key` and size.
+    const Texture* SvgText(const std::string& key, const std::string& svg, int width, int height);
+    // Takes ownership of an SDL texture made elsewhere (text, generated pixels).
+    const Texture* Adopt(const std::string& key, SDL_Texture* texture, int width, int height);
+    const Texture* Find(const std::string& key) const;
+    void Release(const std::string& key);
+    SDL_Renderer* Renderer() const { return _renderer; }
+
+private:
+    SDL_Renderer* _renderer;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> _textures;
+    std::unordered_map<std::string, bool> _failed; // logged once
+};
+
+// The render passes of the frame, in drawing order.
+class RenderSystem {
+public:
+    using Pass = std::function<void(DrawList&, int pixelWidth, int pixelHeight)>;
+    static RenderSystem& Get();
+
+    int AddPass(int order, Pass pass);
+    void RemovePass(int id);
+    // Fills the list from every pass for an output of the given size.
+    void Build(DrawList& list, int pixelWidth, int pixelHeight);
+    // The texture cache of the live renderer; null in tests without a window.
+    TextureCache* Textures() const { return _textures; }
+    void SetTextures(TextureCache* textures) { _textures = textures; }
+    Color ClearColor{0.36f, 0.62f, 0.29f, 1.0f};
+
+private:
+    struct Entry {
+        int Id;
+        int Order;
+        Pass Fn;
+    };
+    std::vector<Entry> _passes;
+    int _nextId = 1;
+    TextureCache* _textures = nullptr;
+};
+
+// Submits a draw list to an SDL renderer and reads back frames for screenshots.
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* renderer);
+    void Submit(const DrawList& list, const Color& clear);
+    // Writes the current back buffer to a PNG; call before presenting.
+    bool SavePng(const std::string& path, int pixelWidth, int pixelHeight);
+
+private:
+    SDL_Renderer* _renderer;
+    std::vector<float> _xy;
+    std::vector<int> _colors;
+    std::vector<float> _uv;
+};
+
+// Where the game's assets live (the source tree's assets/ unless CLAWMEADOW_ASSETS is set).
+std::string AssetPath(const std::string& relative);
