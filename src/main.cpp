@@ -4,6 +4,7 @@
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
 //              [--size WxH] [--data-dir DIR]
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
@@ -294,6 +295,7 @@ int main(int argc, char** argv) {
             }
         }
         engine.Clear();
+        AudioOutput::Close();
         RenderSystem::Get().SetTextures(nullptr);
     }
     SDL_DestroyRenderer(sdlRenderer);
