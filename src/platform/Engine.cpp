@@ -38,6 +38,10 @@ Engine::Engine() {
 
 Engine::~Engine() {
     Clear();
+    for (auto& s : _ownedSystems) {
+        RemoveSystem(s.get());
+    }
+    _ownedSystems.clear();
 #ifdef CLAWMEADOW_HAS_TWEENS
     TweenManager::Get().Clear();
 #endif
