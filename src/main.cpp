@@ -9,6 +9,7 @@
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
+#include "scenes/MeadowDemoScene.h"
 #include "scenes/PlaceholderScene.h"
 
 #include <SDL.h>
@@ -25,6 +26,7 @@ struct Options {
     float FixedDt = 0.0f;
     std::string Screenshot;
     std::string DataDir;
+    std::string Scene;
     int Width = 540;
     int Height = 960;
 };
@@ -63,6 +65,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             o.Screenshot = v;
+        } else if (a == "--scene") {
+            const char* v = next("--scene");
+            if (!v) {
+                return false;
+            }
+            o.Scene = v;
         } else if (a == "--data-dir") {
             const char* v = next("--data-dir");
             if (!v) {
@@ -178,7 +186,8 @@ int main(int argc, char** argv) {
 
         Engine engine;
         RegisterPlaceholderScene(engine);
-        engine.LoadScene(PlaceholderSceneName());
+        RegisterMeadowDemoScene(engine);
+        engine.LoadScene(options.Scene == "meadow" ? MeadowDemoSceneName() : PlaceholderSceneName());
 
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

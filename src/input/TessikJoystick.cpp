@@ -148,7 +148,7 @@ bool TessikJoystick::GateOpen() const {
         return false;
     }
     WorldController* world = WorldController::Instance.Get();
-    if (world && world->GamePlaying()) {
+    if (GameInPlaySource ? GameInPlaySource() : (world && world->GamePlaying())) {
         return true;
     }
     UIController* screens = UIController::Instance.Get();

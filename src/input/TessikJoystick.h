@@ -31,6 +31,9 @@ public:
     // 480 x 320 or 320 x 480, match 0.5); tests may set a fixed value.
     static inline std::function<float()> CanvasScaleFactorSource;
     static float CanvasScaleFactor();
+    // Whether a run is in play; the default asks WorldController::GamePlaying. The demo
+    // meadow, which has no state machine, says always.
+    static inline std::function<bool()> GameInPlaySource;
 
     TessikJoystick() = default;
     // `center`: the joystick's place in screen pixels (its UI rectangle's position).
