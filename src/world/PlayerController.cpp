@@ -50,10 +50,12 @@ void PlayerController::Awake() {
         hit->GetComponentsInChildren(_hitEffectSpriteRenderers, true);
     }
     _originalPosition = GetTransform().Position();
+    _created = true;
 }
 
 void PlayerController::Update() {
-    if (_isDead) {
+    // A duplicate (or a stand-in that skips this creation work) does not move.
+    if (!_created || _isDead) {
         return;
     }
     InputController* input = Input0();

@@ -93,4 +93,5 @@ private:
     int _currentHealth = 3;
     glm::vec3 _originalPosition{0.0f};
     RoutineHandle _fadeOutRoutine;
+    bool _created = false;
 };
