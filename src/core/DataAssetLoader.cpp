@@ -1,4 +1,5 @@
 #include "core/DataAssetLoader.h"
+#include "platform/Render.h"
 
 #include "platform/Application.h"
 #include "platform/Storage.h"
@@ -148,7 +149,7 @@ void ReadTable(const std::string& path, const json& rows, Table& table, ReadRow 
 } // namespace
 
 std::string DataAssetLoader::DataFolder() {
-    return std::string(CLAWMEADOW_ASSET_DIR) + "/data";
+    return AssetPath("data");
 }
 
 std::optional<MissionType> DataAssetLoader::ParseMissionType(const std::string& name) {

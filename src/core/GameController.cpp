@@ -164,7 +164,7 @@ void GameController::Vibrate() {
 }
 
 void GameController::RateGame() {
-    if (AudioController* audio = AudioController::Instance.Get()) {
+    if (AudioController* audio = AudioController::Instance()) {
         audio->PlaySoundEffect(AudioController::SoundEffectType::ButtonClick);
     }
     switch (Application::Platform()) {

@@ -1,6 +1,6 @@
 #pragma once
-// The maker's logo on the loader screen: the colour (and so the alpha) the renderer draws
-// it with. The loader fades it in.
+// The maker's logo on the loader screen, drawn centred on a warm backdrop with the colour
+// (and so the alpha) the loader fades.
 #include "platform/Color.h"
 #include "platform/Component.h"
 
@@ -10,4 +10,10 @@ public:
 
     float Alpha() const { return color.a; }
     void SetAlpha(float alpha) { color.a = alpha; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int _pass = 0;
 };

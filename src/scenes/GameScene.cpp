@@ -1,11 +1,16 @@
+#include "audio/AudioAsset.h"
+#include "audio/AudioController.h"
 #include "core/AssetController.h"
 #include "core/DataAssetLoader.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
 #include "progression/MissionController.h"
 #include "scenes/Scenes.h"
+#include "ui/UIController.h"
 
 #include <functional>
 #include <vector>
@@ -56,6 +61,52 @@ WorldController::Settings WorldSettings(SceneObject* world, SceneObject* worldCa
     return settings;
 }
 
+// The mixer with its two exposed decibel parameters; the controller sets them from the
+// player's switches and volumes.
+struct AudioWiring {
+    std::shared_ptr<AudioMixer> Mixer = std::make_shared<AudioMixer>();
+    std::shared_ptr<AudioMixerGroup> Music;
+    std::shared_ptr<AudioMixerGroup> Effects;
+    AudioWiring()
+        : Music(Mixer->AddGroup("Music", AudioController::BackgroundMusicVolumeParameter)),
+          Effects(Mixer->AddGroup("SoundEffects", AudioController::SoundEffectsVolumeParameter)) {}
+};
+
+AudioController::Config AudioConfig(const AudioWiring& wiring) {
+    AudioController::Config config;
+    config.WaitTimeSinceSceneLoad = 0.01f;
+    config.MaximumNumberOfAudioSources = 15;
+    config.FirstBackgroundMusicToPlay = AudioController::BackgroundMusicType::BackgroundMusic1;
+    config.Mixer = wiring.Mixer;
+    config.BackgroundMusicAudioMixerGroup = wiring.Music;
+    config.SoundEffectsAudioMixerGroup = wiring.Effects;
+    return config;
+}
+
+AudioController::Environment AudioEnvironment() {
+    AudioController::Environment env;
+    env.Asset = []() -> const AudioAsset* {
+        AssetController* assets = AssetController::Instance.Get();
+        return assets ? &assets->AudioAsset() : nullptr;
+    };
+    env.PrivacyScreenActive = [] {
+        UIController* ui = UIController::Instance.Get();
+        return ui && ui->ActiveUI() == UIController::UIType::Privacy;
+    };
+    env.Settings = [] {
+        AudioController::AudioSettings settings;
+        if (SaveGameController* save = SaveGameController::Instance.Get()) {
+            const SaveGameData& d = save->SaveGameData();
+            settings.BackgroundMusicEnabled = d.BackgroundMusicEnabled;
+            settings.SoundEffectsEnabled = d.SoundEffectsEnabled;
+            settings.BackgroundMusicVolume = d.BackgroundMusicVolume;
+            settings.SoundEffectsVolume = d.SoundEffectsVolume;
+        }
+        return settings;
+    };
+    return env;
+}
+
 struct CreationStep {
     const char* ObjectName;
     std::function<void(SceneObject&)> AddController;
@@ -65,6 +116,7 @@ struct CreationStep {
 
 void Scenes::BuildGameScene(Scene& /*scene*/) {
     const std::string data = DataAssetLoader::DataFolder();
+    auto audio = std::make_shared<AudioWiring>();
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
 
@@ -87,10 +139,18 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              assets.MissionAsset = DataAssetLoader::LoadMissionAsset(data + "/missions.json");
              assets.ShopItemAsset = DataAssetLoader::LoadShopItemAsset(data + "/shop_items.json");
              assets.TutorialAsset = DataAssetLoader::LoadTutorialAsset(data + "/tutorial.json");
+             if (auto audioAsset = AudioAsset::Load(data + "/AudioAsset.json", AssetPath(""),
+                                                    audio->Mixer.get(), audio->Music, audio->Effects)) {
+                 assets.AudioAsset = std::make_shared<const AudioAsset>(std::move(*audioAsset));
+             }
              o.AddComponent<AssetController>(std::move(assets));
          }},
         {"Game Controller", [](SceneObject& o) { o.AddComponent<GameController>(GameSettings()); }},
-        // AudioController (pattern C) comes here: after AssetController.
+        {"Audio Controller",
+         [&](SceneObject& o) {
+             o.AddComponent<AudioListener>();
+             o.AddComponent<AudioController>(AudioConfig(*audio), AudioEnvironment());
+         }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A).
         {"Mission Controller", [](SceneObject& o) { o.AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
