@@ -10,12 +10,8 @@
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
-<<<<<<< HEAD
 #include "scenes/MeadowDemoScene.h"
-#include "scenes/PlaceholderScene.h"
-=======
 #include "scenes/Scenes.h"
->>>>>>> main
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -194,14 +190,9 @@ int main(int argc, char** argv) {
         DrawList drawList;
 
         Engine engine;
-<<<<<<< HEAD
-        RegisterPlaceholderScene(engine);
-        RegisterMeadowDemoScene(engine);
-        engine.LoadScene(options.Scene == "meadow" ? MeadowDemoSceneName() : PlaceholderSceneName());
-=======
         Scenes::RegisterScenes(engine);
-        engine.LoadScene(Scenes::LoaderSceneName);
->>>>>>> main
+        RegisterMeadowDemoScene(engine);
+        engine.LoadScene(options.Scene == "meadow" ? MeadowDemoSceneName() : Scenes::LoaderSceneName);
 
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

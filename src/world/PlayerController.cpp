@@ -16,7 +16,7 @@
 
 namespace {
 void PlaySound(AudioController::SoundEffectType type) {
-    if (AudioController* audio = AudioController::Instance.Get()) {
+    if (AudioController* audio = AudioController::Instance()) {
         audio->PlaySoundEffect(type);
     }
 }
