@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
+#include "scenes/MeadowDemoScene.h"
 #include "scenes/Scenes.h"
 
 #include <SDL.h>
@@ -26,6 +27,7 @@ struct Options {
     float FixedDt = 0.0f;
     std::string Screenshot;
     std::string DataDir;
+    std::string Scene;
     int Width = 540;
     int Height = 960;
 };
@@ -64,6 +66,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             o.Screenshot = v;
+        } else if (a == "--scene") {
+            const char* v = next("--scene");
+            if (!v) {
+                return false;
+            }
+            o.Scene = v;
         } else if (a == "--data-dir") {
             const char* v = next("--data-dir");
             if (!v) {
@@ -183,7 +191,8 @@ int main(int argc, char** argv) {
 
         Engine engine;
         Scenes::RegisterScenes(engine);
-        engine.LoadScene(Scenes::LoaderSceneName);
+        RegisterMeadowDemoScene(engine);
+        engine.LoadScene(options.Scene == "meadow" ? MeadowDemoSceneName() : Scenes::LoaderSceneName);
 
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

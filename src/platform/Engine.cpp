@@ -35,6 +35,10 @@ Engine::Engine() {
 
 Engine::~Engine() {
     Clear();
+    for (auto& s : _ownedSystems) {
+        RemoveSystem(s.get());
+    }
+    _ownedSystems.clear();
     TweenManager::Get().Clear();
     current = nullptr;
 }

@@ -102,6 +102,21 @@ public:
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // A system of type T owned by this engine, made and added on first use. Owned systems
+    // outlive every scene object (they are freed after Clear in the destructor), so
+    // components may reach them from OnDisable and OnDestroy.
+    template <typename T> T& System() {
+        for (const auto& s : _ownedSystems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                return *t;
+            }
+        }
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        _ownedSystems.push_back(std::move(owned));
+        AddSystem(&ref);
+        return ref;
+    }
 
     // Components in creation order (live and pending).
     std::size_t ComponentCount() const { return _components.size(); }
@@ -193,6 +208,7 @@ private:
     std::vector<InvokeEntry> _invokes;
     std::vector<InvokeEntry> _pendingInvokes;
     std::vector<EngineSystem*> _systems;
+    std::vector<std::unique_ptr<EngineSystem>> _ownedSystems;
     double _fixedAccumulator = 0.0;
     bool _inFrame = false;
     bool _walkingComponents = false;

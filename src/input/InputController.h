@@ -1,0 +1,43 @@
+#pragma once
+// The input facade: gameplay asks it for joystick axes by index and never holds a joystick.
+// Index 0 is the primary joystick, 1 the secondary (in dual mode). Registers by pattern D.
+#include "input/TessikJoystick.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+#include <vector>
+
+class InputController : public Component {
+public:
+    enum class JoystickMode { Unassigned = 0, SingleJoystick = 1, DualJoystick = 2 };
+    enum class JoystickCopyMode { PrimaryToSecondary = 0, SecondaryToPrimary = 1 };
+
+    static inline Ref<InputController> Instance;
+
+    InputController(JoystickMode mode, TessikJoystick* primary, TessikJoystick* secondary = nullptr)
+        : _joystickMode(mode), _primaryJoystick(primary), _secondaryJoystick(secondary) {}
+
+    // An index at or beyond the active joysticks is a caller error: it reads as idle and
+    // changes nothing (logged once).
+    float GetXAxis(int joystickIndex) const;
+    float GetYAxis(int joystickIndex) const;
+    bool HasInput(int joystickIndex) const;
+    TessikJoystick::JoystickDirection GetJoystickDirection(int joystickIndex) const;
+    void EnableJoystick(int joystickIndex);
+    void DisableJoystick(int joystickIndex);
+    void ResetJoystick(int joystickIndex);
+
+    std::size_t ActiveJoystickCount() const { return _activeJoystickList.size(); }
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    TessikJoystick* At(int index) const;
+
+    JoystickMode _joystickMode;
+    Ref<TessikJoystick> _primaryJoystick;
+    Ref<TessikJoystick> _secondaryJoystick;
+    std::vector<Ref<TessikJoystick>> _activeJoystickList;
+    mutable bool _loggedBadIndex = false;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// The fixed on-screen thumb joystick: a base at a fixed place with a knob that follows the
+// thumb within its travel. Each frame (while the game is in play, or on the tutorial screen
+// when allowed) it turns the nearest touch, or the mouse on a desktop, into two axes in
+// [-1, 1], a pad direction and a "touch tracked" flag, all kept in its configuration.
+//
+// Distances are screen pixels (origin bottom left, like touches). Sizes in the configuration
+// are unscaled UI units, turned into pixels once, before the first frame, with the canvas
+// scale factor. Without a configuration the joystick does nothing and reads as idle.
+#include "input/JoystickConfiguration.h"
+#include "platform/Component.h"
+#include "platform/Sprite.h"
+
+#include <functional>
+#include <optional>
+
+class TessikJoystick : public Component {
+public:
+    using JoystickDirection = JoystickConfiguration::Direction;
+    enum class JoystickType {
+        Default = 0,
+        Horizontal = 1,
+        Vertical = 2,
+        DPad = 3,
+        XPad = 4,
+        EightDirection = 5
+    };
+
+    // The canvas scale factor of the screen UI layer. Until the screen canvas provides it,
+    // the default derives it from the screen size like the canvas scaler does (reference
+    // 480 x 320 or 320 x 480, match 0.5); tests may set a fixed value.
+    static inline std::function<float()> CanvasScaleFactorSource;
+    static float CanvasScaleFactor();
+    // Whether a run is in play; the default asks WorldController::GamePlaying. The demo
+    // meadow, which has no state machine, says always.
+    static inline std::function<bool()> GameInPlaySource;
+
+    TessikJoystick() = default;
+    // `center`: the joystick's place in screen pixels (its UI rectangle's position).
+    TessikJoystick(std::optional<JoystickConfiguration> configuration, glm::vec2 center)
+        : _configuration(std::move(configuration)), _center(center), _knob(center) {}
+
+    float GetXAxis() const;
+    float GetYAxis() const;
+    bool HasInput() const;
+    JoystickDirection GetJoystickDirection() const;
+    void EnableJoystick();
+    void DisableJoystick();
+    void ResetJoystick();
+    void SetJoystickConfiguration(JoystickConfiguration configuration);
+    void SetJoystickImages(SpritePtr basePicture, SpritePtr knobPicture, Color baseTint, Color knobTint);
+
+    const std::optional<JoystickConfiguration>& Configuration() const { return _configuration; }
+    glm::vec2 Center() const { return _center; }
+    void SetCenter(glm::vec2 center);
+    glm::vec2 KnobPosition() const { return _knob; }
+    glm::vec2 BaseSize() const { return _baseSize; }
+    glm::vec2 KnobSize() const { return _knobSize; }
+    bool JoystickEnabled() const { return _joystickEnabled; }
+
+    // Steps 2-11 of the frame with the gate open (tests and the frame step use it).
+    void ProcessInput();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool GateOpen() const;
+    bool InsideIgnoredRect(glm::vec2 point) const;
+    void LinearMovement();
+    void DiagonalMovement();
+    static float Shape(const ::AnimationCurve& curve, float v);
+    void Draw(DrawList& list, int width, int height);
+
+    std::optional<JoystickConfiguration> _configuration;
+    glm::vec2 _center{0.0f};
+    glm::vec2 _knob{0.0f};
+    glm::vec2 _baseSize{60.0f};
+    glm::vec2 _knobSize{20.0f};
+    bool _joystickEnabled = true;
+    SpritePtr _basePicture;
+    SpritePtr _knobPicture;
+    Color _baseTint = Color::White();
+    Color _knobTint = Color::White();
+    int _passId = 0;
+};

@@ -1,0 +1,231 @@
+#include "input/InputController.h"
+#include "input/TessikJoystick.h"
+#include "support/Harness.h"
+
+#include <cmath>
+
+namespace {
+using Config = JoystickConfiguration;
+using Dir = TessikJoystick::JoystickDirection;
+const glm::vec2 Centre{200.0f, 150.0f};
+
+class JoystickTest : public Harness {
+protected:
+    JoystickTest() {
+        TessikJoystick::CanvasScaleFactorSource = [] { return 2.0f; };
+    }
+    ~JoystickTest() override { TessikJoystick::CanvasScaleFactorSource = nullptr; }
+
+    TessikJoystick* Make(Config c = {}) {
+        auto* j = SceneObject::Create("Joystick")->AddComponent<TessikJoystick>(c, Centre);
+        Step(); // Start derives the pixel radii
+        return j;
+    }
+    // Feeds one touch for a frame and runs the joystick's frame step with the gate open.
+    void Touch(TessikJoystick* j, glm::vec2 offset, long long finger = 1) {
+        Input::BeginFrame();
+        if (!down[finger]) {
+            Input::FeedTouchDown(finger, Centre + offset);
+            down[finger] = true;
+        } else {
+            Input::FeedTouchMove(finger, Centre + offset);
+        }
+        j->ProcessInput();
+    }
+    std::map<long long, bool> down;
+};
+
+TEST_F(JoystickTest, PixelRadiiComeFromTheCanvasScaleAndTheTapRadiusIsInclusive) {
+    auto* j = Make();
+    const Config& c = *j->Configuration();
+    EXPECT_FLOAT_EQ(c.TapRadiusInPixels, 72.0f); // 60 x 1.2 x 2 x 0.5
+    EXPECT_FLOAT_EQ(c.InputRadiusInPixels, 72.0f);
+    EXPECT_FLOAT_EQ(c.KnobMovementRadiusInPixels, 60.0f);
+    Touch(j, {72.0f, 0.0f});
+    EXPECT_TRUE(j->HasInput());
+    EXPECT_FLOAT_EQ(j->GetXAxis(), 1.0f); // beyond the travel: unit length
+    j->ResetJoystick();
+    down.clear();
+    Input::Reset();
+    Touch(j, {73.0f, 0.0f});
+    EXPECT_FALSE(j->HasInput());
+    EXPECT_EQ(j->KnobPosition(), Centre);
+}
+
+TEST_F(JoystickTest, ADraggedTouchKeepsWorkingOutToTheInputRadius) {
+    Config c;
+    c.InputRadiusRatio = 2.0f; // 120 px
+    auto* j = Make(c);
+    Touch(j, {30.0f, 0.0f});
+    EXPECT_FLOAT_EQ(j->GetXAxis(), 0.5f);
+    EXPECT_EQ(j->KnobPosition(), Centre + glm::vec2(30.0f, 0.0f));
+    Touch(j, {0.0f, -110.0f});
+    EXPECT_TRUE(j->HasInput());
+    EXPECT_FLOAT_EQ(j->GetYAxis(), -1.0f);
+    EXPECT_EQ(j->KnobPosition(), Centre + glm::vec2(0.0f, -60.0f));
+    Touch(j, {0.0f, -121.0f});
+    EXPECT_FALSE(j->HasInput());
+    EXPECT_EQ(j->GetYAxis(), 0.0f);
+}
+
+TEST_F(JoystickTest, ShapingTable) {
+    struct Case {
+        Config::JoystickInputType Type;
+        Config::PadValueVariance Variance;
+        glm::vec2 Offset;
+        float X, Y;
+        Dir Direction;
+    };
+    using T = Config::JoystickInputType;
+    using V = Config::PadValueVariance;
+    const float diag = 0.35f; // nearest point on the diagonal to (0.5, 0.2)
+    const Case cases[] = {
+        {T::Default, V::Default, {30, -12}, 0.5f, -0.2f, Dir::None},
+        {T::Horizontal, V::Default, {30, -12}, 0.5f, 0.0f, Dir::None},
+        {T::Vertical, V::Default, {30, -12}, 0.0f, -0.2f, Dir::None},
+        {T::DPad, V::Absolute, {10, 10}, 0.0f, 1.0f, Dir::Up}, // a tie goes to Y
+        {T::DPad, V::Absolute, {-10, 3}, -1.0f, 0.0f, Dir::Left},
+        {T::DPad, V::Default, {-30, 6}, -0.5f, 0.0f, Dir::Left},
+        {T::XPad, V::Absolute, {-5, -40}, -0.7f, -0.7f, Dir::DiagonalDownLeft},
+        {T::XPad, V::Default, {30, 12}, diag, diag, Dir::DiagonalUpRight},
+        {T::XPad, V::Default, {30, 0}, 0.5f, 0.0f, Dir::None},           // on the axis: untouched
+        {T::EightDirection, V::Absolute, {12, 54}, 0.0f, 1.0f, Dir::Up}, // 0.2 is not above 0.2
+        {T::EightDirection, V::Absolute, {12.6f, 54}, 0.7f, 0.7f, Dir::DiagonalUpRight}, // 0.21
+    };
+    for (const Case& k : cases) {
+        Config c;
+        c.JoystickType = k.Type;
+        c.PadVariance = k.Variance;
+        auto* j = Make(c);
+        down.clear();
+        Input::Reset();
+        Touch(j, k.Offset);
+        std::string what = std::to_string(static_cast<int>(k.Type)) + "/" + std::to_string(k.Offset.x);
+        EXPECT_NEAR(j->GetXAxis(), k.X, 1e-5f) << what;
+        EXPECT_NEAR(j->GetYAxis(), k.Y, 1e-5f) << what;
+        EXPECT_EQ(j->GetJoystickDirection(), k.Direction) << what;
+        SceneObject::Destroy(&j->GetSceneObject());
+    }
+}
+
+TEST_F(JoystickTest, CurvesShapeSymmetricallyAndTheDeadZoneHoldsTheTouch) {
+    Config c;
+    c.AnimationCurve = AnimationCurve::Linear(0, 0, 1, 0.5f);
+    c.DeadZoneRadius = 20.0f; // 20 px
+    auto* j = Make(c);
+    Touch(j, {-30.0f, 0.0f});
+    EXPECT_FLOAT_EQ(j->GetXAxis(), -0.25f);
+    Touch(j, {-20.0f, 0.0f});
+    EXPECT_TRUE(j->HasInput());
+    EXPECT_EQ(j->GetXAxis(), 0.0f);
+    EXPECT_EQ(j->Configuration()->DistanceBetweenTouchAndJoystick, 0.0f);
+}
+
+TEST_F(JoystickTest, TheNearerOfTwoFingersDrivesWhicheverCameFirst) {
+    auto* j = Make();
+    Input::BeginFrame();
+    Input::FeedTouchDown(1, Centre + glm::vec2(0.0f, 300.0f)); // far away, first
+    Input::FeedTouchDown(2, Centre + glm::vec2(-30.0f, 0.0f));
+    j->ProcessInput();
+    EXPECT_TRUE(j->HasInput());
+    EXPECT_FLOAT_EQ(j->GetXAxis(), -0.5f);
+    EXPECT_FLOAT_EQ(j->GetYAxis(), 0.0f);
+}
+
+TEST_F(JoystickTest, TheMouseDrivesOnlyFromAPressInsideAndWhileHeld) {
+    auto* j = Make();
+    Input::BeginFrame();
+    Input::FeedMouseMove(Centre + glm::vec2(20.0f, 0.0f));
+    j->ProcessInput();
+    EXPECT_FALSE(j->HasInput()); // hovering is not a press
+    Input::FeedMouseButton(0, true);
+    j->ProcessInput();
+    EXPECT_TRUE(j->HasInput());
+    Input::BeginFrame();
+    Input::FeedMouseMove(Centre + glm::vec2(0.0f, 40.0f));
+    j->ProcessInput();
+    EXPECT_FLOAT_EQ(j->GetYAxis(), 40.0f / 60.0f);
+    Input::BeginFrame();
+    Input::FeedMouseButton(0, false);
+    j->ProcessInput();
+    EXPECT_FALSE(j->HasInput());
+}
+
+TEST_F(JoystickTest, ATrackedTouchOnAnIgnoredRectIsReleasedThenTakenUpAgain) {
+    Config c;
+    c.IgnoreInputWhenTouchingTheseRects.push_back({Centre + glm::vec2(20.0f, 0.0f), {10.0f, 10.0f}}); // 20 px
+    auto* j = Make(c);
+    Touch(j, {20.0f, 10.0f}); // on the rectangle, but not yet tracked: taken
+    EXPECT_TRUE(j->HasInput());
+    Touch(j, {20.0f, 10.0f}); // tracked and on it: released
+    EXPECT_FALSE(j->HasInput());
+    Touch(j, {20.0f, -10.0f}); // the lower edge is outside the rectangle
+    EXPECT_TRUE(j->HasInput());
+    Touch(j, {20.0f, -10.0f});
+    EXPECT_TRUE(j->HasInput());
+}
+
+TEST_F(JoystickTest, WithTheGateShutTheLastAxesStayFrozen) {
+    auto* j = Make();
+    Touch(j, {30.0f, 0.0f});
+    ASSERT_FLOAT_EQ(j->GetXAxis(), 0.5f);
+    // No game in play (no world controller): the frame step changes nothing, even when
+    // the finger lifts.
+    Input::FeedTouchUp(1, Centre + glm::vec2(30.0f, 0.0f));
+    Step(3);
+    EXPECT_TRUE(j->HasInput());
+    EXPECT_FLOAT_EQ(j->GetXAxis(), 0.5f);
+    j->DisableJoystick();
+    EXPECT_FALSE(j->HasInput());
+    EXPECT_EQ(j->GetXAxis(), 0.0f);
+}
+
+TEST_F(JoystickTest, BadInputAndZeroRadiiNeverGiveNaN) {
+    Config c;
+    c.BaseRadius = 0.0f;
+    c.KnobMovementRadius = 0.0f;
+    auto* j = Make(c);
+    Touch(j, {0.0f, 0.0f}); // exactly on the centre: within a zero radius
+    EXPECT_TRUE(j->HasInput());
+    EXPECT_EQ(j->GetXAxis(), 0.0f);
+    Touch(j, {1e30f, -1e30f});
+    EXPECT_FALSE(j->HasInput());
+    Input::BeginFrame();
+    Input::FeedTouchDown(7, {std::nanf(""), 5.0f});
+    j->ProcessInput();
+    EXPECT_FALSE(std::isnan(j->GetXAxis()));
+    EXPECT_FALSE(std::isnan(j->KnobPosition().x));
+    // Without a configuration everything reads idle.
+    auto* none = SceneObject::Create("None")->AddComponent<TessikJoystick>();
+    none->ResetJoystick();
+    none->EnableJoystick();
+    EXPECT_FALSE(none->HasInput());
+    EXPECT_EQ(none->GetJoystickDirection(), Dir::None);
+    EXPECT_EQ(none->GetYAxis(), 0.0f);
+}
+
+TEST_F(JoystickTest, InputControllerModes) {
+    InputController::Instance.Reset();
+    auto* j = Make();
+    auto* input = SceneObject::Create("Input")->AddComponent<InputController>(
+        InputController::JoystickMode::SingleJoystick, j);
+    Step();
+    EXPECT_EQ(input->ActiveJoystickCount(), 1u);
+    Touch(j, {-30.0f, 0.0f});
+    EXPECT_FLOAT_EQ(input->GetXAxis(0), -0.5f);
+    EXPECT_EQ(input->GetXAxis(1), 0.0f); // not active: idle, logged
+    EXPECT_TRUE(logs.Contains("joystick 1 is not active"));
+    input->ResetJoystick(0);
+    EXPECT_FALSE(input->HasInput(0));
+    SceneObject::Destroy(&input->GetSceneObject());
+    Step();
+    InputController::Instance.Reset();
+    auto* unassigned = SceneObject::Create("Input2")->AddComponent<InputController>(
+        InputController::JoystickMode::Unassigned, j);
+    Step();
+    EXPECT_FALSE(unassigned->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(unassigned->ActiveJoystickCount(), 0u);
+    InputController::Instance.Reset();
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "platform/Physics2D.h"
+#include "support/Harness.h"
+
+#include <cmath>
+#include <limits>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// Records trigger callbacks as "<id>.Enter(<other object>)".
+class TriggerRecorder : public Component {
+public:
+    TriggerRecorder(CallRecord& r, std::string id) : _r(r), _id(std::move(id)) {}
+    void OnTriggerEnter2D(Collider2D& other) override {
+        _r.Add(_id + ".Enter(" + other.GetSceneObject().Name() + ")");
+    }
+    void OnTriggerStay2D(Collider2D& other) override {
+        _r.Add(_id + ".Stay(" + other.GetSceneObject().Name() + ")");
+    }
+    void OnTriggerExit2D(Collider2D& other) override {
+        _r.Add(_id + ".Exit(" + other.GetSceneObject().Name() + ")");
+    }
+
+private:
+    CallRecord& _r;
+    std::string _id;
+};
+
+class Physics2DTest : public Harness {
+protected:
+    // A moving body with a trigger circle, like a creature.
+    SceneObject* Mover(const std::string& name, glm::vec2 at, bool recorder = true) {
+        auto* o = SceneObject::Create(name);
+        o->GetTransform().SetPosition({at, 0.0f});
+        o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+        auto* c = o->AddComponent<CircleCollider2D>(0.5f);
+        c->SetIsTrigger(true);
+        if (recorder) {
+            o->AddComponent<TriggerRecorder>(rec, name);
+        }
+        return o;
+    }
+    // A static trigger without a rigid body, like a tree.
+    SceneObject* Prop(const std::string& name, glm::vec2 at, bool recorder = true) {
+        auto* o = SceneObject::Create(name);
+        o->GetTransform().SetPosition({at, 0.0f});
+        o->AddComponent<CircleCollider2D>(0.5f)->SetIsTrigger(true);
+        if (recorder) {
+            o->AddComponent<TriggerRecorder>(rec, name);
+        }
+        return o;
+    }
+    void FixedSteps(int n) { Step(n, Time::FixedDeltaTime); }
+};
+
+TEST_F(Physics2DTest, EnterStayExitAreDeliveredAfterTheStepToBothSides) {
+    auto* mover = Mover("Ant", {-3.0f, 0.0f});
+    Prop("Tree", {0.0f, 0.0f});
+    auto* rb = mover->GetComponent<Rigidbody2D>();
+    rb->SetVelocity({50.0f, 0.0f}); // one unit per step
+    FixedSteps(1);                  // x = -2: apart
+    EXPECT_TRUE(rec.Calls.empty());
+    FixedSteps(1); // x = -1: the circles touch; Box2D pairs them at the end of this step
+    EXPECT_TRUE(rec.Calls.empty());
+    rb->SetVelocity({0.0f, 0.0f});
+    FixedSteps(1);
+    EXPECT_THAT(rec.Calls, ElementsAre("Ant.Enter(Tree)", "Tree.Enter(Ant)"));
+    rec.Clear();
+    FixedSteps(2);
+    EXPECT_THAT(rec.Calls,
+                ElementsAre("Ant.Stay(Tree)", "Tree.Stay(Ant)", "Ant.Stay(Tree)", "Tree.Stay(Ant)"));
+    rec.Clear();
+    rb->SetVelocity({-60.0f, 0.0f}); // Box2D's travel limit: 2 units a step
+    FixedSteps(1);                   // apart after the step: the end shows in the next
+    FixedSteps(1);
+    EXPECT_THAT(rec.Calls,
+                ElementsAre("Ant.Stay(Tree)", "Tree.Stay(Ant)", "Ant.Exit(Tree)", "Tree.Exit(Ant)"));
+    EXPECT_EQ(PhysicsWorld::Get().TouchingTriggerCount(), 0u);
+}
+
+TEST_F(Physics2DTest, CallbacksReachTheRigidBodysObjectForAChildCollider) {
+    auto* body = SceneObject::Create("Player");
+    body->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    body->AddComponent<TriggerRecorder>(rec, "Player");
+    auto* head = SceneObject::Create("Head", body);
+    head->GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+    head->SetTag("Head");
+    head->AddComponent<CircleCollider2D>(0.2f)->SetIsTrigger(true);
+    head->AddComponent<TriggerRecorder>(rec, "HeadObj");
+    Prop("Coin", {0.0f, 0.6f});
+    FixedSteps(1);
+    EXPECT_THAT(rec.Calls, ElementsAre("HeadObj.Enter(Coin)", "Player.Enter(Coin)", "Coin.Enter(Head)"));
+}
+
+TEST_F(Physics2DTest, DeactivationEndsContactsAndTheOtherSideHearsExit) {
+    Mover("Ant", {0.0f, 0.0f});
+    auto* tree = Prop("Tree", {0.3f, 0.0f});
+    FixedSteps(2);
+    rec.Clear();
+    tree->SetActive(false); // returned to a pool
+    EXPECT_EQ(PhysicsWorld::Get().TouchingTriggerCount(), 0u);
+    FixedSteps(1);
+    // The pooled tree is inactive and hears nothing; no stay follows the exit.
+    EXPECT_THAT(rec.Calls, ElementsAre("Ant.Exit(Tree)"));
+    rec.Clear();
+    FixedSteps(1);
+    EXPECT_TRUE(rec.Calls.empty());
+    // Taken from the pool again somewhere else: no contact.
+    tree->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    tree->SetActive(true);
+    FixedSteps(2);
+    EXPECT_TRUE(rec.Calls.empty());
+    // And back onto the ant: a fresh enter.
+    tree->GetTransform().SetPosition({0.2f, 0.0f, 0.0f});
+    FixedSteps(1);
+    EXPECT_THAT(rec.Calls, ElementsAre("Ant.Enter(Tree)", "Tree.Enter(Ant)"));
+}
+
+// An enemy that returns itself to its pool on contact, as the game's creatures do.
+class PoolsItselfOnEnter : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D&) override { GetSceneObject().SetActive(false); }
+};
+
+TEST_F(Physics2DTest, DeactivationInsideACallbackIsDeliveredInTheSamePass) {
+    auto* ant = Mover("Ant", {0.0f, 0.0f});
+    ant->AddComponent<PoolsItselfOnEnter>();
+    Prop("Shell", {0.3f, 0.0f});
+    FixedSteps(1);
+    EXPECT_THAT(rec.Calls, ElementsAre("Ant.Enter(Shell)", "Shell.Enter(Ant)", "Shell.Exit(Ant)"));
+    rec.Clear();
+    FixedSteps(2);
+    EXPECT_TRUE(rec.Calls.empty());
+}
+
+TEST_F(Physics2DTest, DestroyedObjectEndsItsContactsWithoutDangling) {
+    auto* ant = Mover("Ant", {0.0f, 0.0f});
+    Prop("Tree", {0.3f, 0.0f});
+    FixedSteps(1);
+    rec.Clear();
+    SceneObject::Destroy(ant); // freed at the end of the next frame
+    FixedSteps(1);
+    // That frame's step still sees the ant; its exit comes when it is freed.
+    EXPECT_THAT(rec.Calls, ElementsAre("Tree.Stay(Ant)", "Tree.Exit(Ant)"));
+    EXPECT_EQ(PhysicsWorld::Get().TouchingTriggerCount(), 0u);
+    rec.Clear();
+    FixedSteps(3);
+    EXPECT_TRUE(rec.Calls.empty());
+}
+
+TEST_F(Physics2DTest, LayerMatrixKeepsIgnoredLayersApart) {
+    auto* ant = Mover("Ant", {0.0f, 0.0f});
+    auto* tree = Prop("Tree", {0.3f, 0.0f});
+    ant->SetLayer(8);
+    tree->SetLayer(9);
+    ant->GetComponent<CircleCollider2D>()->Refresh();
+    tree->GetComponent<CircleCollider2D>()->Refresh();
+    PhysicsWorld::Get().IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(PhysicsWorld::Get().GetIgnoreLayerCollision(9, 8));
+    FixedSteps(2);
+    EXPECT_TRUE(rec.Calls.empty());
+    PhysicsWorld::Get().IgnoreLayerCollision(8, 9, false);
+    FixedSteps(2); // refiltered pairs are found at the end of a step
+    EXPECT_THAT(rec.Calls, ElementsAre("Ant.Enter(Tree)", "Tree.Enter(Ant)"));
+}
+
+TEST_F(Physics2DTest, StaticAndKinematicTriggersMeetButTwoStaticOnesNever) {
+    Prop("A", {0.0f, 0.0f});
+    Prop("B", {0.2f, 0.0f});
+    Mover("K1", {5.0f, 0.0f});
+    Mover("K2", {5.2f, 0.0f});
+    FixedSteps(1);
+    EXPECT_THAT(rec.Calls, ElementsAre("K1.Enter(K2)", "K2.Enter(K1)"));
+}
+
+TEST_F(Physics2DTest, OverlapCircleAndRaycastHonourLayerMasks) {
+    LayerMask::SetLayerName(10, "Tree");
+    LayerMask::SetLayerName(11, "BlackBox");
+    auto* tree = Prop("Tree", {3.0f, 0.0f}, false);
+    tree->SetLayer(10);
+    tree->GetComponent<CircleCollider2D>()->Refresh();
+    auto* wall = SceneObject::Create("Wall");
+    wall->SetLayer(11);
+    wall->GetTransform().SetPosition({6.0f, 0.0f, 0.0f});
+    wall->AddComponent<BoxCollider2D>(glm::vec2(1.0f, 4.0f));
+
+    std::uint32_t treeMask = LayerMask::GetMask({"Tree"});
+    std::uint32_t boxMask = LayerMask::GetMask({"BlackBox"});
+    EXPECT_EQ(Physics2D::OverlapCircle({3.9f, 0.0f}, 0.5f, treeMask), tree->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(Physics2D::OverlapCircle({4.1f, 0.0f}, 0.5f, treeMask), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircle({3.0f, 0.0f}, 0.5f, boxMask), nullptr);
+
+    // The ray passes through the tree's sensor and stops at the wall's face.
+    RaycastHit2D hit = Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.Collider->GetSceneObject().Name(), "Wall");
+    EXPECT_NEAR(hit.Distance, 5.5f, 1e-3f);
+    EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 5.0f, boxMask));
+    EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f, treeMask));
+    EXPECT_TRUE(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f, treeMask, true));
+
+    // Pooled away: gone from the queries.
+    tree->SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapCircle({3.0f, 0.0f}, 0.5f, treeMask), nullptr);
+}
+
+TEST_F(Physics2DTest, BadNumbersNeverReachTheTransform) {
+    auto* ant = Mover("Ant", {1.0f, 2.0f}, false);
+    auto* rb = ant->GetComponent<Rigidbody2D>();
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    rb->SetVelocity({nan, 1.0f});
+    rb->SetVelocity({std::numeric_limits<float>::infinity(), 0.0f});
+    FixedSteps(2);
+    glm::vec3 p = ant->GetTransform().Position();
+    EXPECT_FLOAT_EQ(p.x, 1.0f);
+    EXPECT_FLOAT_EQ(p.y, 2.0f);
+    EXPECT_TRUE(logs.Contains("not a number"));
+    EXPECT_EQ(Physics2D::OverlapCircle({nan, 0.0f}, 1.0f), nullptr);
+    EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, {0.0f, 0.0f}, 5.0f));
+    // A huge velocity is capped by Box2D's travel limit per step, not turned into NaN.
+    rb->SetVelocity({1e30f, 0.0f});
+    FixedSteps(1);
+    EXPECT_TRUE(std::isfinite(ant->GetTransform().Position().x));
+}
+
+TEST_F(Physics2DTest, BodiesFollowObjectsMovedByGameCodeAndKeepTheirHeight) {
+    auto* ant = Mover("Ant", {0.0f, 0.0f}, false);
+    ant->GetTransform().SetPosition({4.0f, 4.0f, -10.0f});
+    auto* rb = ant->GetComponent<Rigidbody2D>();
+    rb->SetVelocity({5.0f, 0.0f});
+    FixedSteps(1);
+    glm::vec3 p = ant->GetTransform().Position();
+    EXPECT_NEAR(p.x, 4.1f, 1e-4f);
+    EXPECT_NEAR(p.y, 4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(p.z, -10.0f);
+}
+
+} // namespace
