@@ -266,21 +266,25 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
             continue;
         }
         const Transform& t = rb->GetTransform();
-        glm::vec3 p = t.Position();
-        glm::vec2 p2(p.x, p.y);
-        float angle = AngleOf(t);
-        if (!Finite(p2) || !std::isfinite(angle)) {
-            if (!_loggedBadTransform) {
-                _loggedBadTransform = true;
-                LogWarning("PhysicsWorld: '" + rb->GetSceneObject().Name() +
-                           "' has a position that is not a number; its body stays where it was");
+        std::uint64_t version = t.HierarchyVersion();
+        if (version != rb->_syncedVersion) {
+            rb->_syncedVersion = version;
+            glm::vec3 p = t.Position();
+            glm::vec2 p2(p.x, p.y);
+            float angle = AngleOf(t);
+            if (!Finite(p2) || !std::isfinite(angle)) {
+                if (!_loggedBadTransform) {
+                    _loggedBadTransform = true;
+                    LogWarning("PhysicsWorld: '" + rb->GetSceneObject().Name() +
+                               "' has a position that is not a number; its body stays where it was");
+                }
+                continue;
             }
-            continue;
-        }
-        if (p2 != rb->_syncedPosition || angle != rb->_syncedAngle) {
-            body->SetTransform(b2Vec2(p2.x, p2.y), angle);
-            rb->_syncedPosition = p2;
-            rb->_syncedAngle = angle;
+            if (p2 != rb->_syncedPosition || angle != rb->_syncedAngle) {
+                body->SetTransform(b2Vec2(p2.x, p2.y), angle);
+                rb->_syncedPosition = p2;
+                rb->_syncedAngle = angle;
+            }
         }
         if (rb->_type == RigidbodyType2D::Kinematic) {
             body->SetLinearVelocity(b2Vec2(rb->_velocity.x, rb->_velocity.y));
@@ -293,6 +297,12 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
             continue;
         }
         const Transform& t = c->GetTransform();
+        // Static scenery rarely moves: skip the world maths unless its transform changed.
+        std::uint64_t version = t.HierarchyVersion();
+        if (version == c->_syncedVersion) {
+            continue;
+        }
+        c->_syncedVersion = version;
         glm::vec3 p = t.Position();
         glm::vec2 p2(p.x, p.y);
         if (!Finite(p2)) {
@@ -333,6 +343,8 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
             b2Vec2 v = body->GetLinearVelocity();
             rb->_velocity = {v.x, v.y};
         }
+        // Our own write-back is no move of the game's: the body already is there.
+        rb->_syncedVersion = t.HierarchyVersion();
     }
 }
 

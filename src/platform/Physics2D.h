@@ -94,6 +94,7 @@ private:
     bool _freezeRotation = true;
     glm::vec2 _syncedPosition{0.0f};
     float _syncedAngle = 0.0f;
+    std::uint64_t _syncedVersion = ~std::uint64_t{0}; // transform version last mirrored
     std::size_t _listIndex = static_cast<std::size_t>(-1);
 };
 
@@ -136,6 +137,7 @@ private:
     b2Fixture* _fixture = nullptr;
     glm::vec2 _syncedPosition{0.0f};
     float _syncedAngle = 0.0f;
+    std::uint64_t _syncedVersion = ~std::uint64_t{0}; // transform version last mirrored
     std::size_t _listIndex = static_cast<std::size_t>(-1);
 };
 

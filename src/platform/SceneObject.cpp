@@ -15,6 +15,15 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = glm::quat(glm::radians(degrees));
+    Touch();
+}
+
+std::uint64_t Transform::HierarchyVersion() const {
+    std::uint64_t newest = 0;
+    for (const SceneObject* o = _owner; o; o = o->Parent()) {
+        newest = std::max(newest, o->GetTransform()._version);
+    }
+    return newest;
 }
 
 glm::vec3 Transform::Position() const {
@@ -28,6 +37,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& world) {
     const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
     _localPosition = parent ? parent->GetTransform().InverseTransformPoint(world) : world;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -38,6 +48,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
     const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
     _localRotation = parent ? glm::inverse(parent->GetTransform().Rotation()) * world : world;
+    Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -287,6 +298,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
                 parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
         }
     }
+    _transform.Touch();
     bool parentActive = parent ? parent->_activeInHierarchy : (newScene && newScene->_live);
     RefreshActive(parentActive);
 }

@@ -26,11 +26,20 @@ class Scene;
 class Transform {
 public:
     const glm::vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Touch();
+    }
     const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = q; }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = q;
+        Touch();
+    }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Touch();
+    }
     // Euler angles in degrees (x, y, z), applied z, then x, then y like most engines.
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -52,12 +61,22 @@ public:
 
     SceneObject& Owner() const { return *_owner; }
 
+    // Changes whenever this transform or any parent's changes, or the object is
+    // re-parented: systems that mirror world placement (physics) compare it to skip
+    // objects that did not move, without computing world values.
+    std::uint64_t HierarchyVersion() const;
+
 private:
     friend class SceneObject;
     SceneObject* _owner = nullptr;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    // Every change takes a fresh stamp from one counter, so the newest stamp along the
+    // parent chain grows whenever any link of it changes.
+    void Touch() { _version = ++_stampCounter; }
+    static inline std::uint64_t _stampCounter = 0;
+    std::uint64_t _version = 0;
 };
 
 // A stored object description: a function that builds an object tree with its editor-set
