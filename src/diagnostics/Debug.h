@@ -12,6 +12,10 @@ public:
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
+    // A null message logs as an empty one.
+    static void Log(const char* message);
+    static void LogWarning(const char* message);
+    static void LogError(const char* message);
     // The context argument of the facade is accepted and ignored.
     template <typename Context> static void Log(std::string_view message, const Context&) { Log(message); }
     template <typename Context> static void LogWarning(std::string_view message, const Context&) {

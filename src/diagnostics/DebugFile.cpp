@@ -1,4 +1,88 @@
 #include "diagnostics/DebugFile.h"
 
-// Placeholder until the log file lands; see the diagnostics work in progress.
-void DebugFile::Log(std::string_view, LogType) {}
+#include "platform/Application.h"
+#include "platform/Storage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+std::string DebugFile::FilePath() {
+    return Storage::PersistentDataPath() + FileName;
+}
+
+std::string_view DebugFile::Prefix(LogType log) {
+    switch (log) {
+    case LogType::Log:
+        return " - Log: ";
+    case LogType::LogWarning:
+        return " - LogWarning: ";
+    case LogType::LogError:
+        return " - LogError: ";
+    case LogType::LogException:
+        return " - LogException: ";
+    }
+    return {};
+}
+
+std::string DebugFile::FormatLocalTime(std::time_t time) {
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr) {
+        return {};
+    }
+    int hour = local.tm_hour % 12;
+    if (hour == 0) {
+        hour = 12;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
+                  local.tm_year + 1900, hour, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
+    return text;
+}
+
+void DebugFile::Log(std::string_view message, LogType log) {
+    if (!Enabled()) {
+        return;
+    }
+    const std::string path = FilePath();
+    if (!Storage::CreateIfMissing(path)) {
+        Application::ConsoleLog("DebugFile - File does not exist!");
+        return;
+    }
+
+    std::string line;
+    std::string_view prefix = Prefix(log);
+    if (!prefix.empty()) {
+        line = FormatLocalTime(std::time(nullptr));
+        line += prefix;
+        line += message;
+    }
+    line += '\n';
+
+    auto lines = Storage::ReadAllLines(path);
+    if (!lines) {
+        // Appending blindly could let the file grow without bound; drop the line instead.
+        Application::ConsoleLog("DebugFile - File cannot be read!");
+        return;
+    }
+
+    bool written = false;
+    if (static_cast<long long>(lines->size()) >= _maxMessages) {
+        // Keep lines 2 up to _maxMessages + 1 (as far as they exist), then the new line,
+        // in one atomic rewrite.
+        std::string text;
+        const std::size_t keepEnd =
+            _maxMessages < 0 ? 0 : std::min(lines->size(), static_cast<std::size_t>(_maxMessages) + 1);
+        for (std::size_t i = 1; i < keepEnd; ++i) {
+            text += (*lines)[i];
+            text += '\n';
+        }
+        text += line;
+        written = Storage::WriteAllTextAtomic(path, text);
+    } else {
+        written = Storage::AppendText(path, line);
+    }
+    if (!written) {
+        Application::ConsoleLog("DebugFile - File cannot be written!");
+    }
+}
