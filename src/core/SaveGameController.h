@@ -1,0 +1,30 @@
+#pragma once
+// Holds the save record for the whole app and stores it in the save file.
+//
+// Registers as the one instance at creation, survives scene changes (a later duplicate
+// destroys its own scene object before loading anything) and loads the file in the same
+// step, so every other controller finds the record ready before its first frame. Other
+// code reads and writes SaveGameController::Instance->SaveGameData() directly and calls
+// SaveGame() when a change should be stored. The file rules are in SaveGameStore.
+#include "core/SaveGameStore.h"
+#include "platform/Component.h"
+
+class SaveGameController : public Component {
+public:
+    static inline SaveGameController* Instance = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Writes the whole record; nothing while Hacked. False when nothing was written.
+    bool SaveGame() { return _store.SaveGame(); }
+    void LoadGame() { _store.LoadGame(); }
+    // Replaces the record with a new game's, saves it and loads it back.
+    void EraseGame() { _store.EraseGame(); }
+    // The loaded file failed its digest check: saving is off for this launch.
+    bool Hacked() const { return _store.Hacked(); }
+    ::SaveGameData& SaveGameData() { return _store.SaveGameData(); }
+
+private:
+    SaveGameStore _store;
+};
