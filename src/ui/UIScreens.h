@@ -1,0 +1,74 @@
+#pragma once
+// The screens whose own contents come with their features: each follows the screen
+// contract with its panel and its transition, so the whole flow can be driven now.
+// The work they add to the contract lands with the controllers they call (marked SEAM).
+#include "ui/UIScreen.h"
+
+class UIGame : public UIScreen {
+public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::Game; }
+    void Display(bool bg) override;
+    void Hide(bool bg) override;
+    void SetPauseButton(Button* b) { _pauseButton = Ref<Button>(b); }
+    void SetPauseButtonInteractableState(bool state);
+
+private:
+    Ref<Button> _pauseButton;
+};
+
+class UIMainMenu : public UIScreen {
+public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::MainMenu; }
+    void Display(bool bg) override;
+    void Hide(bool bg) override;
+};
+
+class UIOptions : public UIScreen {
+public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::Options; }
+    void Hide(bool bg) override;
+    // The switches show the stored values again (after a reset).
+    void UpdateGameUI();
+};
+
+class UICredits : public UIScreen {
+public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::Credits; }
+};
+
+class UIShop : public UIScreen {
+public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::Shop; }
+};
+
+class UIMission : public UIScreen {
+public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::Mission; }
+};
+
+class UIPause : public UIScreen {
+public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::Pause; }
+    void Display(bool bg) override;
+    void Hide(bool bg) override;
+    bool PauseEnabled() const { return _pauseEnabled; }
+    void SetPause(bool state) { _pauseEnabled = state; }
+
+private:
+    bool _pauseEnabled = true;
+};
+
+class UIGameOver : public UIScreen {
+public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::GameOver; }
+    void Display(bool bg) override;
+    void Hide(bool bg) override;
+};
+
+class UITutorial : public UIScreen {
+public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::Tutorial; }
+    // The background follows this setting, not the argument.
+    bool DisplayUIBackgroundDuringTutorial = true;
+    void Display(bool bg) override;
+};
