@@ -106,8 +106,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
         return;
     }
     _velocity = {0.0f, 0.0f};
+    // From where the finger went down, so the content stays under it after the threshold.
     glm::vec2 local;
-    if (!view->ScreenPointToLocal(e.Position, local)) {
+    if (!view->ScreenPointToLocal(e.PressPosition, local)) {
         return;
     }
     _pointerStart = local;
