@@ -106,9 +106,10 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
         return;
     }
     _velocity = {0.0f, 0.0f};
-    // From where the finger went down, so the content stays under it after the threshold.
+    // From where the drag begins (past the threshold): the first drag movement moves
+    // nothing, so components that note the start there (pagers) see the whole travel.
     glm::vec2 local;
-    if (!view->ScreenPointToLocal(e.PressPosition, local)) {
+    if (!view->ScreenPointToLocal(e.Position, local)) {
         return;
     }
     _pointerStart = local;

@@ -142,7 +142,9 @@ TEST_F(ToolkitTest, TopmostTargetGetsTheClickAndDragsPassToTheScrollView) {
     Step();
     Input::FeedMouseMove(centre + glm::vec2(8, 0));
     Step();
-    Input::FeedMouseMove(centre + glm::vec2(-60, 0));
+    Input::FeedMouseMove(centre + glm::vec2(-12, 0)); // the drag begins here
+    Step();
+    Input::FeedMouseMove(centre + glm::vec2(-72, 0));
     Step();
     Input::FeedMouseButton(0, false);
     Step();
