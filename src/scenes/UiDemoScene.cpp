@@ -29,16 +29,19 @@ std::string Css(const Color& c) {
 
 // A rounded panel with a soft shadow and a border, drawn as SVG at whatever size it gets.
 SpritePtr RoundedSprite(const std::string& key, const Color& fill, const Color& border, float radius) {
-    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 200' preserveAspectRatio='none'>"
-                      "<rect x='4' y='8' width='192' height='188' rx='" +
-                      std::to_string(radius) + "' fill='#000000' fill-opacity='0.18'/>"
-                      "<rect x='4' y='4' width='192' height='186' rx='" +
-                      std::to_string(radius) + "' fill='" + Css(fill) + "' stroke='" + Css(border) +
-                      "' stroke-width='6'/></svg>";
+    std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 200' preserveAspectRatio='none'>"
+        "<rect x='4' y='8' width='192' height='188' rx='" +
+        std::to_string(radius) +
+        "' fill='#000000' fill-opacity='0.18'/>"
+        "<rect x='4' y='4' width='192' height='186' rx='" +
+        std::to_string(radius) + "' fill='" + Css(fill) + "' stroke='" + Css(border) +
+        "' stroke-width='6'/></svg>";
     return Sprite::FromSvg(key, svg);
 }
 
-Text* Label(SceneObject* parent, const std::string& text, float size, const Color& color, bool title = false) {
+Text* Label(SceneObject* parent, const std::string& text, float size, const Color& color,
+            bool title = false) {
     RectTransform* r = RectTransform::CreateStretched("Label", parent);
     auto* t = r->GetSceneObject().AddComponent<Text>();
     t->RaycastTarget = false;
@@ -51,8 +54,8 @@ Text* Label(SceneObject* parent, const std::string& text, float size, const Colo
     return t;
 }
 
-Button* MakeButton(SceneObject* parent, const std::string& name, const std::string& caption, glm::vec2 position,
-                   glm::vec2 size, const Color& fill, std::function<void()> onClick) {
+Button* MakeButton(SceneObject* parent, const std::string& name, const std::string& caption,
+                   glm::vec2 position, glm::vec2 size, const Color& fill, std::function<void()> onClick) {
     RectTransform* r = RectTransform::Create(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     auto* image = r->GetSceneObject().AddComponent<Image>();
     image->SetSprite(RoundedSprite("button-" + Css(fill), fill, Brown, 60.0f));
@@ -70,15 +73,16 @@ S* MakeScreen(SceneObject* canvas, const std::string& name, glm::vec2 panelSize,
               SceneObject*& panelOut, bool fullScreen = false) {
     RectTransform* screen = RectTransform::CreateStretched(name, canvas);
     RectTransform* panel = fullScreen ? RectTransform::CreateStretched("Panel", &screen->GetSceneObject())
-                                      : RectTransform::Create("Panel", &screen->GetSceneObject(), {0.5f, 0.5f},
-                                                              {0.5f, 0.5f}, {0, 0}, panelSize);
+                                      : RectTransform::Create("Panel", &screen->GetSceneObject(),
+                                                              {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, panelSize);
     if (!fullScreen) {
         panel->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("panel", Cream, Brown, 28.0f));
     }
     if (!title.empty()) {
         RectTransform* t = RectTransform::Create("Title", &panel->GetSceneObject(), {0, 1}, {1, 1}, {0, -34},
                                                  {-20, 48}, {0.5f, 0.5f});
-        Text* label = Label(&t->GetSceneObject(), title, fullScreen ? 38.0f : 30.0f, fullScreen ? Cream : Brown, true);
+        Text* label =
+            Label(&t->GetSceneObject(), title, fullScreen ? 38.0f : 30.0f, fullScreen ? Cream : Brown, true);
         (void)label;
     }
     screen->GetSceneObject().AddComponent<UIAnimator>();
@@ -132,21 +136,22 @@ void BuildUiDemo(Engine&) {
         bar->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("bar", Meadow, Brown, 40.0f));
         Text* score = Label(&bar->GetSceneObject(), "0 m", 24.0f, Cream);
         score->SetBold(true);
-        RectTransform* pause = RectTransform::Create("Pause Button", &bar->GetSceneObject(), {1, 0.5f}, {1, 0.5f},
-                                                     {-28, 0}, {40, 40});
-        pause->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("pause", Orange, Brown, 90.0f));
+        RectTransform* pause = RectTransform::Create("Pause Button", &bar->GetSceneObject(), {1, 0.5f},
+                                                     {1, 0.5f}, {-28, 0}, {40, 40});
+        pause->GetSceneObject().AddComponent<Image>()->SetSprite(
+            RoundedSprite("pause", Orange, Brown, 90.0f));
         auto* pauseButton = pause->GetSceneObject().AddComponent<Button>();
         pauseButton->OnClick.AddListener([] { C()->DisplayUIPause(); });
         Label(&pause->GetSceneObject(), "II", 20.0f, Cream)->SetBold(true);
         s.Game->SetPauseButton(pauseButton);
     }
 
-    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {300, 300}, "Clawmeadow", panel);
+    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 290}, "Clawmeadow", panel);
     MakeButton(panel, "Play", "Play", {0, 60}, {200, 50}, Orange, [] { C()->DisplayUIGame(); });
-    MakeButton(panel, "Options", "Options", {-62, 0}, {120, 40}, Meadow, [] { C()->DisplayUIOptions(); });
-    MakeButton(panel, "Credits", "Credits", {62, 0}, {120, 40}, Meadow, [] { C()->DisplayUICredits(); });
-    MakeButton(panel, "Shop", "Shop", {-62, -52}, {120, 40}, Coral, [] { C()->DisplayUIShop(); });
-    MakeButton(panel, "Missions", "Missions", {62, -52}, {120, 40}, Coral, [] { C()->DisplayUIMission(); });
+    MakeButton(panel, "Options", "Options", {-62, 0}, {116, 40}, Meadow, [] { C()->DisplayUIOptions(); });
+    MakeButton(panel, "Credits", "Credits", {62, 0}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); });
+    MakeButton(panel, "Shop", "Shop", {-62, -52}, {116, 40}, Coral, [] { C()->DisplayUIShop(); });
+    MakeButton(panel, "Missions", "Missions", {62, -52}, {116, 40}, Coral, [] { C()->DisplayUIMission(); });
 
     auto simple = [&](auto* screen, const std::string& body) {
         (void)screen;
@@ -154,13 +159,13 @@ void BuildUiDemo(Engine&) {
         Label(&b->GetSceneObject(), body, 18.0f, Brown);
         MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
     };
-    s.Options = MakeScreen<UIOptions>(canvas, "UI Options", {320, 300}, "Options", panel);
+    s.Options = MakeScreen<UIOptions>(canvas, "UI Options", {280, 290}, "Options", panel);
     simple(s.Options, "Music, sound, vibration\nand tutorial switches");
-    s.Credits = MakeScreen<UICredits>(canvas, "UI Credits", {320, 300}, "Credits", panel);
+    s.Credits = MakeScreen<UICredits>(canvas, "UI Credits", {280, 290}, "Credits", panel);
     simple(s.Credits, "Made with <color=#F09838>care</color>\nin the meadow");
-    s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {320, 300}, "Shop", panel);
+    s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 290}, "Shop", panel);
     simple(s.Shop, "New claws for your creature");
-    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {320, 300}, "Missions", panel);
+    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 290}, "Missions", panel);
     simple(s.Mission, "Score missions and rewards");
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
@@ -171,22 +176,22 @@ void BuildUiDemo(Engine&) {
     MakeButton(panel, "Play Again", "Play again", {0, -20}, {200, 46}, Orange, [] { C()->DisplayUIGame(); });
     MakeButton(panel, "Home", "Home", {0, -80}, {160, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
 
-    s.Tutorial = MakeScreen<UITutorial>(canvas, "UI Tutorial", {320, 260}, "How to play", panel);
+    s.Tutorial = MakeScreen<UITutorial>(canvas, "UI Tutorial", {280, 260}, "How to play", panel);
     MakeButton(panel, "Play", "Play", {0, -90}, {160, 44}, Orange, [] { C()->UIHide(); });
 
     // The dialogs are last: drawn over every other screen.
-    s.Confirm = MakeScreen<UIConfirm>(canvas, "UI Confirm", {320, 210}, "", panel);
+    s.Confirm = MakeScreen<UIConfirm>(canvas, "UI Confirm", {280, 200}, "", panel);
     {
         RectTransform* t = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -32}, {-20, 44});
         Text* title = Label(&t->GetSceneObject(), "", 28.0f, Brown, true);
         RectTransform* b = RectTransform::Create("Content", panel, {0, 0}, {1, 1}, {0, 10}, {-40, -110});
         Text* content = Label(&b->GetSceneObject(), "", 19.0f, Brown);
         UIConfirm* confirm = s.Confirm;
-        MakeButton(panel, "Yes", "Yes", {-70, -70}, {120, 42}, Orange, [confirm] { confirm->Yes(); });
-        MakeButton(panel, "No", "No", {70, -70}, {120, 42}, Meadow, [] { C()->UIHide(); });
+        MakeButton(panel, "Yes", "Yes", {-64, -62}, {112, 40}, Orange, [confirm] { confirm->Yes(); });
+        MakeButton(panel, "No", "No", {64, -62}, {112, 40}, Meadow, [] { C()->UIHide(); });
         s.Confirm->SetLabels(title, content);
     }
-    s.Info = MakeScreen<UIInfo>(canvas, "UI Info", {320, 200}, "", panel);
+    s.Info = MakeScreen<UIInfo>(canvas, "UI Info", {280, 190}, "", panel);
     {
         RectTransform* t = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -32}, {-20, 44});
         Text* title = Label(&t->GetSceneObject(), "", 28.0f, Brown, true);

@@ -28,17 +28,39 @@ UIScreen* UIController::ScreenFor(UIType t) const {
     return _screens[static_cast<int>(t)].Get();
 }
 
-UIGame* UIController::GetUIGame() const { return static_cast<UIGame*>(ScreenFor(UIType::Game)); }
-UIMainMenu* UIController::GetUIMainMenu() const { return static_cast<UIMainMenu*>(ScreenFor(UIType::MainMenu)); }
-UIOptions* UIController::GetUIOptions() const { return static_cast<UIOptions*>(ScreenFor(UIType::Options)); }
-UICredits* UIController::GetUICredits() const { return static_cast<UICredits*>(ScreenFor(UIType::Credits)); }
-UIShop* UIController::GetUIShop() const { return static_cast<UIShop*>(ScreenFor(UIType::Shop)); }
-UIMission* UIController::GetUIMission() const { return static_cast<UIMission*>(ScreenFor(UIType::Mission)); }
-UIPause* UIController::GetUIPause() const { return static_cast<UIPause*>(ScreenFor(UIType::Pause)); }
-UIGameOver* UIController::GetUIGameOver() const { return static_cast<UIGameOver*>(ScreenFor(UIType::GameOver)); }
-UITutorial* UIController::GetUITutorial() const { return static_cast<UITutorial*>(ScreenFor(UIType::Tutorial)); }
-UIConfirm* UIController::GetUIConfirm() const { return static_cast<UIConfirm*>(ScreenFor(UIType::Confirm)); }
-UIInfo* UIController::GetUIInfo() const { return static_cast<UIInfo*>(ScreenFor(UIType::Info)); }
+UIGame* UIController::GetUIGame() const {
+    return static_cast<UIGame*>(ScreenFor(UIType::Game));
+}
+UIMainMenu* UIController::GetUIMainMenu() const {
+    return static_cast<UIMainMenu*>(ScreenFor(UIType::MainMenu));
+}
+UIOptions* UIController::GetUIOptions() const {
+    return static_cast<UIOptions*>(ScreenFor(UIType::Options));
+}
+UICredits* UIController::GetUICredits() const {
+    return static_cast<UICredits*>(ScreenFor(UIType::Credits));
+}
+UIShop* UIController::GetUIShop() const {
+    return static_cast<UIShop*>(ScreenFor(UIType::Shop));
+}
+UIMission* UIController::GetUIMission() const {
+    return static_cast<UIMission*>(ScreenFor(UIType::Mission));
+}
+UIPause* UIController::GetUIPause() const {
+    return static_cast<UIPause*>(ScreenFor(UIType::Pause));
+}
+UIGameOver* UIController::GetUIGameOver() const {
+    return static_cast<UIGameOver*>(ScreenFor(UIType::GameOver));
+}
+UITutorial* UIController::GetUITutorial() const {
+    return static_cast<UITutorial*>(ScreenFor(UIType::Tutorial));
+}
+UIConfirm* UIController::GetUIConfirm() const {
+    return static_cast<UIConfirm*>(ScreenFor(UIType::Confirm));
+}
+UIInfo* UIController::GetUIInfo() const {
+    return static_cast<UIInfo*>(ScreenFor(UIType::Info));
+}
 
 void UIController::Awake() {
     if (Instance && Instance != this) {
@@ -52,7 +74,8 @@ void UIController::Awake() {
     _uiCanvas = Ref<Canvas>(GetSceneObject().GetComponentInChildren<Canvas>(true));
     // There is no camera the screen canvas renders through: it draws over the world pass.
     if (Canvas* canvas = _uiCanvas.Get(); canvas && _uiBackgroundTemplate) {
-        SceneObject* bg = SceneObject::Instantiate(_uiBackgroundTemplate, &canvas->GetSceneObject(), "UI Background");
+        SceneObject* bg =
+            SceneObject::Instantiate(_uiBackgroundTemplate, &canvas->GetSceneObject(), "UI Background");
         if (bg) {
             bg->SetName("UI Background");
             _uiBackgroundObject = Ref<SceneObject>(bg);
@@ -167,7 +190,8 @@ void UIController::SetUIBackgroundToPreviousUI() {
     if (!bg || _previousUI == UIType::Display) {
         return;
     }
-    if (_previousUI == UIType::Privacy || _previousUI == UIType::GameContinue || _previousUI == UIType::RateGame) {
+    if (_previousUI == UIType::Privacy || _previousUI == UIType::GameContinue ||
+        _previousUI == UIType::RateGame) {
         Debug::Log(BackgroundRefused);
         bg->SetParent(nullptr, false);
         bg->SetAsFirstSibling();
@@ -240,8 +264,8 @@ void UIController::UIHide() {
     case UIType::Confirm: {
         // Over a screen that itself sits on the background, the background stays there.
         UIType p = _previousUI;
-        bool keep = p == UIType::Pause || p == UIType::GameOver || p == UIType::Tutorial || p == UIType::RateGame ||
-                    p == UIType::Info;
+        bool keep = p == UIType::Pause || p == UIType::GameOver || p == UIType::Tutorial ||
+                    p == UIType::RateGame || p == UIType::Info;
         if (UIConfirm* c = GetUIConfirm()) {
             c->Hide(!keep);
         }
@@ -249,8 +273,8 @@ void UIController::UIHide() {
     }
     case UIType::Info: {
         UIType p = _previousUI;
-        bool keep = p == UIType::Pause || p == UIType::GameOver || p == UIType::Tutorial || p == UIType::RateGame ||
-                    p == UIType::Confirm;
+        bool keep = p == UIType::Pause || p == UIType::GameOver || p == UIType::Tutorial ||
+                    p == UIType::RateGame || p == UIType::Confirm;
         if (UIInfo* i = GetUIInfo()) {
             i->Hide(!keep);
         }
@@ -328,7 +352,8 @@ void UIController::DisplayUIMainMenu() {
 }
 
 namespace {
-template <typename S> void FromMainMenu(UIController& c, UIController::UIType active, UIMainMenu* menu, S* screen) {
+template <typename S>
+void FromMainMenu(UIController& c, UIController::UIType active, UIMainMenu* menu, S* screen) {
     PlayButtonClick();
     if (active != UIController::UIType::MainMenu) {
         Debug::Log(UIController::DisplayRefused);
@@ -344,10 +369,18 @@ template <typename S> void FromMainMenu(UIController& c, UIController::UIType ac
 }
 } // namespace
 
-void UIController::DisplayUIOptions() { FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUIOptions()); }
-void UIController::DisplayUICredits() { FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUICredits()); }
-void UIController::DisplayUIShop() { FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUIShop()); }
-void UIController::DisplayUIMission() { FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUIMission()); }
+void UIController::DisplayUIOptions() {
+    FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUIOptions());
+}
+void UIController::DisplayUICredits() {
+    FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUICredits());
+}
+void UIController::DisplayUIShop() {
+    FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUIShop());
+}
+void UIController::DisplayUIMission() {
+    FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUIMission());
+}
 
 void UIController::DisplayUIPause() {
     PlayButtonClick();

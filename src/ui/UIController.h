@@ -131,7 +131,8 @@ public:
 
     static constexpr const char* DisplayRefused = "The display for this UI is not implemented yet...";
     static constexpr const char* HideRefused = "The hide for this UI is not implemented yet...";
-    static constexpr const char* BackgroundRefused = "The UI background previous UI is not implemented yet...";
+    static constexpr const char* BackgroundRefused =
+        "The UI background previous UI is not implemented yet...";
 
 private:
     // Pause, GameContinue, GameOver, Tutorial and RateGame: the background and the back

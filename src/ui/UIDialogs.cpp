@@ -54,7 +54,8 @@ void UIConfirm::EnableTutorial() {
 void UIConfirm::ResetGame() {
     PlayButtonClick();
     Setup(ConfirmType::ResetGame, "Reset Game",
-          "Are you sure you want to <#" + Hex(DialogTerms::Current().WarningColor) + ">reset the game</color>?");
+          "Are you sure you want to <#" + Hex(DialogTerms::Current().WarningColor) +
+              ">reset the game</color>?");
     if (UIController::Instance) {
         UIController::Instance->DisplayUIConfirm();
     }
@@ -73,7 +74,8 @@ void UIConfirm::RewardBasedVideoAdCurrency() {
 
 void UIConfirm::MissionComplete() {
     Setup(ConfirmType::MissionComplete, "Mission Complete",
-          "Would you like to claim your <#" + Hex(DialogTerms::Current().RewardColor) + ">mission reward</color> now?");
+          "Would you like to claim your <#" + Hex(DialogTerms::Current().RewardColor) +
+              ">mission reward</color> now?");
     if (UIController::Instance) {
         UIController::Instance->DisplayUIConfirm();
     }
@@ -177,7 +179,8 @@ void UIInfo::Hacked() {
 }
 
 void UIInfo::FailedInternetConnection() {
-    Setup(InfoType::FailedInternetConnection, "Rewarded Ad", "Please check your internet connection and try again.");
+    Setup(InfoType::FailedInternetConnection, "Rewarded Ad",
+          "Please check your internet connection and try again.");
     ShowInfo();
 }
 
@@ -194,7 +197,8 @@ void UIInfo::SentFeedback() {
 void UIInfo::FailedShopItemPurchase() {
     const DialogTerms& t = DialogTerms::Current();
     Setup(InfoType::FailedShopItemPurchase, "Purchase",
-          "Purchase failed, not enough <#" + Hex(t.CurrencyColor) + ">" + Lower(t.CurrencyName) + "s</color>.");
+          "Purchase failed, not enough <#" + Hex(t.CurrencyColor) + ">" + Lower(t.CurrencyName) +
+              "s</color>.");
     ShowInfo();
 }
 

@@ -175,7 +175,8 @@ void UIScrollRectSnapScroll::LastPageNoAnimation() {
 void UIScrollRectSnapScroll::SetButton(Button* button, Image* image, Text* text, bool enabled) {
     button->SetInteractable(enabled);
     float alpha = enabled ? 1.0f : ChildFadeAmount;
-    Graphic* child = ButtonChildType == ChildType::Image ? static_cast<Graphic*>(image) : static_cast<Graphic*>(text);
+    Graphic* child =
+        ButtonChildType == ChildType::Image ? static_cast<Graphic*>(image) : static_cast<Graphic*>(text);
     if (!child) {
         return;
     }
@@ -198,8 +199,10 @@ void UIScrollRectSnapScroll::ButtonPageCheck() {
     if (!previous || !next) {
         return;
     }
-    SetButton(previous, _previousPageButtonChildImage.Get(), _previousPageButtonChildText.Get(), _currentPage != 0);
-    SetButton(next, _nextPageButtonChildImage.Get(), _nextPageButtonChildText.Get(), _pageCount != _currentPage + 1);
+    SetButton(previous, _previousPageButtonChildImage.Get(), _previousPageButtonChildText.Get(),
+              _currentPage != 0);
+    SetButton(next, _nextPageButtonChildImage.Get(), _nextPageButtonChildText.Get(),
+              _pageCount != _currentPage + 1);
 }
 
 void UIScrollRectSnapScroll::OnBeginDrag(PointerEventData&) {

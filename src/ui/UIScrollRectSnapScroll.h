@@ -13,7 +13,10 @@
 
 #include <vector>
 
-class UIScrollRectSnapScroll : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class UIScrollRectSnapScroll : public Component,
+                               public IBeginDragHandler,
+                               public IDragHandler,
+                               public IEndDragHandler {
 public:
     enum class ChildType { Image = 0, Text = 1 };
 

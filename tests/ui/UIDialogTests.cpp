@@ -24,10 +24,12 @@ TEST_F(UIDialogTest, QuestionsAndMessagesCarryTheirExactTexts) {
         std::string Title, Text;
     };
     const Case cases[] = {
-        {[&] { q.QuitApplication(); }, "Exit Game", "Would you like to <#" + warning + ">exit the game</color>?"},
+        {[&] { q.QuitApplication(); }, "Exit Game",
+         "Would you like to <#" + warning + ">exit the game</color>?"},
         {[&] { q.EnableTutorial(); }, "Display Tutorial",
          "Would you like the tutorial to be played on the next game play?"},
-        {[&] { q.ResetGame(); }, "Reset Game", "Are you sure you want to <#" + warning + ">reset the game</color>?"},
+        {[&] { q.ResetGame(); }, "Reset Game",
+         "Are you sure you want to <#" + warning + ">reset the game</color>?"},
         {[&] { q.RewardBasedVideoAdCurrency(); }, "Reward Video Ad",
          "View this ad to receive <#FFFFFFFF>25 coins</color>?"},
         {[&] { q.MissionComplete(); }, "Mission Complete",
@@ -44,7 +46,8 @@ TEST_F(UIDialogTest, QuestionsAndMessagesCarryTheirExactTexts) {
     EXPECT_EQ(RichText::StripTags(cases[3].Text), "View this ad to receive 25 coins?");
 
     const Case messages[] = {
-        {[&] { m.FailedInternetConnection(); }, "Rewarded Ad", "Please check your internet connection and try again."},
+        {[&] { m.FailedInternetConnection(); }, "Rewarded Ad",
+         "Please check your internet connection and try again."},
         {[&] { m.VersionInfo(); }, "Version", std::string("v") + Application::Version()},
         {[&] { m.SentFeedback(); }, "Feedback", "Successfully sent. Thank you for the feedback!"},
         {[&] { m.FailedShopItemPurchase(); }, "Purchase",

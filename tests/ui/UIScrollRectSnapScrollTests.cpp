@@ -15,7 +15,8 @@ protected:
         SceneObject::Create("Events")->AddComponent<EventSystem>();
         root = RectTransform::CreateStretched("Canvas", nullptr);
         root->GetSceneObject().AddComponent<Canvas>();
-        root->GetSceneObject().AddComponent<CanvasScaler>()->UiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+        root->GetSceneObject().AddComponent<CanvasScaler>()->UiScaleMode =
+            CanvasScaler::ScaleMode::ConstantPixelSize;
     }
     ~PagerTest() override {
         ButtonClickSinkForTests = nullptr;
@@ -32,13 +33,14 @@ protected:
         content = RectTransform::Create("Content", &view->GetSceneObject());
         scroll->SetContent(content);
         for (int i = 0; i < pages; ++i) {
-            RectTransform::Create("Page", &content->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 320});
+            RectTransform::Create("Page", &content->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                  {480, 320});
         }
         auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
         if (withButtons) {
             auto button = [&](const char* name) {
-                RectTransform* b = RectTransform::Create(name, &root->GetSceneObject(), {0, 0}, {0, 0}, {30, 30},
-                                                         {40, 40});
+                RectTransform* b =
+                    RectTransform::Create(name, &root->GetSceneObject(), {0, 0}, {0, 0}, {30, 30}, {40, 40});
                 RectTransform* child = RectTransform::Create("Icon", &b->GetSceneObject(), {0.5f, 0.5f},
                                                              {0.5f, 0.5f}, {0, 0}, {30, 30});
                 return std::pair{b->GetSceneObject().AddComponent<Button>(),
@@ -61,7 +63,8 @@ protected:
         Input::FeedTouchDown(1, from);
         Step();
         for (int i = 1; i <= frames; ++i) {
-            Input::FeedTouchMove(1, from + glm::vec2(dx * static_cast<float>(i) / static_cast<float>(frames), 0));
+            Input::FeedTouchMove(
+                1, from + glm::vec2(dx * static_cast<float>(i) / static_cast<float>(frames), 0));
             Step();
         }
         Input::FeedTouchUp(1, from + glm::vec2(dx, 0));
@@ -79,8 +82,9 @@ TEST_F(PagerTest, LaysPagesOutAsTheExampleAndGlidesToTheStartPage) {
     auto* pager = Build(3);
     EXPECT_EQ(pager->FastSwipeThresholdMaxLimit(), 480);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(RectOf(content->GetSceneObject().GetChild(static_cast<std::size_t>(i)))->AnchoredPosition().x,
-                        -480.0f + 480.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(
+            RectOf(content->GetSceneObject().GetChild(static_cast<std::size_t>(i)))->AnchoredPosition().x,
+            -480.0f + 480.0f * static_cast<float>(i));
     }
     EXPECT_EQ(pager->PagePositions()[0], glm::vec2(480, 0));
     EXPECT_EQ(pager->PagePositions()[2], glm::vec2(-480, 0));

@@ -29,7 +29,8 @@ float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const 
     if (UiScaleMode == ScaleMode::ConstantPixelSize) {
         return ConstantScaleFactor > 0.0f ? ConstantScaleFactor : 1.0f;
     }
-    if (screenWidth <= 0 || screenHeight <= 0 || ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f) {
+    if (screenWidth <= 0 || screenHeight <= 0 || ReferenceResolution.x <= 0.0f ||
+        ReferenceResolution.y <= 0.0f) {
         return 1.0f;
     }
     float logW = std::log2(static_cast<float>(screenWidth) / ReferenceResolution.x);

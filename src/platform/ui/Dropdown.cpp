@@ -17,8 +17,9 @@ void Dropdown::SetValue(int index, bool notify) {
 
 void Dropdown::RefreshCaption() {
     if (Text* t = _caption.Get()) {
-        t->SetText(Options.empty() ? std::string() : Options[static_cast<std::size_t>(
-                                                         std::clamp(_value, 0, static_cast<int>(Options.size()) - 1))]);
+        t->SetText(Options.empty() ? std::string()
+                                   : Options[static_cast<std::size_t>(
+                                         std::clamp(_value, 0, static_cast<int>(Options.size()) - 1))]);
     }
 }
 
@@ -69,9 +70,9 @@ void Dropdown::Show() {
     panel->GetSceneObject().AddComponent<Image>()->SetColor(ListColor);
     _items.clear();
     for (std::size_t i = 0; i < Options.size(); ++i) {
-        RectTransform* item = RectTransform::Create("Item " + std::to_string(i), &panel->GetSceneObject(), {0, 1},
-                                                    {1, 1}, {0, -ItemHeight * static_cast<float>(i)}, {0, ItemHeight},
-                                                    {0.5f, 1.0f});
+        RectTransform* item =
+            RectTransform::Create("Item " + std::to_string(i), &panel->GetSceneObject(), {0, 1}, {1, 1},
+                                  {0, -ItemHeight * static_cast<float>(i)}, {0, ItemHeight}, {0.5f, 1.0f});
         auto* bg = item->GetSceneObject().AddComponent<Image>();
         bg->SetColor(static_cast<int>(i) == _value ? Color{1.0f, 0.85f, 0.7f, 1.0f} : ListColor);
         auto* button = item->GetSceneObject().AddComponent<Button>();

@@ -20,7 +20,10 @@ public:
 
     int Value() const { return _value; }
     void SetValue(int index, bool notify = true);
-    void SetCaption(Text* caption) { _caption = Ref<Text>(caption); RefreshCaption(); }
+    void SetCaption(Text* caption) {
+        _caption = Ref<Text>(caption);
+        RefreshCaption();
+    }
     bool IsExpanded() const { return _list.Get() != nullptr; }
     void Show();
     void Hide();

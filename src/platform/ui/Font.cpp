@@ -90,9 +90,11 @@ Font& Font::Get(std::string_view family) {
     if (it == fonts.end()) {
         std::unique_ptr<Font> font;
         if (name == "comfortaa") {
-            font = std::make_unique<Font>("fonts/comfortaa/Comfortaa-Bold.ttf", "fonts/comfortaa/Comfortaa-Bold.ttf");
+            font = std::make_unique<Font>("fonts/comfortaa/Comfortaa-Bold.ttf",
+                                          "fonts/comfortaa/Comfortaa-Bold.ttf");
         } else {
-            font = std::make_unique<Font>("fonts/quicksand/Quicksand-Medium.ttf", "fonts/quicksand/Quicksand-Bold.ttf");
+            font = std::make_unique<Font>("fonts/quicksand/Quicksand-Medium.ttf",
+                                          "fonts/quicksand/Quicksand-Bold.ttf");
         }
         it = fonts.emplace(name, std::move(font)).first;
     }
@@ -104,7 +106,8 @@ void Font::Shutdown() {
     Fonts().clear();
 }
 
-Font::Font(std::string regularPath, std::string boldPath) : _paths{std::move(regularPath), std::move(boldPath)} {
+Font::Font(std::string regularPath, std::string boldPath)
+    : _paths{std::move(regularPath), std::move(boldPath)} {
     _loaded = EnsureTtf();
 }
 
@@ -124,8 +127,8 @@ _TTF_Font* Font::Face(int pixels, bool bold) {
     TTF_Font* face = _loaded ? TTF_OpenFont(AssetPath(_paths[bold ? 1 : 0]).c_str(), pixels) : nullptr;
     if (!face && !_loggedMissing) {
         _loggedMissing = true;
-        Application::RaiseLogMessage("Font - cannot open '" + _paths[bold ? 1 : 0] + "': " + TTF_GetError(), "",
-                                     LogKind::Error);
+        Application::RaiseLogMessage("Font - cannot open '" + _paths[bold ? 1 : 0] + "': " + TTF_GetError(),
+                                     "", LogKind::Error);
     }
     _faces[key] = face;
     return face;
@@ -165,7 +168,8 @@ const Font::Glyph& Font::GetRasterisedGlyph(char32_t codepoint, int pixels, bool
     SyncAtlasOwner(cache);
     const Glyph& g = GetGlyph(codepoint, pixels, bold);
     if (cache && !g.Rasterised && !g.RasterFailed) {
-        std::uint64_t key = static_cast<std::uint64_t>(codepoint) | (static_cast<std::uint64_t>(pixels) << 24) |
+        std::uint64_t key = static_cast<std::uint64_t>(codepoint) |
+                            (static_cast<std::uint64_t>(pixels) << 24) |
                             (static_cast<std::uint64_t>(bold ? 1 : 0) << 40);
         Rasterise(codepoint, pixels, bold, _glyphs[key]);
     }
@@ -204,8 +208,8 @@ void Font::Rasterise(char32_t codepoint, int pixels, bool bold, Glyph& glyph) {
         return p.ShelfY + h + 1 <= AtlasSize;
     };
     if (a.Pages.empty() || !fits(a.Pages.back())) {
-        SDL_Texture* tex = SDL_CreateTexture(cache->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             AtlasSize, AtlasSize);
+        SDL_Texture* tex = SDL_CreateTexture(cache->Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, AtlasSize, AtlasSize);
         if (!tex) {
             SDL_FreeSurface(surface);
             return;

@@ -19,8 +19,14 @@ public:
     // Sets the text as the field would accept it typed (filtered and cut to the limit).
     void SetText(std::string_view text);
     bool IsFocused() const { return _focused; }
-    void SetTextComponent(Text* text) { _textComponent = Ref<Text>(text); Refresh(); }
-    void SetPlaceholder(Graphic* placeholder) { _placeholder = Ref<Graphic>(placeholder); Refresh(); }
+    void SetTextComponent(Text* text) {
+        _textComponent = Ref<Text>(text);
+        Refresh();
+    }
+    void SetPlaceholder(Graphic* placeholder) {
+        _placeholder = Ref<Graphic>(placeholder);
+        Refresh();
+    }
     void ActivateInputField();
     void DeactivateInputField();
     // True when `c` may be added at the end of `current` for this content type.

@@ -27,8 +27,8 @@ public:
     float Spacing = 0.0f;
     // Horizontal placement of children that do not fill the width: 0 left, 0.5 centre, 1 right.
     float ChildAlignmentX = 0.5f;
-    bool ChildControlWidth = true;   // children get the group's inner width
-    bool ChildControlHeight = true;  // children get their preferred height
+    bool ChildControlWidth = true;  // children get the group's inner width
+    bool ChildControlHeight = true; // children get their preferred height
     bool ChildForceExpandHeight = false;
 
     void SetLayout(RectTransform& self) override;

@@ -15,15 +15,15 @@ struct Named {
 };
 // The colour names labels may use (the common rich-text set and a few of the game's).
 constexpr std::array NamedColors{
-    Named{"aqua", 0x00FFFFFF},      Named{"black", 0x000000FF},   Named{"blue", 0x0000FFFF},
-    Named{"brown", 0xA52A2AFF},     Named{"cyan", 0x00FFFFFF},    Named{"darkblue", 0x0000A0FF},
-    Named{"fuchsia", 0xFF00FFFF},   Named{"green", 0x008000FF},   Named{"grey", 0x808080FF},
-    Named{"gray", 0x808080FF},      Named{"lightblue", 0xADD8E6FF}, Named{"lime", 0x00FF00FF},
-    Named{"magenta", 0xFF00FFFF},   Named{"maroon", 0x800000FF},  Named{"navy", 0x000080FF},
-    Named{"olive", 0x808000FF},     Named{"orange", 0xFFA500FF},  Named{"purple", 0x800080FF},
-    Named{"red", 0xFF0000FF},       Named{"silver", 0xC0C0C0FF},  Named{"teal", 0x008080FF},
-    Named{"white", 0xFFFFFFFF},     Named{"yellow", 0xFFFF00FF},  Named{"coral", 0xFF7F50FF},
-    Named{"gold", 0xFFD700FF},      Named{"pink", 0xFFC0CBFF},
+    Named{"aqua", 0x00FFFFFF},    Named{"black", 0x000000FF},     Named{"blue", 0x0000FFFF},
+    Named{"brown", 0xA52A2AFF},   Named{"cyan", 0x00FFFFFF},      Named{"darkblue", 0x0000A0FF},
+    Named{"fuchsia", 0xFF00FFFF}, Named{"green", 0x008000FF},     Named{"grey", 0x808080FF},
+    Named{"gray", 0x808080FF},    Named{"lightblue", 0xADD8E6FF}, Named{"lime", 0x00FF00FF},
+    Named{"magenta", 0xFF00FFFF}, Named{"maroon", 0x800000FF},    Named{"navy", 0x000080FF},
+    Named{"olive", 0x808000FF},   Named{"orange", 0xFFA500FF},    Named{"purple", 0x800080FF},
+    Named{"red", 0xFF0000FF},     Named{"silver", 0xC0C0C0FF},    Named{"teal", 0x008080FF},
+    Named{"white", 0xFFFFFFFF},   Named{"yellow", 0xFFFF00FF},    Named{"coral", 0xFF7F50FF},
+    Named{"gold", 0xFFD700FF},    Named{"pink", 0xFFC0CBFF},
 };
 
 int HexDigit(char c) {
@@ -54,7 +54,8 @@ std::string_view Trim(std::string_view s) {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -95,7 +96,8 @@ bool RichText::ParseColor(std::string_view value, Color& out) {
             if (EqualsIgnoreCase(n.Name, value)) {
                 out = {static_cast<float>((n.Rgba >> 24) & 0xFF) / 255.0f,
                        static_cast<float>((n.Rgba >> 16) & 0xFF) / 255.0f,
-                       static_cast<float>((n.Rgba >> 8) & 0xFF) / 255.0f, static_cast<float>(n.Rgba & 0xFF) / 255.0f};
+                       static_cast<float>((n.Rgba >> 8) & 0xFF) / 255.0f,
+                       static_cast<float>(n.Rgba & 0xFF) / 255.0f};
                 return true;
             }
         }

@@ -103,8 +103,14 @@ public:
     void SetNormalizedValue(float t);
     // The fill (its right edge follows the value) and the handle (centred on the value),
     // both children of areas that span the slider; either may be absent.
-    void SetFillRect(RectTransform* fill) { _fill = Ref<RectTransform>(fill); UpdateVisuals(); }
-    void SetHandleRect(RectTransform* handle) { _handle = Ref<RectTransform>(handle); UpdateVisuals(); }
+    void SetFillRect(RectTransform* fill) {
+        _fill = Ref<RectTransform>(fill);
+        UpdateVisuals();
+    }
+    void SetHandleRect(RectTransform* handle) {
+        _handle = Ref<RectTransform>(handle);
+        UpdateVisuals();
+    }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;

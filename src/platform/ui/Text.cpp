@@ -72,7 +72,8 @@ glm::vec2 Text::Layout(float width, bool wrap, float pixelsPerUnit, std::vector<
     float penX = 0.0f;
     float breakPen = 0.0f;
     auto pixelsFor = [&](float size) {
-        return std::clamp(static_cast<int>(std::lround(size * pixelsPerUnit)), Font::MinPixels, Font::MaxPixels);
+        return std::clamp(static_cast<int>(std::lround(size * pixelsPerUnit)), Font::MinPixels,
+                          Font::MaxPixels);
     };
     auto finish = [&](int end) {
         Line line{lineFirst, end - lineFirst, 0.0f, 0.0f, 0.0f};
@@ -83,8 +84,10 @@ glm::vec2 Text::Layout(float width, bool wrap, float pixelsPerUnit, std::vector<
             if (g.Codepoint != U' ') {
                 w = g.Pen.x + adv; // trailing spaces do not count
             }
-            line.Ascent = std::max(line.Ascent, static_cast<float>(font.Ascent(g.Pixels, g.Bold)) * g.UnitScale);
-            line.Height = std::max(line.Height, static_cast<float>(font.LineSkip(g.Pixels, g.Bold)) * g.UnitScale);
+            line.Ascent =
+                std::max(line.Ascent, static_cast<float>(font.Ascent(g.Pixels, g.Bold)) * g.UnitScale);
+            line.Height =
+                std::max(line.Height, static_cast<float>(font.LineSkip(g.Pixels, g.Bold)) * g.UnitScale);
         }
         if (line.Count == 0) {
             int px = pixelsFor(_fontSize);

@@ -90,7 +90,8 @@ TEST_F(ToolkitTest, RectanglesFollowAnchorsPivotScaleAndRotation) {
     // 960 x 640 on a 480 x 320 reference: factor 2, the root is 480 x 320 units.
     RectTransform* panel = RectTransform::Create("Panel", &root->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                                  {10, 20}, {100, 50}, {0, 0});
-    RectTransform* bar = RectTransform::Create("Bar", &panel->GetSceneObject(), {0, 1}, {1, 1}, {0, -5}, {-10, 10});
+    RectTransform* bar =
+        RectTransform::Create("Bar", &panel->GetSceneObject(), {0, 1}, {1, 1}, {0, -5}, {-10, 10});
     Layout();
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 2.0f);
     glm::vec2 c[4];
@@ -113,8 +114,8 @@ TEST_F(ToolkitTest, TopmostTargetGetsTheClickAndDragsPassToTheScrollView) {
     back->GetSceneObject().AddComponent<Image>();
     int backClicks = 0, frontClicks = 0;
     back->GetSceneObject().AddComponent<Button>()->OnClick.AddListener([&] { ++backClicks; });
-    RectTransform* scroll = RectTransform::Create("Scroll", &root->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                  {0, 0}, {200, 100});
+    RectTransform* scroll = RectTransform::Create("Scroll", &root->GetSceneObject(), {0.5f, 0.5f},
+                                                  {0.5f, 0.5f}, {0, 0}, {200, 100});
     scroll->GetSceneObject().AddComponent<Image>();
     scroll->GetSceneObject().AddComponent<RectMask>();
     auto* sr = scroll->GetSceneObject().AddComponent<ScrollRect>();
@@ -160,7 +161,8 @@ TEST_F(ToolkitTest, TopmostTargetGetsTheClickAndDragsPassToTheScrollView) {
 }
 
 TEST_F(ToolkitTest, TapsOutsideEveryElementDoNothing) {
-    RectTransform* b = RectTransform::Create("B", &root->GetSceneObject(), {0, 0}, {0, 0}, {20, 20}, {20, 20});
+    RectTransform* b =
+        RectTransform::Create("B", &root->GetSceneObject(), {0, 0}, {0, 0}, {20, 20}, {20, 20});
     b->GetSceneObject().AddComponent<Image>();
     int clicks = 0;
     b->GetSceneObject().AddComponent<Button>()->OnClick.AddListener([&] { ++clicks; });
@@ -177,8 +179,8 @@ TEST_F(ToolkitTest, TapsOutsideEveryElementDoNothing) {
 }
 
 TEST_F(ToolkitTest, VerticalGroupStacksChildrenAndTheFitterSizesToThem) {
-    RectTransform* list = RectTransform::Create("List", &root->GetSceneObject(), {0, 1}, {0, 1}, {0, 0}, {200, 0},
-                                                {0, 1});
+    RectTransform* list =
+        RectTransform::Create("List", &root->GetSceneObject(), {0, 1}, {0, 1}, {0, 0}, {200, 0}, {0, 1});
     auto* group = list->GetSceneObject().AddComponent<VerticalLayoutGroup>();
     group->Padding = {5, 5, 10, 10};
     group->Spacing = 4;
@@ -198,8 +200,8 @@ TEST_F(ToolkitTest, VerticalGroupStacksChildrenAndTheFitterSizesToThem) {
 }
 
 TEST_F(ToolkitTest, TextWrapsIntoLinesAndMeasuresItsHeight) {
-    RectTransform* r = RectTransform::Create("T", &root->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                             {120, 100});
+    RectTransform* r =
+        RectTransform::Create("T", &root->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 100});
     auto* text = r->GetSceneObject().AddComponent<Text>();
     text->SetFontSize(20);
     text->SetText("one two three four five six seven");
