@@ -4,12 +4,13 @@
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
 //              [--size WxH] [--data-dir DIR]
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
-#include "scenes/PlaceholderScene.h"
+#include "scenes/Scenes.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
         // No display needed: OpenGL through EGL into an offscreen surface.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
+    if (options.Headless && !std::getenv("ALSOFT_DRIVERS")) {
+        // Nobody listens to a headless run: mix into OpenAL's null output.
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
     KeepGraphicsDriversLoaded();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "clawmeadow: SDL_Init failed: %s\n", SDL_GetError());
@@ -177,8 +182,8 @@ int main(int argc, char** argv) {
         DrawList drawList;
 
         Engine engine;
-        RegisterPlaceholderScene(engine);
-        engine.LoadScene(PlaceholderSceneName());
+        Scenes::RegisterScenes(engine);
+        engine.LoadScene(Scenes::LoaderSceneName);
 
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -290,6 +295,7 @@ int main(int argc, char** argv) {
             }
         }
         engine.Clear();
+        AudioOutput::Close();
         RenderSystem::Get().SetTextures(nullptr);
     }
     SDL_DestroyRenderer(sdlRenderer);

@@ -1,18 +1,11 @@
 #include "core/SaveGameController.h"
 
+#include "core/Registration.h"
+
 void SaveGameController::Awake() {
-    if (Instance == nullptr || Instance->IsDestroyPending()) {
-        Instance = this;
-        DontDestroyOnLoad(*this);
-    } else if (Instance != this) {
-        SceneObject::Destroy(&GetSceneObject());
+    // A duplicate goes before it reads anything, so the file is loaded once per launch.
+    if (!Registration::RegisterAndSurvive(Instance, *this)) {
         return;
     }
     LoadGame();
-}
-
-void SaveGameController::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
 }

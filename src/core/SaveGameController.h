@@ -8,13 +8,14 @@
 // SaveGame() when a change should be stored. The file rules are in SaveGameStore.
 #include "core/SaveGameStore.h"
 #include "platform/Component.h"
+#include "platform/Object.h"
 
 class SaveGameController : public Component {
 public:
-    static inline SaveGameController* Instance = nullptr;
+    // Absent (null) when no controller was created or it was destroyed.
+    static inline Ref<SaveGameController> Instance;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Writes the whole record; nothing while Hacked. False when nothing was written.
     bool SaveGame() { return _store.SaveGame(); }

@@ -37,10 +37,15 @@ public:
     static void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
     static bool MultiTouchEnabled() { return _multiTouch; }
     static void SetMultiTouchEnabled(bool on) { _multiTouch = on; }
+    // Refreshes per presented frame: 0 off, 1 every refresh, 2 every second refresh;
+    // -1 platform default. Read by the shell.
+    static int VSyncCount() { return _vSyncCount; }
+    static void SetVSyncCount(int count) { _vSyncCount = count; }
 
 private:
     static inline RuntimePlatform _platform = RuntimePlatform::Desktop;
     static inline bool _quitRequested = false;
     static inline int _targetFrameRate = -1;
     static inline bool _multiTouch = true;
+    static inline int _vSyncCount = -1;
 };

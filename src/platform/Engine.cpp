@@ -2,10 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Time.h"
-#if __has_include("platform/Tween.h")
 #include "platform/Tween.h"
-#define CLAWMEADOW_HAS_TWEENS 1
-#endif
 
 #include <algorithm>
 #include <cassert>
@@ -38,9 +35,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     Clear();
-#ifdef CLAWMEADOW_HAS_TWEENS
     TweenManager::Get().Clear();
-#endif
     current = nullptr;
 }
 
@@ -610,9 +605,7 @@ void Engine::Step(float realDt) {
     RunInvokes();
 
     // 7. tweens
-#ifdef CLAWMEADOW_HAS_TWEENS
     TweenManager::Get().Update(gameDt, realDt);
-#endif
 
     // 8. LateUpdate
     _walkingComponents = true;

@@ -486,18 +486,18 @@ TweenManager& TweenManager::Get() {
 }
 
 TweenManager::Record* TweenManager::Find(std::uint32_t slot, std::uint32_t generation) {
-    if (slot >= _records.size()) {
+    if (slot >= _recordCount) {
         return nullptr;
     }
-    Record& r = _records[slot];
+    Record& r = At(slot);
     return (r.InUse && r.Generation == generation) ? &r : nullptr;
 }
 
 const TweenManager::Record* TweenManager::Find(std::uint32_t slot, std::uint32_t generation) const {
-    if (slot >= _records.size()) {
+    if (slot >= _recordCount) {
         return nullptr;
     }
-    const Record& r = _records[slot];
+    const Record& r = At(slot);
     return (r.InUse && r.Generation == generation) ? &r : nullptr;
 }
 
@@ -507,10 +507,12 @@ std::uint32_t TweenManager::Allocate() {
         slot = _free.back();
         _free.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(_records.size());
-        _records.emplace_back();
+        if (_recordCount % ChunkSize == 0) {
+            _chunks.push_back(std::make_unique<Record[]>(ChunkSize));
+        }
+        slot = _recordCount++;
     }
-    Record& r = _records[slot];
+    Record& r = At(slot);
     // Fresh settings, but keep the generation and the capacity of the reused vectors.
     std::uint32_t generation = r.Generation;
     r.Points.clear();
@@ -532,7 +534,7 @@ std::uint32_t TweenManager::Allocate() {
 }
 
 void TweenManager::Free(std::uint32_t slot) {
-    Record& r = _records[slot];
+    Record& r = At(slot);
     if (!r.InUse) {
         return;
     }
@@ -850,7 +852,7 @@ void TweenManager::Render(std::uint32_t slot, float elapsed) {
         loopIndex = std::max(0, r.Loops - 1);
         local = r.Duration;
     } else {
-        loopIndex = static_cast<int>(std::floor(elapsed / r.Duration));
+        loopIndex = static_cast<int>(elapsed / r.Duration); // elapsed >= 0: truncation is floor
         local = elapsed - static_cast<float>(loopIndex) * r.Duration;
     }
     bool backwards = r.Loop == LoopType::Yoyo && (loopIndex % 2) == 1;
@@ -916,10 +918,22 @@ void TweenManager::Update(float gameDt, float realDt) {
     for (std::size_t i = 0; i < _order.size(); ++i) {
         std::uint32_t slot = _order[i];
         Record& r = At(slot);
+        if (i + 2 < _order.size()) {
+            // Records are large and scattered over the pool: fetch ahead of the walk.
+            const char* ahead = reinterpret_cast<const char*>(&At(_order[i + 2]));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
         if (!r.InUse || r.Killed || r.Paused || r.Parent != TweenBase::NoSlot) {
             continue;
         }
-        Advance(slot, r.RealTime ? realDt : gameDt);
+        // A stopped clock stops its tweens outright: a game-time tween, even one of length
+        // 0, waits while the game is paused.
+        float dt = r.RealTime ? realDt : gameDt;
+        if (dt > 0.0f) {
+            Advance(slot, dt);
+        }
     }
     // Free the dead (with their sequences' tweens) and drop the tweens that joined a
     // sequence, keeping the creation order of the rest.
@@ -946,15 +960,15 @@ void TweenManager::Clear() {
     if (_updating || _callbackDepth > 0) {
         // Freed at the end of the next walk; until then they are merely dead. Freeing now
         // could hand a slot to a new tween while a caller up the stack still holds it.
-        for (auto& r : _records) {
-            if (r.InUse) {
+        for (std::uint32_t slot = 0; slot < _recordCount; ++slot) {
+            if (Record& r = At(slot); r.InUse) {
                 r.Killed = true;
             }
         }
         return;
     }
-    for (std::uint32_t slot = 0; slot < _records.size(); ++slot) {
-        Record& r = _records[slot];
+    for (std::uint32_t slot = 0; slot < _recordCount; ++slot) {
+        Record& r = At(slot);
         if (r.InUse) {
             r.Items.clear(); // every slot is freed here, children included
             Free(slot);
@@ -968,7 +982,7 @@ std::size_t TweenManager::ActiveCount() const {
     std::size_t count = 0;
     auto countIn = [&](const std::vector<std::uint32_t>& list) {
         for (std::uint32_t slot : list) {
-            const Record& r = _records[slot];
+            const Record& r = At(slot);
             if (r.InUse && !r.Killed && r.Parent == TweenBase::NoSlot && !(r.HasLink && LinkGone(r.Link))) {
                 ++count;
             }
@@ -1070,7 +1084,7 @@ bool TweenManager::IsTweening(const void* target, bool playingOnly) const {
     }
     for (const auto* list : {&_order, &_pending}) {
         for (std::uint32_t slot : *list) {
-            const Record& r = _records[slot];
+            const Record& r = At(slot);
             if (r.InUse && !r.Killed && r.Parent == TweenBase::NoSlot && r.Target == target &&
                 !(r.HasLink && LinkGone(r.Link)) && (!playingOnly || !r.Paused)) {
                 return true;

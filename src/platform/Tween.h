@@ -21,8 +21,8 @@
 #include "platform/Easing.h"
 #include "platform/Object.h"
 
+#include <concepts>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -200,16 +200,19 @@ class Tween : public TweenSettings<Tween> {
 public:
     Tween() = default;
 
-    // From the getter's value at start to `end` over `duration` seconds.
-    template <TweenValue T>
-    static Tween To(std::type_identity_t<std::function<T()>> getter,
-                    std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
+    // From the getter's value at start to `end` over `duration` seconds. The value type
+    // follows `end` (float, glm::vec2, glm::vec3 or Color); the getter returns it and the
+    // setter takes it.
+    template <TweenValue T, typename Getter, typename Setter>
+    requires std::invocable<Getter&> && std::invocable<Setter&, T>
+    static Tween To(Getter getter, Setter setter, T end, float duration) {
         return Create(Kind::Value, WrapGetter<T>(std::move(getter)), WrapSetter<T>(std::move(setter)),
                       TweenValueTraits<T>::ToVec4(end), duration);
     }
     // From a fixed value to another, without a getter (a "virtual" tween of a value).
-    template <TweenValue T>
-    static Tween FromTo(std::type_identity_t<std::function<void(T)>> setter, T from, T to, float duration) {
+    template <TweenValue T, typename Setter>
+    requires std::invocable<Setter&, T>
+    static Tween FromTo(Setter setter, std::type_identity_t<T> from, T to, float duration) {
         glm::vec4 start = TweenValueTraits<T>::ToVec4(from);
         return Create(
             Kind::Value, [start] { return start; }, WrapSetter<T>(std::move(setter)),
@@ -217,9 +220,9 @@ public:
     }
     // A relative move that blends: each frame it adds the change since its last frame to
     // the current value, so moves overlapping on the same value add up.
-    template <TweenValue T>
-    static Tween BlendableBy(std::type_identity_t<std::function<T()>> getter,
-                             std::type_identity_t<std::function<void(T)>> setter, T by, float duration) {
+    template <TweenValue T, typename Getter, typename Setter>
+    requires std::invocable<Getter&> && std::invocable<Setter&, T>
+    static Tween BlendableBy(Getter getter, Setter setter, T by, float duration) {
         return Create(Kind::Blend, WrapGetter<T>(std::move(getter)), WrapSetter<T>(std::move(setter)),
                       TweenValueTraits<T>::ToVec4(by), duration);
     }
@@ -254,18 +257,27 @@ private:
     using TweenSettings<Tween>::TweenSettings;
     enum class Kind : std::uint8_t { Value, Blend, Points, Sequence, Empty };
 
-    template <typename T> static std::function<glm::vec4()> WrapGetter(std::function<T()> getter) {
-        if (!getter) {
-            return {};
+    // The caller's getter and setter go straight into the manager's function objects
+    // (one indirect call per frame each, no second wrapper).
+    template <typename F> static bool IsEmpty(const F& f) {
+        if constexpr (requires { static_cast<bool>(f); }) {
+            return !static_cast<bool>(f);
+        } else {
+            return false;
         }
-        return [g = std::move(getter)] { return TweenValueTraits<T>::ToVec4(g()); };
     }
-    template <typename T>
-    static std::function<void(const glm::vec4&)> WrapSetter(std::function<void(T)> setter) {
-        if (!setter) {
+    template <typename T, typename Getter> static std::function<glm::vec4()> WrapGetter(Getter getter) {
+        if (IsEmpty(getter)) {
             return {};
         }
-        return [s = std::move(setter)](const glm::vec4& v) { s(TweenValueTraits<T>::FromVec4(v)); };
+        return [g = std::move(getter)]() mutable { return TweenValueTraits<T>::ToVec4(static_cast<T>(g())); };
+    }
+    template <typename T, typename Setter>
+    static std::function<void(const glm::vec4&)> WrapSetter(Setter setter) {
+        if (IsEmpty(setter)) {
+            return {};
+        }
+        return [s = std::move(setter)](const glm::vec4& v) mutable { s(TweenValueTraits<T>::FromVec4(v)); };
     }
     static Tween Create(Kind kind, std::function<glm::vec4()> getter,
                         std::function<void(const glm::vec4&)> setter, const glm::vec4& end, float duration);
@@ -324,7 +336,7 @@ public:
     bool IsTweening(const void* target, bool playingOnly = false) const;
 
     // Free slots are reused; this much storage is kept for the steady state.
-    std::size_t PoolSize() const { return _records.size(); }
+    std::size_t PoolSize() const { return _recordCount; }
 
 private:
     friend class TweenBase;
@@ -366,9 +378,12 @@ private:
         glm::vec4 End{0.0f};
         glm::vec4 Change{0.0f};
         glm::vec4 LastOffset{0.0f};
-        AnimationCurve Curve;
-        std::function<glm::vec4()> Getter;
+        // What every frame touches comes first, the rest after it.
         std::function<void(const glm::vec4&)> Setter;
+        std::function<void()> OnUpdate;
+        std::function<void()> OnComplete;
+        std::function<glm::vec4()> Getter;
+        AnimationCurve Curve;
         // Punch and shake: offsets from the start value and the end time of each segment.
         std::vector<glm::vec3> Points;
         std::vector<float> PointEnds;
@@ -380,8 +395,6 @@ private:
         std::string Id;
         std::shared_ptr<Object::Life> Link;
         std::function<void()> OnStart;
-        std::function<void()> OnComplete;
-        std::function<void()> OnUpdate;
         std::function<void()> OnKill;
     };
 
@@ -389,7 +402,8 @@ private:
     const Record* Find(std::uint32_t slot, std::uint32_t generation) const;
     std::uint32_t Allocate();
     void Free(std::uint32_t slot);
-    Record& At(std::uint32_t slot) { return _records[slot]; }
+    Record& At(std::uint32_t slot) { return _chunks[slot / ChunkSize][slot % ChunkSize]; }
+    const Record& At(std::uint32_t slot) const { return _chunks[slot / ChunkSize][slot % ChunkSize]; }
 
     bool Alive(Record& r);
     void KillRecord(std::uint32_t slot, bool complete, bool silent);
@@ -408,9 +422,11 @@ private:
     void LogOnce(bool& flag, const char* message);
     template <typename F> int ForEachLive(F&& f);
 
-    // Stable addresses: records are never moved, so a reference survives tweens being
+    // Records live in fixed chunks and never move, so a reference survives tweens being
     // created from callbacks.
-    std::deque<Record> _records;
+    static constexpr std::uint32_t ChunkSize = 256;
+    std::vector<std::unique_ptr<Record[]>> _chunks;
+    std::uint32_t _recordCount = 0;
     std::vector<std::uint32_t> _free;
     // Top-level tweens in creation order; tweens created during Update wait in _pending
     // and join at its end.

@@ -91,7 +91,7 @@ S* MakeScreen(SceneObject* canvas, const std::string& name, glm::vec2 panelSize,
 }
 
 UIController* C() {
-    return UIController::Instance;
+    return UIController::Instance.Get();
 }
 } // namespace
 

@@ -8,7 +8,7 @@ constexpr float Away = 1000.0f; // beyond the visible area on every side
 }
 
 void UIAnimator::Awake() {
-    if (UIController* c = UIController::Instance) {
+    if (UIController* c = UIController::Instance.Get()) {
         _backgroundRect = Ref<RectTransform>(c->UIBackgroundRect());
         if (SceneObject* bg = c->UIBackgroundObject()) {
             _backgroundButton = Ref<Button>(bg->GetComponent<Button>());

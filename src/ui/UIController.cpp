@@ -28,47 +28,47 @@ UIScreen* UIController::ScreenFor(UIType t) const {
     return _screens[static_cast<int>(t)].Get();
 }
 
-UIGame* UIController::GetUIGame() const {
-    return static_cast<UIGame*>(ScreenFor(UIType::Game));
+::UIGame* UIController::UIGame() const {
+    return static_cast<::UIGame*>(ScreenFor(UIType::Game));
 }
-UIMainMenu* UIController::GetUIMainMenu() const {
-    return static_cast<UIMainMenu*>(ScreenFor(UIType::MainMenu));
+::UIMainMenu* UIController::UIMainMenu() const {
+    return static_cast<::UIMainMenu*>(ScreenFor(UIType::MainMenu));
 }
-UIOptions* UIController::GetUIOptions() const {
-    return static_cast<UIOptions*>(ScreenFor(UIType::Options));
+::UIOptions* UIController::UIOptions() const {
+    return static_cast<::UIOptions*>(ScreenFor(UIType::Options));
 }
-UICredits* UIController::GetUICredits() const {
-    return static_cast<UICredits*>(ScreenFor(UIType::Credits));
+::UICredits* UIController::UICredits() const {
+    return static_cast<::UICredits*>(ScreenFor(UIType::Credits));
 }
-UIShop* UIController::GetUIShop() const {
-    return static_cast<UIShop*>(ScreenFor(UIType::Shop));
+::UIShop* UIController::UIShop() const {
+    return static_cast<::UIShop*>(ScreenFor(UIType::Shop));
 }
-UIMission* UIController::GetUIMission() const {
-    return static_cast<UIMission*>(ScreenFor(UIType::Mission));
+::UIMission* UIController::UIMission() const {
+    return static_cast<::UIMission*>(ScreenFor(UIType::Mission));
 }
-UIPause* UIController::GetUIPause() const {
-    return static_cast<UIPause*>(ScreenFor(UIType::Pause));
+::UIPause* UIController::UIPause() const {
+    return static_cast<::UIPause*>(ScreenFor(UIType::Pause));
 }
-UIGameOver* UIController::GetUIGameOver() const {
-    return static_cast<UIGameOver*>(ScreenFor(UIType::GameOver));
+::UIGameOver* UIController::UIGameOver() const {
+    return static_cast<::UIGameOver*>(ScreenFor(UIType::GameOver));
 }
-UITutorial* UIController::GetUITutorial() const {
-    return static_cast<UITutorial*>(ScreenFor(UIType::Tutorial));
+::UITutorial* UIController::UITutorial() const {
+    return static_cast<::UITutorial*>(ScreenFor(UIType::Tutorial));
 }
-UIConfirm* UIController::GetUIConfirm() const {
-    return static_cast<UIConfirm*>(ScreenFor(UIType::Confirm));
+::UIConfirm* UIController::UIConfirm() const {
+    return static_cast<::UIConfirm*>(ScreenFor(UIType::Confirm));
 }
-UIInfo* UIController::GetUIInfo() const {
-    return static_cast<UIInfo*>(ScreenFor(UIType::Info));
+::UIInfo* UIController::UIInfo() const {
+    return static_cast<::UIInfo*>(ScreenFor(UIType::Info));
 }
 
 void UIController::Awake() {
-    if (Instance && Instance != this) {
+    if (Instance && Instance.Get() != this) {
         _duplicate = true;
         SceneObject::Destroy(&GetSceneObject());
         return;
     }
-    Instance = this;
+    Instance = Ref<UIController>(this);
     DontDestroyOnLoad(*this);
 
     _uiCanvas = Ref<Canvas>(GetSceneObject().GetComponentInChildren<Canvas>(true));
@@ -90,8 +90,8 @@ void UIController::Awake() {
 }
 
 void UIController::OnDestroy() {
-    if (Instance == this && !_duplicate) {
-        Instance = nullptr;
+    if (Instance.Get() == this && !_duplicate) {
+        Instance.Reset();
     }
 }
 
@@ -100,7 +100,7 @@ void UIController::Start() {
         HideAllUIExceptFirstUI();
     }
     if (SaveTampered()) {
-        if (UIInfo* info = GetUIInfo()) {
+        if (::UIInfo* info = UIInfo()) {
             info->Hacked();
         }
     }
@@ -228,12 +228,12 @@ void UIController::UIHide() {
     PlayButtonClick();
     switch (_activeUI) {
     case UIType::Game:
-        if (UIPause* p = GetUIPause()) {
+        if (::UIPause* p = UIPause()) {
             p->Display(true);
         }
         break;
     case UIType::MainMenu:
-        if (UIConfirm* c = GetUIConfirm()) {
+        if (::UIConfirm* c = UIConfirm()) {
             c->QuitApplication();
         }
         break;
@@ -244,12 +244,12 @@ void UIController::UIHide() {
         if (UIScreen* s = ScreenFor(_activeUI)) {
             s->Hide(false);
         }
-        if (UIMainMenu* m = GetUIMainMenu()) {
+        if (::UIMainMenu* m = UIMainMenu()) {
             m->Display(false);
         }
         break;
     case UIType::Pause:
-        if (UIPause* p = GetUIPause()) {
+        if (::UIPause* p = UIPause()) {
             p->Hide(true);
         }
         break;
@@ -257,7 +257,7 @@ void UIController::UIHide() {
         DisplayUIGame();
         break;
     case UIType::Tutorial:
-        if (UITutorial* t = GetUITutorial()) {
+        if (::UITutorial* t = UITutorial()) {
             t->Hide(true);
         }
         break;
@@ -266,7 +266,7 @@ void UIController::UIHide() {
         UIType p = _previousUI;
         bool keep = p == UIType::Pause || p == UIType::GameOver || p == UIType::Tutorial ||
                     p == UIType::RateGame || p == UIType::Info;
-        if (UIConfirm* c = GetUIConfirm()) {
+        if (::UIConfirm* c = UIConfirm()) {
             c->Hide(!keep);
         }
         break;
@@ -275,7 +275,7 @@ void UIController::UIHide() {
         UIType p = _previousUI;
         bool keep = p == UIType::Pause || p == UIType::GameOver || p == UIType::Tutorial ||
                     p == UIType::RateGame || p == UIType::Confirm;
-        if (UIInfo* i = GetUIInfo()) {
+        if (::UIInfo* i = UIInfo()) {
             i->Hide(!keep);
         }
         break;
@@ -291,17 +291,17 @@ void UIController::UIHide() {
 
 void UIController::DisplayUIGame() {
     PlayButtonClick();
-    UIGame* game = GetUIGame();
+    ::UIGame* game = UIGame();
     switch (_activeUI) {
     case UIType::Display:
         break;
     case UIType::MainMenu:
-        if (UIMainMenu* m = GetUIMainMenu()) {
+        if (::UIMainMenu* m = UIMainMenu()) {
             m->Hide(false);
         }
         break;
     case UIType::GameOver:
-        if (UIGameOver* g = GetUIGameOver()) {
+        if (::UIGameOver* g = UIGameOver()) {
             g->Hide(true);
         }
         break;
@@ -320,23 +320,23 @@ void UIController::DisplayUIMainMenu() {
     case UIType::Display:
         break;
     case UIType::Options:
-        if (UIOptions* o = GetUIOptions()) {
+        if (::UIOptions* o = UIOptions()) {
             o->Hide(false);
         }
         break;
     case UIType::Pause:
-        if (UIPause* p = GetUIPause()) {
+        if (::UIPause* p = UIPause()) {
             p->Hide(true);
         }
-        if (UIGame* g = GetUIGame()) {
+        if (::UIGame* g = UIGame()) {
             g->Hide(false);
         }
         break;
     case UIType::GameOver:
-        if (UIGameOver* o = GetUIGameOver()) {
+        if (::UIGameOver* o = UIGameOver()) {
             o->Hide(true);
         }
-        if (UIGame* g = GetUIGame()) {
+        if (::UIGame* g = UIGame()) {
             g->Hide(false);
         }
         break;
@@ -346,14 +346,14 @@ void UIController::DisplayUIMainMenu() {
         Refuse();
         return;
     }
-    if (UIMainMenu* m = GetUIMainMenu()) {
+    if (::UIMainMenu* m = UIMainMenu()) {
         m->Display(false);
     }
 }
 
 namespace {
 template <typename S>
-void FromMainMenu(UIController& c, UIController::UIType active, UIMainMenu* menu, S* screen) {
+void FromMainMenu(UIController& c, UIController::UIType active, ::UIMainMenu* menu, S* screen) {
     PlayButtonClick();
     if (active != UIController::UIType::MainMenu) {
         Debug::Log(UIController::DisplayRefused);
@@ -370,16 +370,16 @@ void FromMainMenu(UIController& c, UIController::UIType active, UIMainMenu* menu
 } // namespace
 
 void UIController::DisplayUIOptions() {
-    FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUIOptions());
+    FromMainMenu(*this, _activeUI, UIMainMenu(), UIOptions());
 }
 void UIController::DisplayUICredits() {
-    FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUICredits());
+    FromMainMenu(*this, _activeUI, UIMainMenu(), UICredits());
 }
 void UIController::DisplayUIShop() {
-    FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUIShop());
+    FromMainMenu(*this, _activeUI, UIMainMenu(), UIShop());
 }
 void UIController::DisplayUIMission() {
-    FromMainMenu(*this, _activeUI, GetUIMainMenu(), GetUIMission());
+    FromMainMenu(*this, _activeUI, UIMainMenu(), UIMission());
 }
 
 void UIController::DisplayUIPause() {
@@ -388,7 +388,7 @@ void UIController::DisplayUIPause() {
         Refuse();
         return;
     }
-    if (UIPause* p = GetUIPause()) {
+    if (::UIPause* p = UIPause()) {
         p->Display(true);
     }
 }
@@ -399,7 +399,7 @@ void UIController::DisplayUIGameOver() {
         Refuse();
         return;
     }
-    if (UIGameOver* g = GetUIGameOver()) {
+    if (::UIGameOver* g = UIGameOver()) {
         g->Display(true);
     }
 }
@@ -409,7 +409,7 @@ void UIController::DisplayUITutorial() {
         Refuse();
         return;
     }
-    if (UITutorial* t = GetUITutorial()) {
+    if (::UITutorial* t = UITutorial()) {
         t->Display(true);
     }
 }
@@ -423,7 +423,7 @@ void UIController::DisplayUIConfirm() {
     case UIType::Shop:
     case UIType::Mission:
     case UIType::GameOver:
-        if (UIConfirm* c = GetUIConfirm()) {
+        if (::UIConfirm* c = UIConfirm()) {
             c->Display(true);
         }
         break;
@@ -444,7 +444,7 @@ void UIController::DisplayUIInfo() {
     case UIType::Shop:
     case UIType::Mission:
     case UIType::GameOver:
-        if (UIInfo* i = GetUIInfo()) {
+        if (::UIInfo* i = UIInfo()) {
             i->Display(true);
         }
         break;

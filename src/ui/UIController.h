@@ -52,21 +52,21 @@ public:
     enum class FirstUIType { MainMenu = 0, Game = 1 };
     enum class DeviceOrientationType { Portrait = 0, Landscape = 1 };
 
-    static inline UIController* Instance = nullptr;
+    static inline Ref<UIController> Instance;
 
     // --- editor-set values (the scene sets them before the controller wakes) ---
     struct Screens {
-        UIGame* Game = nullptr;
-        UIMainMenu* MainMenu = nullptr;
-        UIOptions* Options = nullptr;
-        UICredits* Credits = nullptr;
-        UIShop* Shop = nullptr;
-        UIMission* Mission = nullptr;
-        UIPause* Pause = nullptr;
-        UIGameOver* GameOver = nullptr;
-        UITutorial* Tutorial = nullptr;
-        UIConfirm* Confirm = nullptr;
-        UIInfo* Info = nullptr;
+        ::UIGame* Game = nullptr;
+        ::UIMainMenu* MainMenu = nullptr;
+        ::UIOptions* Options = nullptr;
+        ::UICredits* Credits = nullptr;
+        ::UIShop* Shop = nullptr;
+        ::UIMission* Mission = nullptr;
+        ::UIPause* Pause = nullptr;
+        ::UIGameOver* GameOver = nullptr;
+        ::UITutorial* Tutorial = nullptr;
+        ::UIConfirm* Confirm = nullptr;
+        ::UIInfo* Info = nullptr;
     };
     void SetScreens(const Screens& screens);
     void SetUIBackgroundTemplate(TemplatePtr t) { _uiBackgroundTemplate = std::move(t); }
@@ -88,17 +88,17 @@ public:
     Canvas* UICanvas() const { return _uiCanvas.Get(); }
     SceneObject* UIBackgroundObject() const { return _uiBackgroundObject.Get(); }
     RectTransform* UIBackgroundRect() const { return _uiBackgroundRect.Get(); }
-    UIGame* GetUIGame() const;
-    UIMainMenu* GetUIMainMenu() const;
-    UIOptions* GetUIOptions() const;
-    UICredits* GetUICredits() const;
-    UIShop* GetUIShop() const;
-    UIMission* GetUIMission() const;
-    UIPause* GetUIPause() const;
-    UIGameOver* GetUIGameOver() const;
-    UITutorial* GetUITutorial() const;
-    UIConfirm* GetUIConfirm() const;
-    UIInfo* GetUIInfo() const;
+    virtual ::UIGame* UIGame() const;
+    ::UIMainMenu* UIMainMenu() const;
+    ::UIOptions* UIOptions() const;
+    ::UICredits* UICredits() const;
+    ::UIShop* UIShop() const;
+    ::UIMission* UIMission() const;
+    virtual ::UIPause* UIPause() const;
+    ::UIGameOver* UIGameOver() const;
+    virtual ::UITutorial* UITutorial() const;
+    ::UIConfirm* UIConfirm() const;
+    ::UIInfo* UIInfo() const;
 
     // --- history and state ---
     void PushUI(UIType activeUI);
@@ -124,7 +124,7 @@ public:
     void DisplayUIShop();
     void DisplayUIMission();
     void DisplayUIPause();
-    void DisplayUIGameOver();
+    virtual void DisplayUIGameOver();
     void DisplayUITutorial();
     void DisplayUIConfirm();
     void DisplayUIInfo();
@@ -143,13 +143,16 @@ private:
     bool CustomBannerShowing() const;
     void Refuse() const;
 
+protected:
+    UIType _activeUI = UIType::Display;
+
+private:
     Ref<Canvas> _uiCanvas;
     TemplatePtr _uiBackgroundTemplate;
     Ref<SceneObject> _uiBackgroundObject;
     Ref<RectTransform> _uiBackgroundRect;
     DeviceOrientationType _deviceOrientationType = DeviceOrientationType::Portrait;
     std::vector<UIType> _uiStack;
-    UIType _activeUI = UIType::Display;
     UIType _previousUI = UIType::Display;
     UIType _previouslyUsedUI = UIType::Display;
     bool _uiHideEnabled = true;

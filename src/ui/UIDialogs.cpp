@@ -1,7 +1,9 @@
 #include "ui/UIDialogs.h"
 
+#include "core/GameController.h"
 #include "core/SaveGameController.h"
 #include "platform/Application.h"
+#include "platform/ui/Canvas.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
@@ -21,6 +23,33 @@ std::string Lower(std::string s) {
 }
 } // namespace
 
+DialogTerms DialogTerms::Current() {
+    DialogTerms t = Defaults();
+    GameController* game = GameController::Instance.Get();
+    if (!game) {
+        return t;
+    }
+    t.WarningColor = game->WarningColor();
+    t.RewardColor = game->RewardColor();
+    t.CurrencyName = game->CurrencyName();
+    switch (game->CurrentCurrencyColorType()) {
+    case GameController::CurrencyColorType::SetToColor:
+        t.CurrencyColor = game->CurrencyColor();
+        break;
+    case GameController::CurrencyColorType::MatchCurrencyTextColor: {
+        // The label's current colour.
+        SceneObject* label = game->CurrencyColorText();
+        Graphic* g = label ? label->GetComponent<Graphic>() : nullptr;
+        t.CurrencyColor = g ? g->GetColor() : Color::White();
+        break;
+    }
+    default:
+        t.CurrencyColor = Color::White();
+        break;
+    }
+    return t;
+}
+
 // --- UIConfirm ------------------------------------------------------------------------
 
 void UIConfirm::Setup(ConfirmType confirm, const std::string& titleText, const std::string& contentText) {
@@ -38,7 +67,7 @@ void UIConfirm::QuitApplication() {
     Setup(ConfirmType::QuitApplication, "Exit Game",
           "Would you like to <#" + Hex(DialogTerms::Current().WarningColor) + ">exit the game</color>?");
     if (UIController::Instance) {
-        UIController::Instance->DisplayUIConfirm();
+        UIController::Instance.Get()->DisplayUIConfirm();
     }
 }
 
@@ -47,7 +76,7 @@ void UIConfirm::EnableTutorial() {
     Setup(ConfirmType::EnableTutorial, "Display Tutorial",
           "Would you like the tutorial to be played on the next game play?");
     if (UIController::Instance) {
-        UIController::Instance->DisplayUIConfirm();
+        UIController::Instance.Get()->DisplayUIConfirm();
     }
 }
 
@@ -57,18 +86,18 @@ void UIConfirm::ResetGame() {
           "Are you sure you want to <#" + Hex(DialogTerms::Current().WarningColor) +
               ">reset the game</color>?");
     if (UIController::Instance) {
-        UIController::Instance->DisplayUIConfirm();
+        UIController::Instance.Get()->DisplayUIConfirm();
     }
 }
 
 void UIConfirm::RewardBasedVideoAdCurrency() {
     PlayButtonClick();
-    const DialogTerms& t = DialogTerms::Current();
+    const DialogTerms t = DialogTerms::Current();
     Setup(ConfirmType::RewardBasedVideoAdCurrency, "Reward Video Ad",
           "View this ad to receive <#" + Hex(t.CurrencyColor) + ">" + std::to_string(t.RewardAmount) + " " +
               Lower(t.CurrencyName) + "s</color>?");
     if (UIController::Instance) {
-        UIController::Instance->DisplayUIConfirm();
+        UIController::Instance.Get()->DisplayUIConfirm();
     }
 }
 
@@ -77,12 +106,12 @@ void UIConfirm::MissionComplete() {
           "Would you like to claim your <#" + Hex(DialogTerms::Current().RewardColor) +
               ">mission reward</color> now?");
     if (UIController::Instance) {
-        UIController::Instance->DisplayUIConfirm();
+        UIController::Instance.Get()->DisplayUIConfirm();
     }
 }
 
 void UIConfirm::Yes() {
-    UIController* c = UIController::Instance;
+    UIController* c = UIController::Instance.Get();
     switch (_confirm) {
     case ConfirmType::QuitApplication:
         Application::Quit();
@@ -93,29 +122,33 @@ void UIConfirm::Yes() {
             SaveGameController::Instance->SaveGame();
         }
         Hide(true);
-        if (c && c->GetUIOptions()) {
-            c->GetUIOptions()->Hide(false);
+        if (c && c->UIOptions()) {
+            c->UIOptions()->Hide(false);
         }
-        if (c && c->GetUIMainMenu()) {
-            c->GetUIMainMenu()->Display(false);
+        if (c && c->UIMainMenu()) {
+            c->UIMainMenu()->Display(false);
         }
         PlayButtonClick();
         break;
     case ConfirmType::ResetGame:
-        // SEAM(GameController): ResetGameCounters(); SetScore(0, 0.25f); SetCoin(0, 0.25f).
+        if (GameController* game = GameController::Instance.Get()) {
+            game->ResetGameCounters();
+            game->SetScore(0, 0.25f);
+            game->SetCoin(0, 0.25f);
+        }
         if (SaveGameController::Instance) {
             SaveGameController::Instance->SaveGameData().ResetGame();
             SaveGameController::Instance->SaveGame();
         }
         Hide(true);
-        if (c && c->GetUIOptions()) {
-            c->GetUIOptions()->Hide(false);
+        if (c && c->UIOptions()) {
+            c->UIOptions()->Hide(false);
         }
-        if (c && c->GetUIMainMenu()) {
-            c->GetUIMainMenu()->Display(false);
+        if (c && c->UIMainMenu()) {
+            c->UIMainMenu()->Display(false);
         }
-        if (c && c->GetUIOptions()) {
-            c->GetUIOptions()->UpdateGameUI();
+        if (c && c->UIOptions()) {
+            c->UIOptions()->UpdateGameUI();
         }
         PlayButtonClick();
         break;
@@ -128,14 +161,14 @@ void UIConfirm::Yes() {
     case ConfirmType::MissionComplete:
         PlayButtonClick();
         Hide(true);
-        if (c && c->GetUIGameOver()) {
-            c->GetUIGameOver()->Hide(true);
+        if (c && c->UIGameOver()) {
+            c->UIGameOver()->Hide(true);
         }
-        if (c && c->GetUIGame()) {
-            c->GetUIGame()->Hide(false);
+        if (c && c->UIGame()) {
+            c->UIGame()->Hide(false);
         }
-        if (c && c->GetUIMission()) {
-            c->GetUIMission()->Display(false);
+        if (c && c->UIMission()) {
+            c->UIMission()->Display(false);
         }
         break;
     }
@@ -160,7 +193,7 @@ void UIInfo::Display(bool bg) {
             ok->SetInteractable(false);
         }
         if (UIController::Instance) {
-            UIController::Instance->RemoveUIBackgroundButtonListeners();
+            UIController::Instance.Get()->RemoveUIBackgroundButtonListeners();
         }
     }
 }
@@ -168,7 +201,7 @@ void UIInfo::Display(bool bg) {
 namespace {
 void ShowInfo() {
     if (UIController::Instance) {
-        UIController::Instance->DisplayUIInfo();
+        UIController::Instance.Get()->DisplayUIInfo();
     }
 }
 } // namespace
@@ -195,7 +228,7 @@ void UIInfo::SentFeedback() {
 }
 
 void UIInfo::FailedShopItemPurchase() {
-    const DialogTerms& t = DialogTerms::Current();
+    const DialogTerms t = DialogTerms::Current();
     Setup(InfoType::FailedShopItemPurchase, "Purchase",
           "Purchase failed, not enough <#" + Hex(t.CurrencyColor) + ">" + Lower(t.CurrencyName) +
               "s</color>.");

@@ -1,8 +1,8 @@
 #pragma once
-// Values the dialog texts are made from that belong to controllers still to come.
-// SEAM(GameController): WarningColor, RewardColor, CurrencyName and the currency colour
-// (CurrentCurrencyColorType / CurrencyColor / CurrencyColorText) move there.
-// SEAM(AdController): AdmobRewardBasedVideoRewardAmount.
+// The values the dialog texts are made from. They come from the game controller when
+// the scene has one (the colours, the currency name and colour); these defaults stand in
+// for a scene without it (the screens scene on its own).
+// SEAM(AdController): RewardAmount becomes AdController::AdmobRewardBasedVideoRewardAmount.
 #include "platform/Color.h"
 
 #include <string>
@@ -14,8 +14,11 @@ struct DialogTerms {
     // The currency colour: with no currency colour type chosen yet it is white.
     Color CurrencyColor{1.0f, 1.0f, 1.0f, 1.0f};
     int RewardAmount = 20;
-    static DialogTerms& Current() {
+    // The defaults used without a game controller (tests and the screens scene set them).
+    static DialogTerms& Defaults() {
         static DialogTerms terms;
         return terms;
     }
+    // The terms now: the game controller's values over the defaults.
+    static DialogTerms Current();
 };

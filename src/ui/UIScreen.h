@@ -10,6 +10,8 @@
 // the panel that moves. Screens add their own work after these steps.
 #include "ui/UIController.h"
 
+#include <functional>
+
 class UIAnimator;
 
 class UIScreen : public Component {
@@ -26,10 +28,8 @@ protected:
     UIAnimator* _uiAnimator = nullptr;
 };
 
-// The one place the button click sound is played from the screens.
-// SEAM(AudioController): becomes
-//   if (AudioController::Instance) AudioController::Instance->PlaySoundEffect(SoundEffectType::ButtonClick);
-// once the audio controller lands. Until then it reaches the test sink only.
+// The one place the screens play the button click (through the audio controller, when
+// the scene has one).
 void PlayButtonClick();
 // Tests observe clicks here (null: nobody listens).
 inline std::function<void()> ButtonClickSinkForTests;

@@ -1,11 +1,16 @@
 #include "ui/UIScreens.h"
 
+#include "audio/AudioController.h"
+#include "core/GameController.h"
 #include "core/SaveGameController.h"
 #include "ui/UIAnimator.h"
 
 void PlayButtonClick() {
     if (ButtonClickSinkForTests) {
         ButtonClickSinkForTests();
+    }
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->PlaySoundEffect(AudioController::SoundEffectType::ButtonClick);
     }
 }
 
@@ -20,13 +25,13 @@ void UIScreen::ContractDisplay(bool displayUIBackground) {
         }
         _uiAnimator->DisplayAnimation();
     }
-    if (UIController* c = UIController::Instance) {
+    if (UIController* c = UIController::Instance.Get()) {
         c->PushUI(ScreenType());
     }
 }
 
 void UIScreen::ContractHide(bool hideUIBackground) {
-    UIController* c = UIController::Instance;
+    UIController* c = UIController::Instance.Get();
     if (_uiAnimator) {
         if (hideUIBackground) {
             _uiAnimator->HideBackgroundAnimation();
@@ -95,13 +100,17 @@ void UIPause::Display(bool bg) {
         return; // no animation, no history entry
     }
     ContractDisplay(bg);
-    // SEAM(GameController, AdController): PauseGame (time scale 0);
-    // CheckInternetConnectionAndRequest.
+    if (GameController* game = GameController::Instance.Get()) {
+        game->PauseGame(); // time scale 0
+    }
+    // SEAM(AdController): CheckInternetConnectionAndRequest.
 }
 
 void UIPause::Hide(bool bg) {
     ContractHide(bg);
-    // SEAM(GameController): ResumeGame (time scale 1).
+    if (GameController* game = GameController::Instance.Get()) {
+        game->ResumeGame(); // time scale 1
+    }
 }
 
 void UIGameOver::Display(bool bg) {
@@ -112,7 +121,10 @@ void UIGameOver::Display(bool bg) {
 
 void UIGameOver::Hide(bool bg) {
     ContractHide(bg);
-    // SEAM(GameController, AdController): ResumeGame; HideBanner.
+    if (GameController* game = GameController::Instance.Get()) {
+        game->ResumeGame();
+    }
+    // SEAM(AdController): HideBanner.
 }
 
 void UITutorial::Display(bool) {

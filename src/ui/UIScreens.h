@@ -2,19 +2,10 @@
 // The screens whose own contents come with their features: each follows the screen
 // contract with its panel and its transition, so the whole flow can be driven now.
 // The work they add to the contract lands with the controllers they call (marked SEAM).
+#include "ui/UIGame.h"
+#include "ui/UIPause.h"
 #include "ui/UIScreen.h"
-
-class UIGame : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Game; }
-    void Display(bool bg) override;
-    void Hide(bool bg) override;
-    void SetPauseButton(Button* b) { _pauseButton = Ref<Button>(b); }
-    void SetPauseButtonInteractableState(bool state);
-
-private:
-    Ref<Button> _pauseButton;
-};
+#include "ui/UITutorial.h"
 
 class UIMainMenu : public UIScreen {
 public:
@@ -46,29 +37,9 @@ public:
     UIController::UIType ScreenType() const override { return UIController::UIType::Mission; }
 };
 
-class UIPause : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Pause; }
-    void Display(bool bg) override;
-    void Hide(bool bg) override;
-    bool PauseEnabled() const { return _pauseEnabled; }
-    void SetPause(bool state) { _pauseEnabled = state; }
-
-private:
-    bool _pauseEnabled = true;
-};
-
 class UIGameOver : public UIScreen {
 public:
     UIController::UIType ScreenType() const override { return UIController::UIType::GameOver; }
     void Display(bool bg) override;
     void Hide(bool bg) override;
-};
-
-class UITutorial : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Tutorial; }
-    // The background follows this setting, not the argument.
-    bool DisplayUIBackgroundDuringTutorial = true;
-    void Display(bool bg) override;
 };

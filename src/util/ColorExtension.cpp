@@ -27,7 +27,12 @@ int ChannelToByte(float channel) {
 } // namespace
 
 Color ColorExtension::HexToColor(std::string_view hex) {
-    std::string text = hex.find('#') == std::string_view::npos ? "#" + std::string(hex) : std::string(hex);
+    std::string text;
+    if (hex.find('#') == std::string_view::npos) {
+        text.reserve(hex.size() + 1);
+        text.push_back('#');
+    }
+    text.append(hex);
     const Color failed{0.0f, 0.0f, 0.0f, 0.0f};
     if (text.empty() || text[0] != '#') {
         return failed;

@@ -57,8 +57,8 @@ TEST(Sha256Test, MatchesTheStandardVectorsAndTheReference) {
 }
 
 TEST(SaveGameFileTest, DefaultRecordHasTheExactLayout) {
-    SaveGameData d;
-    d.Version = "0.1.0";
+    SaveGameData d{};
+    d.Version.emplace("0.1.0");
     std::string text = SaveGameFile::BuildText(d);
 
     std::string expected = "{\n"

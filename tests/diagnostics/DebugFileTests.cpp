@@ -52,13 +52,13 @@ protected:
     }
     void LogNumbered(DebugFile& file, int from, int to) {
         for (int i = from; i <= to; ++i) {
-            file.Log("m" + std::to_string(i), DebugFile::LogType::Log);
+            file.Log(std::string("m").append(std::to_string(i)), DebugFile::LogType::Log);
         }
     }
     static std::vector<std::string> Numbered(int from, int to) {
         std::vector<std::string> out;
         for (int i = from; i <= to; ++i) {
-            out.push_back("m" + std::to_string(i));
+            out.push_back(std::string("m").append(std::to_string(i)));
         }
         return out;
     }

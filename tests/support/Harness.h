@@ -10,10 +10,10 @@
 #include "platform/Time.h"
 
 #include <filesystem>
-#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // Collects log-message events (errors, warnings, exceptions) for assertions.

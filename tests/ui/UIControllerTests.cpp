@@ -11,7 +11,7 @@ TEST_F(UIControllerTest, LaunchParksEveryScreenButTheFirstAndStartsTheHistory) {
     EXPECT_EQ(C().ActiveUI(), T::Display);
     // Every panel is parked below the view except the main menu's, which is centred.
     for (const char* name : {"UI Game", "UI Options", "UI Pause", "UI Confirm", "UI Info"}) {
-        auto* panel = C().GetUIConfirm() ? Find(name, "Panel") : nullptr;
+        auto* panel = C().UIConfirm() ? Find(name, "Panel") : nullptr;
         ASSERT_NE(panel, nullptr) << name;
         EXPECT_EQ(RectOf(panel)->AnchoredPosition(), glm::vec2(0, -1000)) << name;
     }
@@ -70,7 +70,7 @@ TEST_F(UIControllerTest, RefusedSwitchesLogAndStillClickExceptTheSilentOnes) {
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(LogCount(UIController::DisplayRefused), 2);
     C().UIHide();
-    C().GetUIInfo()->SentFeedback();
+    C().UIInfo()->SentFeedback();
     ASSERT_EQ(C().ActiveUI(), T::Info);
     C().DisplayUIMainMenu(); // on Info: nothing and no line
     EXPECT_EQ(C().ActiveUI(), T::Info);
@@ -135,7 +135,7 @@ TEST_F(UIControllerTest, BackKeyPerScreenKind) {
         {"confirm closes",
          [](auto&, UIController& c) {
              c.DisplayUIMainMenu();
-             c.GetUIConfirm()->ResetGame();
+             c.UIConfirm()->ResetGame();
          },
          T::Confirm, T::MainMenu},
     };
@@ -167,14 +167,14 @@ TEST_F(UIControllerTest, DialogOverGameOverKeepsTheBackgroundThereAndOverTheMenu
     ToGame();
     C().DisplayUIGameOver();
     Settle();
-    C().GetUIConfirm()->MissionComplete();
+    C().UIConfirm()->MissionComplete();
     Settle();
     SceneObject* bg = C().UIBackgroundObject();
-    EXPECT_EQ(bg->Parent(), &C().GetUIConfirm()->GetSceneObject());
+    EXPECT_EQ(bg->Parent(), &C().UIConfirm()->GetSceneObject());
     // A tap on the background (outside the dialog's panel) closes the dialog.
     Tap({10, 10});
     EXPECT_EQ(C().ActiveUI(), T::GameOver);
-    EXPECT_EQ(bg->Parent(), &C().GetUIGameOver()->GetSceneObject());
+    EXPECT_EQ(bg->Parent(), &C().UIGameOver()->GetSceneObject());
     EXPECT_EQ(bg->SiblingIndex(), 0);
     EXPECT_EQ(RectOf(bg)->AnchoredPosition(), glm::vec2(0, 0));
     // On the game-over screen the background blocks taps without closing anything.
@@ -249,7 +249,7 @@ TEST_F(UIControllerTest, DefaultTransitionsGrowAndShrinkOnRealTimeWhilePaused) {
 
 TEST_F(UIControllerTest, SlideTypesJumpToTheirStartAndHideUIParksAShrunkPanel) {
     ToMainMenu();
-    UIAnimator* a = C().GetUIOptions()->Animator();
+    UIAnimator* a = C().UIOptions()->Animator();
     a->DisplayAnimationKind = UIAnimator::DisplayAnimationType::TopToCenter;
     a->HideAnimationKind = UIAnimator::HideAnimationType::ScaleNormalToBigAtCenter;
     C().DisplayUIOptions();

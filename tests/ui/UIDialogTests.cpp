@@ -11,9 +11,9 @@ using UIDialogTest = ScreensFixture;
 
 TEST_F(UIDialogTest, QuestionsAndMessagesCarryTheirExactTexts) {
     ToMainMenu();
-    UIConfirm& q = *C().GetUIConfirm();
-    UIInfo& m = *C().GetUIInfo();
-    DialogTerms& terms = DialogTerms::Current();
+    UIConfirm& q = *C().UIConfirm();
+    UIInfo& m = *C().UIInfo();
+    DialogTerms& terms = DialogTerms::Defaults();
     terms.CurrencyName = "Coin";
     terms.RewardAmount = 25;
     terms.CurrencyColor = Color::White();
@@ -74,7 +74,7 @@ TEST_F(UIDialogTest, BackOnAQuestionClosesItWithoutRunningYes) {
     EXPECT_EQ(C().ActiveUI(), T::MainMenu);
     EXPECT_FALSE(Application::QuitRequested());
     C().UIHide();
-    C().GetUIConfirm()->Yes();
+    C().UIConfirm()->Yes();
     EXPECT_TRUE(Application::QuitRequested());
 }
 
@@ -82,8 +82,8 @@ TEST_F(UIDialogTest, AcceptingTheMissionQuestionGoesFromGameOverToTheMissionScre
     ToGame();
     C().DisplayUIGameOver();
     Settle(); // a hide started during the show would add to it, not replace it
-    C().GetUIConfirm()->MissionComplete();
-    C().GetUIConfirm()->Yes();
+    C().UIConfirm()->MissionComplete();
+    C().UIConfirm()->Yes();
     EXPECT_EQ(C().ActiveUI(), T::Mission);
     Settle();
     EXPECT_EQ(RectOf(Find("UI Game Over", "Panel"))->LocalScale(), glm::vec3(0.0f));
@@ -121,9 +121,9 @@ TEST_F(HackedSaveTest, TheHackedMessageIgnoresOkBackgroundAndBack) {
     RegisterUiDemoScene(engine);
     engine.LoadScene(UiDemoSceneName());
     Step();
-    UIController& c = *UIController::Instance;
+    UIController& c = *UIController::Instance.Get();
     ASSERT_EQ(c.ActiveUI(), UIController::UIType::Info);
-    UIInfo& info = *c.GetUIInfo();
+    UIInfo& info = *c.UIInfo();
     EXPECT_EQ(info.TitleText(), "Hacked");
     EXPECT_EQ(info.ContentText(), "Change save file back to original data!");
     StepSeconds(0.5f);

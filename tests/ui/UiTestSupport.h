@@ -39,7 +39,7 @@ protected:
         Application::SetPlatformForTests(RuntimePlatform::Desktop);
         Debug::ResetForTests();
     }
-    UIController& C() { return *UIController::Instance; }
+    UIController& C() { return *UIController::Instance.Get(); }
     std::vector<T> Stack() { return C().UIStack(); }
     std::string LogText() {
         std::ifstream in(DebugFile::FilePath());

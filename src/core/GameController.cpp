@@ -1,0 +1,230 @@
+#include "core/GameController.h"
+
+#include "audio/AudioController.h"
+#include "core/NumberFormat.h"
+#include "core/Registration.h"
+#include "core/SaveGameController.h"
+#include "platform/Application.h"
+#include "platform/Platform.h"
+#include "platform/Time.h"
+#include "progression/MissionController.h"
+#include "ui/UIViewCoin.h"
+#include "ui/UIViewScore.h"
+#include "util/StringExtension.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+namespace {
+// Coin arithmetic in 64 bits, clamped to the int range of the save record, so no amount
+// can overflow (undefined) or wrap a count into the negative.
+int ClampCoins(long long value, long long low) {
+    return static_cast<int>(std::clamp<long long>(value, low, std::numeric_limits<int>::max()));
+}
+} // namespace
+
+GameController::GameController(Settings s)
+    : _debugControllerObject(s.DebugControllerObject), _uiViewCoin(s.UIViewCoin), _uiViewScore(s.UIViewScore),
+      _targetFrameRate(s.TargetFrameRate), _multiTouchEnabled(s.MultiTouchEnabled),
+      _currencySprite(s.CurrencySprite), _currencyName(std::move(s.CurrencyName)),
+      _currencyColorType(s.CurrencyColorType), _currencyColorText(s.CurrencyColorText),
+      _currencyColor(s.CurrencyColor),
+      _currencyRewardVideoAdRewardAmountType(s.CurrencyRewardVideoAdRewardAmountType),
+      _currencyRewardVideoAdShopItemType(s.CurrencyRewardVideoAdShopItemType),
+      _currencyRewardVideoAdRewardAmount(s.CurrencyRewardVideoAdRewardAmount), _rewardColor(s.RewardColor),
+      _warningColor(s.WarningColor), _buildType(s.BuildType),
+      _defaultIconSprite(std::move(s.DefaultIconSprite)), _appleID(s.AppleID),
+      _androidURL(std::move(s.AndroidURL)), _iOSURL(std::move(s.IOSURL)) {}
+
+void GameController::Awake() {
+    Registration::RegisterAndSurvive(Instance, *this);
+}
+
+void GameController::Start() {
+    switch (_targetFrameRate) {
+    case TargetFrameRateType::ThirtyFramesPerSecond:
+        Application::SetTargetFrameRate(30);
+        Application::SetVSyncCount(2);
+        break;
+    case TargetFrameRateType::SixtyFramesPerSecond:
+        Application::SetTargetFrameRate(60);
+        Application::SetVSyncCount(0);
+        break;
+    case TargetFrameRateType::Uncapped:
+        break;
+    }
+    Application::SetMultiTouchEnabled(_multiTouchEnabled);
+}
+
+// Coins and score live in the save record. Without a save controller there is nothing to
+// change: the operation logs once and does nothing.
+SaveGameData* GameController::Record() {
+    if (SaveGameController* save = SaveGameController::Instance.Get()) {
+        return &save->SaveGameData();
+    }
+    if (!_loggedMissingSave) {
+        _loggedMissingSave = true;
+        Application::RaiseLogMessage(
+            "GameController - no SaveGameController: coins and score are not changed", "", LogKind::Error);
+    }
+    return nullptr;
+}
+
+void GameController::UpdateCoinView(float duration) {
+    if (::UIViewCoin* view = _uiViewCoin.Get()) {
+        view->UpdateCoinText(duration);
+    }
+}
+
+void GameController::UpdateScoreView(float duration) {
+    if (::UIViewScore* view = _uiViewScore.Get()) {
+        view->UpdateScoreText(duration);
+    }
+}
+
+void GameController::AddCoin(int amount, float duration) {
+    SaveGameData* record = Record();
+    if (!record) {
+        return;
+    }
+    record->Coin = ClampCoins(static_cast<long long>(record->Coin) + amount, std::numeric_limits<int>::min());
+    SaveGameController::Instance->SaveGame();
+    UpdateCoinView(duration);
+}
+
+void GameController::RemoveCoin(int amount, float duration) {
+    SaveGameData* record = Record();
+    if (!record) {
+        return;
+    }
+    record->Coin = ClampCoins(static_cast<long long>(record->Coin) - amount, 0);
+    SaveGameController::Instance->SaveGame();
+    UpdateCoinView(duration);
+}
+
+void GameController::SetCoin(int amount, float duration) {
+    SaveGameData* record = Record();
+    if (!record) {
+        return;
+    }
+    record->Coin = std::max(0, amount);
+    SaveGameController::Instance->SaveGame();
+    UpdateCoinView(duration);
+}
+
+void GameController::AddScore(int amount, float duration) {
+    SaveGameData* record = Record();
+    if (!record) {
+        return;
+    }
+    record->Score += amount;
+    UpdateScoreView(duration);
+    MissionController* missions = MissionController::Instance.Get();
+    if (!missions) {
+        if (!_loggedMissingMissions) {
+            _loggedMissingMissions = true;
+            Application::RaiseLogMessage(
+                "GameController - no MissionController: score missions are not updated", "",
+                LogKind::Warning);
+        }
+        return;
+    }
+    missions->UpdateMissionGroupCounter(missions->ScoreMissionTypeGroupList(), record->Score,
+                                        MissionController::MissionCounterType::SetToCounter);
+}
+
+void GameController::SetScore(int amount, float duration) {
+    SaveGameData* record = Record();
+    if (!record) {
+        return;
+    }
+    record->Score = std::max(0, amount);
+    UpdateScoreView(duration);
+}
+
+void GameController::ResetGameCounters() {
+    _gamePlayCounter = 0;
+    _gameOverCounter = 0;
+}
+
+void GameController::PauseGame() {
+    Time::SetTimeScale(0.0f);
+}
+
+void GameController::ResumeGame() {
+    Time::SetTimeScale(1.0f);
+}
+
+void GameController::Vibrate() {
+    SaveGameData* record = Record();
+    if (record && record->VibrateEnabled) {
+        Platform::Vibrate();
+    }
+}
+
+void GameController::RateGame() {
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->PlaySoundEffect(AudioController::SoundEffectType::ButtonClick);
+    }
+    switch (Application::Platform()) {
+    case RuntimePlatform::Android:
+        Platform::OpenURL(_androidURL);
+        break;
+    case RuntimePlatform::IPhone:
+        Platform::OpenURL(_iOSURL + "&action=write-review");
+        break;
+    case RuntimePlatform::Desktop:
+        break;
+    }
+}
+
+bool GameController::CheckInternetAvailability() const {
+    return Platform::InternetReachability() != NetworkReachability::NotReachable;
+}
+
+std::string GameController::NumberToStringCommaNumber(int number) {
+    return NumberFormat::FormatN0(number);
+}
+
+std::string GameController::BuildAndroidURL(std::string_view host, std::string_view packagePrefix,
+                                            std::string_view projectFolderName) {
+    if (host.empty()) {
+        return {};
+    }
+    std::string name;
+    for (char c : projectFolderName) {
+        if (c != '-' && c != ' ') {
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return "https://" + std::string(host) + "/store/apps/details?id=" + std::string(packagePrefix) + name;
+}
+
+std::string GameController::BuildIOSURL(std::string_view host, std::int64_t appleID) {
+    if (host.empty()) {
+        return {};
+    }
+    return EnsureIOSStoreQuery("https://" + std::string(host) + "/ca/app/id" +
+                               std::to_string(std::max<std::int64_t>(0, appleID)) + "?mt=8");
+}
+
+std::string GameController::EnsureIOSStoreQuery(std::string url) {
+    if (url.empty() || url.find("mt=8") != std::string::npos) {
+        return url;
+    }
+    if (url.find('&') != std::string::npos) {
+        auto at = url.find("&utm_campaign");
+        if (at != std::string::npos) {
+            url.insert(at, "?mt=8");
+            return url;
+        }
+    }
+    return url + "?mt=8";
+}
+
+void GameController::ValidateSettings() {
+    _appleID = std::max<std::int64_t>(0, _appleID);
+    _androidURL = StringExtension::RemoveWhiteSpaces(_androidURL);
+    _iOSURL = EnsureIOSStoreQuery(StringExtension::RemoveWhiteSpaces(_iOSURL));
+}

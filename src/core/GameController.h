@@ -1,0 +1,147 @@
+#pragma once
+// The game's settings and the two quantities that change during play, coins and score.
+//
+// Every change of coins or score goes through here, so that the save record, the counter
+// views and (for the score) the score missions stay in step. Registers by pattern B.
+// Before the first frame it applies the frame-rate and multitouch settings.
+//
+// The world pop-up operations (progress bars and pop-ups over world objects) come with the
+// pools and pop-ups.
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "progression/ShopItemType.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class SaveGameData;
+class UIViewCoin;
+class UIViewScore;
+
+class GameController : public Component {
+public:
+    enum class BuildType { DebugBuild = 0, QABuild = 1, PublishBuild = 2 };
+    enum class TargetFrameRateType { Uncapped = 0, ThirtyFramesPerSecond = 1, SixtyFramesPerSecond = 2 };
+    enum class CurrencyColorType { MatchCurrencyTextColor = 0, SetToColor = 1 };
+    enum class CurrencyRewardVideoAdRewardAmountType { MatchShopItemTypePrice = 0, SetToAmount = 1 };
+
+    // The editor-set values, with their defaults. UI images, labels and sprites are named
+    // by the scene object that shows them or by sprite asset name.
+    struct Settings {
+        Ref<SceneObject> DebugControllerObject;
+        Ref<::UIViewCoin> UIViewCoin;
+        Ref<::UIViewScore> UIViewScore;
+        TargetFrameRateType TargetFrameRate = TargetFrameRateType::SixtyFramesPerSecond;
+        bool MultiTouchEnabled = true;
+        Ref<SceneObject> CurrencySprite;
+        std::string CurrencyName;
+        GameController::CurrencyColorType CurrencyColorType =
+            GameController::CurrencyColorType::MatchCurrencyTextColor;
+        Ref<SceneObject> CurrencyColorText;
+        Color CurrencyColor = Color::White();
+        GameController::CurrencyRewardVideoAdRewardAmountType CurrencyRewardVideoAdRewardAmountType =
+            GameController::CurrencyRewardVideoAdRewardAmountType::MatchShopItemTypePrice;
+        ShopItemType CurrencyRewardVideoAdShopItemType = ShopItemType::ShopItem2;
+        int CurrencyRewardVideoAdRewardAmount = 25;
+        Color RewardColor = Color::White();
+        Color WarningColor = Color::White();
+        GameController::BuildType BuildType = GameController::BuildType::DebugBuild;
+        std::string DefaultIconSprite;
+        std::int64_t AppleID = 0;
+        std::string AndroidURL;
+        std::string IOSURL;
+    };
+
+    static inline Ref<GameController> Instance;
+
+    GameController() = default;
+    explicit GameController(Settings settings);
+
+    void Awake() override;
+    void Start() override;
+
+    void AddCoin(int amount, float duration);
+    void RemoveCoin(int amount, float duration);
+    void SetCoin(int amount, float duration);
+    void AddScore(int amount, float duration);
+    void SetScore(int amount, float duration);
+    void ResetGameCounters();
+    void IncrementGamePlayCounter() { ++_gamePlayCounter; }
+    void IncrementGameOverCounter() { ++_gameOverCounter; }
+    void PauseGame();
+    void ResumeGame();
+    void Vibrate();
+    void RateGame();
+    bool CheckInternetAvailability() const;
+    void SetDefaultIcon(std::string sprite) { _defaultIconSprite = std::move(sprite); }
+    static std::string NumberToStringCommaNumber(int number);
+
+    // Store pages, as the authoring step rebuilds them: the Android app-details page with
+    // the package name, and the iOS page of the numeric id. An empty host gives "".
+    static std::string BuildAndroidURL(std::string_view host, std::string_view packagePrefix,
+                                       std::string_view projectFolderName);
+    static std::string BuildIOSURL(std::string_view host, std::int64_t appleID);
+    // An iOS URL without "mt=8" gets "?mt=8" before "&utm_campaign" (when it has a "&")
+    // or at its end.
+    static std::string EnsureIOSStoreQuery(std::string url);
+    // The authoring-time checks: a negative id becomes 0, white space leaves the URLs.
+    void ValidateSettings();
+
+    SceneObject* DebugControllerObject() const { return _debugControllerObject.Get(); }
+    int GamePlayCounter() const { return _gamePlayCounter; }
+    int GameOverCounter() const { return _gameOverCounter; }
+    SceneObject* CurrencySprite() const { return _currencySprite.Get(); }
+    const std::string& CurrencyName() const { return _currencyName; }
+    CurrencyColorType CurrentCurrencyColorType() const { return _currencyColorType; }
+    SceneObject* CurrencyColorText() const { return _currencyColorText.Get(); }
+    const Color& CurrencyColor() const { return _currencyColor; }
+    const Color& RewardColor() const { return _rewardColor; }
+    const Color& WarningColor() const { return _warningColor; }
+    BuildType Build() const { return _buildType; }
+    void SetBuild(BuildType build) { _buildType = build; }
+    const std::string& DefaultIconSprite() const { return _defaultIconSprite; }
+    std::int64_t AppleID() const { return _appleID; }
+    const std::string& AndroidURL() const { return _androidURL; }
+    void SetAndroidURL(std::string url) { _androidURL = std::move(url); }
+    const std::string& IOSURL() const { return _iOSURL; }
+    void SetIOSURL(std::string url) { _iOSURL = std::move(url); }
+    CurrencyRewardVideoAdRewardAmountType RewardVideoAdRewardAmountType() const {
+        return _currencyRewardVideoAdRewardAmountType;
+    }
+    ShopItemType RewardVideoAdShopItemType() const { return _currencyRewardVideoAdShopItemType; }
+    int RewardVideoAdRewardAmount() const { return _currencyRewardVideoAdRewardAmount; }
+
+private:
+    SaveGameData* Record();
+    void UpdateCoinView(float duration);
+    void UpdateScoreView(float duration);
+
+    Ref<SceneObject> _debugControllerObject;
+    Ref<::UIViewCoin> _uiViewCoin;
+    Ref<::UIViewScore> _uiViewScore;
+    TargetFrameRateType _targetFrameRate = TargetFrameRateType::SixtyFramesPerSecond;
+    bool _multiTouchEnabled = true;
+    int _gamePlayCounter = 0;
+    int _gameOverCounter = 0;
+    Ref<SceneObject> _currencySprite;
+    std::string _currencyName;
+    CurrencyColorType _currencyColorType = CurrencyColorType::MatchCurrencyTextColor;
+    Ref<SceneObject> _currencyColorText;
+    Color _currencyColor = Color::White();
+    CurrencyRewardVideoAdRewardAmountType _currencyRewardVideoAdRewardAmountType =
+        CurrencyRewardVideoAdRewardAmountType::MatchShopItemTypePrice;
+    ShopItemType _currencyRewardVideoAdShopItemType = ShopItemType::ShopItem2;
+    int _currencyRewardVideoAdRewardAmount = 25;
+    Color _rewardColor = Color::White();
+    Color _warningColor = Color::White();
+    BuildType _buildType = BuildType::DebugBuild;
+    std::string _defaultIconSprite;
+    std::int64_t _appleID = 0;
+    std::string _androidURL;
+    std::string _iOSURL;
+
+    bool _loggedMissingSave = false;
+    bool _loggedMissingMissions = false;
+};

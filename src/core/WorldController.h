@@ -1,0 +1,133 @@
+#pragma once
+// Runs a game run: the game state machine, the per-frame work of a run (the state
+// animation timers, score by time, the enemy and leaf spawn timers) and the hand-over
+// between the in-world tutorial and normal play. Registers by pattern A.
+//
+// Every state change goes through SetGameState; the public operations below and Update
+// are its only callers. The pass-through states GameStart and GameContinue go on at once
+// to their playing states. The first action of every change writes whether the pause
+// screen may open.
+//
+// The animation timers run only while the game screen is the active screen, so the
+// tutorial or the pause screen holds them. Score rises by one for every whole second of
+// movement, at most one point per frame; the fraction left over carries into the next run.
+//
+// Collaborators: the pools, the player and the screens through their controllers'
+// Instance; the meadow's lay-out, spawning and tutorial run through `WorldLayout`. A
+// missing collaborator is logged once and its work skipped.
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "world/TutorialStateType.h"
+
+class WorldLayout;
+
+class WorldController : public Component {
+public:
+    enum class GameStateType {
+        GameNotPlaying = 0,
+        GameStartAnimation = 1,
+        GameStart = 2,
+        GamePlaying = 3,
+        GameContinueAnimation = 4,
+        GameContinue = 5,
+        GameContinuePlaying = 6,
+        GameOverAnimation = 7,
+        GameOver = 8,
+    };
+    using TutorialStateType = ::TutorialStateType;
+
+    // Editor-set values. Durations and rates are seconds.
+    struct Settings {
+        float GameStartAnimationTime = 1.0f;
+        float GameContinueAnimationTime = 1.0f;
+        float GameOverAnimationTime = 1.5f;
+        int MaxEnemyCount = 10;
+        int MaxFrogCount = 3;
+        float EnemySpawnRate = 2.0f;
+        float LeafSpawnRate = 5.0f;
+        Ref<SceneObject> WorldTransform;
+        Ref<SceneObject> ScoreTextObject;
+        Ref<SceneObject> HeartContainerObject;
+        Ref<SceneObject> WorldCanvasRect;
+        Ref<::WorldLayout> WorldLayout;
+    };
+
+    static inline Ref<WorldController> Instance;
+
+    explicit WorldController(Settings settings);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void StartGame();
+    void GameOver();
+    void ClearGame();
+    void UIGameContinuePassed();
+    void UIGameContinueFailed();
+
+    GameStateType CurrentGameState() const { return _currentGameState; }
+    GameStateType PreviousGameState() const { return _previousGameState; }
+    // True while the game screen is active and a run (or a continued run) is played.
+    bool GamePlaying() const;
+    bool IsRunningTutorial() const { return _isRunningTutorial; }
+    TutorialStateType CurrentTutorialState() const { return _currentTutorialState; }
+    SceneObject* WorldTransform() const { return _worldTransform.Get(); }
+    SceneObject* WorldCanvasRect() const { return _worldCanvasRect.Get(); }
+    SceneObject* PoolWorldUIContainerRect() const { return _poolWorldUIContainerRect.Get(); }
+
+    int MaxEnemyCount() const { return _maxEnemyCount; }
+    int MaxFrogCount() const { return _maxFrogCount; }
+    int EnemyCount() const { return _enemyCount; }
+    int FrogCount() const { return _frogCount; }
+    float EnemySpawnRate() const { return _enemySpawnRate; }
+    float LeafSpawnRate() const { return _leafSpawnRate; }
+
+    // Read-outs of the timers for the diagnostics and tests.
+    float CurrentGameStartAnimationTime() const { return _currentGameStartAnimationTime; }
+    float CurrentGameOverAnimationTime() const { return _currentGameOverAnimationTime; }
+    float ScoreFraction() const { return _score; }
+    float EnemySpawnTimer() const { return _enemySpawnTimer; }
+    float LeafSpawnTimer() const { return _leafSpawnTimer; }
+
+private:
+    void SetGameState(GameStateType newState);
+    void SetPauseAllowed(bool allowed);
+    void ReturnEverythingPooled();
+    void SetupPlayer();
+    void RunAnimationTimer(float& timer, GameStateType next);
+    ::WorldLayout* Layout();
+    void LogMissingOnce(bool& logged, const char* what);
+
+    float _gameStartAnimationTime;
+    float _currentGameStartAnimationTime = 0.0f;
+    float _gameContinueAnimationTime;
+    float _currentGameContinueAnimationTime = 0.0f;
+    float _gameOverAnimationTime;
+    float _currentGameOverAnimationTime = 0.0f;
+    GameStateType _currentGameState = GameStateType::GameNotPlaying;
+    GameStateType _previousGameState = GameStateType::GameNotPlaying;
+    int _maxEnemyCount;
+    int _maxFrogCount;
+    float _enemySpawnRate;
+    float _leafSpawnRate;
+    // Seconds of movement not yet turned into score; carried over between runs.
+    float _score = 0.0f;
+    float _enemySpawnTimer = 0.0f;
+    float _leafSpawnTimer = 0.0f;
+    int _enemyCount = 0;
+    int _frogCount = 0;
+    Ref<SceneObject> _worldTransform;
+    Ref<SceneObject> _scoreTextObject;
+    Ref<SceneObject> _heartContainerObject;
+    Ref<SceneObject> _worldCanvasRect;
+    Ref<SceneObject> _poolWorldUIContainerRect;
+    Ref<::WorldLayout> _worldLayout;
+    bool _isRunningTutorial = false;
+    TutorialStateType _currentTutorialState = TutorialStateType::TutorialNotPlaying;
+
+    bool _loggedNoLayout = false;
+    bool _loggedNoPools = false;
+    bool _loggedNoPlayer = false;
+    bool _loggedNoScreens = false;
+};

@@ -1,0 +1,96 @@
+#include "platform/Platform.h"
+
+#include "platform/Application.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs xdg-open with the address as a separate argument. The intermediate child exits at
+// once so the opener is re-parented and never left as a zombie of the game.
+bool RunOpener(const std::string& url) {
+    pid_t child = ::fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            char program[] = "xdg-open";
+            char* argv[] = {program, const_cast<char*>(url.c_str()), nullptr};
+            ::execvp(program, argv);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
+bool Platform::IsWebAddress(std::string_view url) {
+    std::string_view rest;
+    if (StartsWithNoCase(url, "https://")) {
+        rest = url.substr(8);
+    } else if (StartsWithNoCase(url, "http://")) {
+        rest = url.substr(7);
+    } else {
+        return false;
+    }
+    if (rest.empty() || rest.front() == '/') {
+        return false; // no host
+    }
+    for (char c : url) {
+        // Control characters and blanks have no place in an address handed to an opener.
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Platform::OpenURL(std::string_view url) {
+    if (!IsWebAddress(url)) {
+        Application::RaiseLogMessage("OpenURL - refused, not an http or https address: '" + std::string(url) +
+                                         "'",
+                                     "", LogKind::Warning);
+        return false;
+    }
+    std::string address(url);
+    if (_openURLHook) {
+        _openURLHook(address);
+        return true;
+    }
+    if (!RunOpener(address)) {
+        Application::RaiseLogMessage("OpenURL - the system's opener could not be started", "",
+                                     LogKind::Warning);
+        return false;
+    }
+    return true;
+}
+
+NetworkReachability Platform::InternetReachability() {
+    if (_reachability) {
+        return *_reachability;
+    }
+    return NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+void Platform::Vibrate() {
+    Application::RaiseLogMessage("Vibrate", "", LogKind::Log);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Device services: opening a web address in the system's browser or store, internet
+// reachability and vibration.
+//
+// OpenURL accepts only http and https addresses (anything else is refused with a log
+// line, so no address can make it start another program or open a local file). On the
+// desktop it runs xdg-open with the address as its one argument, never through a shell.
+// Tests install a hook that receives the address instead.
+//
+// Reachability: the desktop has no cheap, reliable "is there a network" signal, so it
+// reports reachable by a local network; the ads and feeds find out for themselves when a
+// request fails. Tests can force a value.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Platform {
+public:
+    using OpenURLHook = std::function<void(const std::string& url)>;
+
+    // True when the address was handed to the opener (or to the test hook).
+    static bool OpenURL(std::string_view url);
+    static bool IsWebAddress(std::string_view url);
+    static NetworkReachability InternetReachability();
+    // Vibrates once; the desktop has no vibration and only logs.
+    static void Vibrate();
+
+    static void SetOpenURLHookForTests(OpenURLHook hook) { _openURLHook = std::move(hook); }
+    static void SetReachabilityForTests(std::optional<NetworkReachability> value) { _reachability = value; }
+
+private:
+    static inline OpenURLHook _openURLHook;
+    static inline std::optional<NetworkReachability> _reachability;
+};

@@ -1,0 +1,164 @@
+#include "audio/AudioAsset.h"
+#include "audio/AudioController.h"
+#include "core/AssetController.h"
+#include "core/DataAssetLoader.h"
+#include "core/GameController.h"
+#include "core/SaveGameController.h"
+#include "core/WorldController.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "progression/MissionController.h"
+#include "scenes/Scenes.h"
+#include "ui/UIController.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The ladder: Mission1 to LastMission, plus one row after it in missions.json so that
+// finishing the last mission moves the ladder past it. Every mission follows the score
+// and restarts with every run.
+constexpr MissionType LastMission = MissionType::Mission20;
+
+MissionController::Settings MissionSettings() {
+    MissionController::Settings settings;
+    settings.LastMissionType = LastMission;
+    for (int i = 0; i <= static_cast<int>(LastMission); ++i) {
+        settings.ScoreMissionTypeGroupList.push_back(static_cast<MissionType>(i));
+        settings.ResetMissionGroupOnGameplayList.push_back(static_cast<MissionType>(i));
+    }
+    return settings;
+}
+
+GameController::Settings GameSettings() {
+    GameController::Settings settings;
+    settings.CurrencyName = "Coin";
+    settings.CurrencyColor = Color(1.0f, 0.82f, 0.25f, 1.0f);
+    settings.RewardColor = Color(0.45f, 0.85f, 0.35f, 1.0f);
+    settings.WarningColor = Color(0.95f, 0.35f, 0.3f, 1.0f);
+    if (auto store = DataAssetLoader::LoadStoreSettings(DataAssetLoader::DataFolder() + "/store.json")) {
+        settings.AppleID = store->AppleID;
+        settings.AndroidURL = GameController::BuildAndroidURL(store->AndroidStoreHost, store->PackagePrefix,
+                                                              store->ProjectFolderName);
+        settings.IOSURL = GameController::BuildIOSURL(store->IOSStoreHost, store->AppleID);
+    }
+    return settings;
+}
+
+WorldController::Settings WorldSettings(SceneObject* world, SceneObject* worldCanvas) {
+    WorldController::Settings settings;
+    settings.GameStartAnimationTime = 1.0f;
+    settings.GameContinueAnimationTime = 1.0f;
+    settings.GameOverAnimationTime = 1.5f;
+    settings.MaxEnemyCount = 12;
+    settings.MaxFrogCount = 3;
+    settings.EnemySpawnRate = 2.0f;
+    settings.LeafSpawnRate = 6.0f;
+    settings.WorldTransform = Ref<SceneObject>(world);
+    settings.WorldCanvasRect = Ref<SceneObject>(worldCanvas);
+    return settings;
+}
+
+// The mixer with its two exposed decibel parameters; the controller sets them from the
+// player's switches and volumes.
+struct AudioWiring {
+    std::shared_ptr<AudioMixer> Mixer = std::make_shared<AudioMixer>();
+    std::shared_ptr<AudioMixerGroup> Music;
+    std::shared_ptr<AudioMixerGroup> Effects;
+    AudioWiring()
+        : Music(Mixer->AddGroup("Music", AudioController::BackgroundMusicVolumeParameter)),
+          Effects(Mixer->AddGroup("SoundEffects", AudioController::SoundEffectsVolumeParameter)) {}
+};
+
+AudioController::Config AudioConfig(const AudioWiring& wiring) {
+    AudioController::Config config;
+    config.WaitTimeSinceSceneLoad = 0.01f;
+    config.MaximumNumberOfAudioSources = 15;
+    config.FirstBackgroundMusicToPlay = AudioController::BackgroundMusicType::BackgroundMusic1;
+    config.Mixer = wiring.Mixer;
+    config.BackgroundMusicAudioMixerGroup = wiring.Music;
+    config.SoundEffectsAudioMixerGroup = wiring.Effects;
+    return config;
+}
+
+AudioController::Environment AudioEnvironment() {
+    AudioController::Environment env;
+    env.Asset = []() -> const AudioAsset* {
+        AssetController* assets = AssetController::Instance.Get();
+        return assets ? &assets->AudioAsset() : nullptr;
+    };
+    env.PrivacyScreenActive = [] {
+        UIController* ui = UIController::Instance.Get();
+        return ui && ui->ActiveUI() == UIController::UIType::Privacy;
+    };
+    env.Settings = [] {
+        AudioController::AudioSettings settings;
+        if (SaveGameController* save = SaveGameController::Instance.Get()) {
+            const SaveGameData& d = save->SaveGameData();
+            settings.BackgroundMusicEnabled = d.BackgroundMusicEnabled;
+            settings.SoundEffectsEnabled = d.SoundEffectsEnabled;
+            settings.BackgroundMusicVolume = d.BackgroundMusicVolume;
+            settings.SoundEffectsVolume = d.SoundEffectsVolume;
+        }
+        return settings;
+    };
+    return env;
+}
+
+struct CreationStep {
+    const char* ObjectName;
+    std::function<void(SceneObject&)> AddController;
+};
+
+} // namespace
+
+void Scenes::BuildGameScene(Scene& /*scene*/) {
+    const std::string data = DataAssetLoader::DataFolder();
+    auto audio = std::make_shared<AudioWiring>();
+    SceneObject* world = SceneObject::Create("World");
+    SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
+
+    // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
+    // the engine wakes them in this order; what the order guarantees:
+    //  - SaveGameController first: it loads the save file in its creation step, and every
+    //    other controller may read the record from then on.
+    //  - AssetController before AudioController (whose creation builds the music players
+    //    from the audio asset).
+    //  - SaveGameController, GameController and AudioController before UIPrivacyController
+    //    (whose creation reads the age range and the build type and stops the audio).
+    //  - MissionController, WorldController and UIController read the others only before
+    //    their first frame, which runs after every controller here exists.
+    // Controllers still to come take their place as marked and register by their pattern.
+    const std::vector<CreationStep> creationOrder = {
+        {"Save Game Controller", [](SceneObject& o) { o.AddComponent<SaveGameController>(); }},
+        {"Asset Controller",
+         [&](SceneObject& o) {
+             AssetController::Assets assets;
+             assets.MissionAsset = DataAssetLoader::LoadMissionAsset(data + "/missions.json");
+             assets.ShopItemAsset = DataAssetLoader::LoadShopItemAsset(data + "/shop_items.json");
+             assets.TutorialAsset = DataAssetLoader::LoadTutorialAsset(data + "/tutorial.json");
+             if (auto audioAsset = AudioAsset::Load(data + "/AudioAsset.json", AssetPath(""),
+                                                    audio->Mixer.get(), audio->Music, audio->Effects)) {
+                 assets.AudioAsset = std::make_shared<const AudioAsset>(std::move(*audioAsset));
+             }
+             o.AddComponent<AssetController>(std::move(assets));
+         }},
+        {"Game Controller", [](SceneObject& o) { o.AddComponent<GameController>(GameSettings()); }},
+        {"Audio Controller",
+         [&](SceneObject& o) {
+             o.AddComponent<AudioListener>();
+             o.AddComponent<AudioController>(AudioConfig(*audio), AudioEnvironment());
+         }},
+        // InputController (D), CameraController (A), PoolController (A), PlayerController (A).
+        {"Mission Controller", [](SceneObject& o) { o.AddComponent<MissionController>(MissionSettings()); }},
+        {"World Controller",
+         [&](SceneObject& o) { o.AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
+        // UIController (A) with its screens, AdController (C), UIMarketingController (F),
+        // then UIPrivacyController (F): after Save, Game and Audio. DebugController (A) last.
+    };
+    for (const CreationStep& step : creationOrder) {
+        step.AddController(*SceneObject::Create(step.ObjectName));
+    }
+}

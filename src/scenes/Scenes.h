@@ -1,0 +1,19 @@
+#pragma once
+// The two scenes of the game and where every controller comes from.
+//
+// The app starts in the loader scene, which loads "Game" in the background. The game scene
+// creates its controllers in the order GameScene.cpp states in one list; the engine wakes
+// them (Awake) in that order, and every Start runs only after all of them exist.
+class Engine;
+class Scene;
+
+class Scenes {
+public:
+    static constexpr const char* LoaderSceneName = "Loader";
+    static constexpr const char* GameSceneName = "Game";
+
+    static void BuildLoaderScene(Scene& scene);
+    static void BuildGameScene(Scene& scene);
+    // Registers both scenes with the engine; the shell then loads LoaderSceneName.
+    static void RegisterScenes(Engine& engine);
+};

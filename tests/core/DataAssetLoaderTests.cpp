@@ -1,0 +1,112 @@
+#include "core/AssetController.h"
+#include "core/DataAssetLoader.h"
+#include "support/Harness.h"
+
+#include <fstream>
+
+namespace {
+class DataAssetTest : public Harness {
+protected:
+    std::string Write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(DataDir());
+        std::string path = DataDir() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(DataAssetTest, ShippedFilesLoadWithoutComplaint) {
+    const std::string data = DataAssetLoader::DataFolder();
+    auto missions = DataAssetLoader::LoadMissionAsset(data + "/missions.json");
+    auto shop = DataAssetLoader::LoadShopItemAsset(data + "/shop_items.json");
+    auto tutorial = DataAssetLoader::LoadTutorialAsset(data + "/tutorial.json");
+    ASSERT_TRUE(missions && shop && tutorial);
+    EXPECT_TRUE(logs.Entries.empty()) << logs.Entries.front().Message;
+    EXPECT_EQ(tutorial->TutorialAssetDictionary.Count(), 5u);
+    EXPECT_TRUE(shop->ShopItemDictionary.Contains(ShopItemType::ShopItem2));
+    // The ladder's last mission (Mission20 in the scene) has a row after it.
+    EXPECT_TRUE(missions->MissionDictionary.Contains(MissionType::Mission21));
+    EXPECT_TRUE(DataAssetLoader::LoadStoreSettings(data + "/store.json").has_value());
+}
+
+TEST_F(DataAssetTest, BadRowsAreReportedWithFileAndRowAndLeftOut) {
+    std::string path = Write("missions.json", R"({"rows": [
+        {"Mission": "Mission1", "MaxCounter": 10, "Content": "ten"},
+        {"Mission": "Mission2", "Content": "no target"},
+        {"Mission": "Mission3", "MaxCounter": "12", "Content": "text target"},
+        {"Mission": "Mission99", "MaxCounter": 1, "Content": "unknown"},
+        {"Mission": "Mission1", "MaxCounter": 5, "Content": "duplicate"},
+        42,
+        {"Mission": "Mission4", "MaxCounter": 4, "Content": "x", "RewardType": "Gems"},
+        {"Mission": "Mission5", "MaxCounter": -1, "Content": "negative"}
+    ]})");
+    auto asset = DataAssetLoader::LoadMissionAsset(path);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->MissionDictionary.Count(), 1u);
+    EXPECT_EQ(asset->MissionDictionary.Get(MissionType::Mission1).MaxCounter, 10);
+    for (const char* expected :
+         {"missions.json: row 2: missing member \"MaxCounter\"",
+          "missions.json: row 3: member \"MaxCounter\" must be",
+          "missions.json: row 4: unknown mission \"Mission99\"", "missions.json: row 5: duplicate key",
+          "missions.json: row 6: a row must be an object", "missions.json: row 7: unknown reward type",
+          "missions.json: row 8: member \"MaxCounter\" is out of range"}) {
+        EXPECT_TRUE(logs.Contains(expected)) << expected;
+    }
+}
+
+TEST_F(DataAssetTest, UnreadableOrMisshapenFilesGiveNoAsset) {
+    struct Case {
+        const char* Text;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"{ not json", "the file is not valid JSON"},
+        {"[1, 2]", "the file must be an object with a \"rows\" array"},
+        {R"({"rows": {}})", "the file must be an object with a \"rows\" array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        logs.Entries.clear();
+        EXPECT_FALSE(DataAssetLoader::LoadTutorialAsset(Write("tutorial.json", c.Text)));
+        EXPECT_TRUE(logs.Contains(std::string("tutorial.json: ") + c.Message));
+    }
+    EXPECT_FALSE(DataAssetLoader::LoadShopItemAsset(DataDir() + "/absent.json"));
+    EXPECT_TRUE(logs.Contains("absent.json: the file cannot be read"));
+}
+
+TEST_F(DataAssetTest, KeyNamesParseOnlyAsTheEnumerationWritesThem) {
+    EXPECT_EQ(DataAssetLoader::ParseMissionType("Mission1"), MissionType::Mission1);
+    EXPECT_EQ(DataAssetLoader::ParseMissionType("Mission50"), MissionType::Mission50);
+    for (const char* bad :
+         {"Mission0", "Mission51", "Mission01", "mission1", "Mission", "Mission1x", "Mission-1"}) {
+        EXPECT_FALSE(DataAssetLoader::ParseMissionType(bad)) << bad;
+    }
+    EXPECT_EQ(DataAssetLoader::ParseShopItemType("ShopItem2"), ShopItemType::ShopItem2);
+    EXPECT_EQ(DataAssetLoader::ParseTutorialStateType("TutorialTree"), TutorialStateType::TutorialTree);
+    EXPECT_FALSE(DataAssetLoader::ParseTutorialStateType("TutorialNotPlaying"));
+}
+
+// A missing key ends the operation that asked for it, with a log line naming the table.
+TEST_F(DataAssetTest, LookupOfAMissingKeyEndsTheCallingOperationWithALogLine) {
+    struct Reader : Component {
+        bool After = false;
+        void Start() override {
+            AssetController::Instance->TutorialAsset().TutorialAssetDictionary.Get(
+                TutorialStateType::TutorialCurrency);
+            After = true;
+        }
+    };
+    AssetController::Instance.Reset();
+    std::string path = Write("tutorial.json", R"({"rows": [
+        {"TutorialState": "TutorialMovement", "MissionTextString": "Move {0}", "MissionCount": 3}]})");
+    AssetController::Assets assets;
+    assets.TutorialAsset = DataAssetLoader::LoadTutorialAsset(path);
+    SceneObject::Create("Assets")->AddComponent<AssetController>(assets);
+    auto* reader = SceneObject::Create("Reader")->AddComponent<Reader>();
+    Step();
+    EXPECT_FALSE(reader->After);
+    EXPECT_TRUE(logs.Contains("TutorialAsset has no row for key 4 (tutorial.json)"));
+    // An asset the scene did not give is reported the same way.
+    EXPECT_THROW(AssetController::Instance->MissionAsset(), MissingDataKeyError);
+}
+} // namespace

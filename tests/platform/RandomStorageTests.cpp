@@ -1,0 +1,66 @@
+#include "support/Harness.h"
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+TEST(RandomTest, RangesHonourTheirEnds) {
+    Random::SeedForTests(99);
+    bool sawLow = false;
+    for (int i = 0; i < 20000; ++i) {
+        int v = Random::Range(3, 6);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 6); // upper bound excluded
+        sawLow |= v == 3;
+        float f = Random::Value();
+        ASSERT_GE(f, 0.0f);
+        ASSERT_LE(f, 1.0f);
+        glm::vec2 p = Random::InsideUnitCircle();
+        ASSERT_LE(p.x * p.x + p.y * p.y, 1.0f + 1e-5f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    EXPECT_EQ(Random::Range(5, 2), 5);
+    // Scripted draws come first, then the generator resumes; seeding is repeatable.
+    Random::QueueValuesForTests({0.0f, 1.0f});
+    EXPECT_EQ(Random::Value(), 0.0f);
+    EXPECT_EQ(Random::Value(), 1.0f);
+    Random::SeedForTests(7);
+    float a = Random::Value();
+    Random::SeedForTests(7);
+    EXPECT_EQ(Random::Value(), a);
+}
+
+using StorageTest = Harness;
+
+TEST_F(StorageTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
+    std::string path = Storage::PersistentDataPath() + "/file.txt";
+    ASSERT_TRUE(Storage::WriteAllTextAtomic(path, "first version, long text"));
+    ASSERT_TRUE(Storage::WriteAllTextAtomic(path, "second"));
+    EXPECT_EQ(Storage::ReadAllText(path).value_or(""), "second");
+    EXPECT_FALSE(Storage::Exists(path + ".tmp"));
+    auto lines = Storage::ReadAllLines(path);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), 1u);
+}
+
+TEST_F(StorageTest, LinesSplitOnLineFeedsAndCrLf) {
+    std::string path = Storage::PersistentDataPath() + "/lines.txt";
+    ASSERT_TRUE(Storage::WriteAllTextAtomic(path, "a\r\nb\n\nc"));
+    auto lines = Storage::ReadAllLines(path);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "", "c"}));
+}
+
+TEST_F(StorageTest, UnwritableFolderFailsCleanly) {
+    // A data folder below a regular file can never be created.
+    std::string blocker = DataDir() + "/blocker";
+    std::ofstream(blocker) << "x";
+    Storage::SetPersistentDataPath(blocker + "/sub");
+    std::string path = Storage::PersistentDataPath() + "/GameData.dat";
+    EXPECT_FALSE(Storage::WriteAllTextAtomic(path, "data"));
+    EXPECT_FALSE(Storage::CreateIfMissing(path));
+    EXPECT_FALSE(Storage::ReadAllText(path).has_value());
+    EXPECT_FALSE(Storage::AppendText(path, "x"));
+}
+} // namespace
