@@ -22,6 +22,14 @@ void Input::BeginFrame() {
         _mouseUp[i] = false;
     }
     std::fill(std::begin(_keyDown), std::end(_keyDown), false);
+    _inputString.clear();
+}
+
+void Input::FeedText(const std::string& utf8) {
+    // A frame's typing is short; a flood (a paste bomb) is cut rather than kept.
+    if (_inputString.size() + utf8.size() <= 1024) {
+        _inputString += utf8;
+    }
 }
 
 Touch* Input::FindTouch(long long fingerId) {
@@ -120,4 +128,5 @@ void Input::Reset() {
     std::fill(std::begin(_keyHeld), std::end(_keyHeld), false);
     _mousePresent = true;
     _touchSupported = false;
+    _inputString.clear();
 }

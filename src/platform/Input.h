@@ -6,6 +6,7 @@
 // was fed before Engine::Step. Touches are tracked by finger id: a touch that began stays
 // with its id until it ends.
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -17,7 +18,7 @@ struct Touch {
     TouchPhase Phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape, Back, Space, Return, Left, Right, Up, Down, F1, F2, Count };
+enum class KeyCode { Escape, Back, Space, Return, Left, Right, Up, Down, F1, F2, Backspace, Count };
 
 class Input {
 public:
@@ -35,6 +36,8 @@ public:
 
     static bool GetKeyDown(KeyCode key) { return _keyDown[static_cast<int>(key)]; }
     static bool GetKey(KeyCode key) { return _keyHeld[static_cast<int>(key)]; }
+    // Text typed in this frame (UTF-8), for text fields.
+    static const std::string& InputString() { return _inputString; }
 
     // Screen size in pixels and its density (dots per inch; 0 when unknown).
     static int ScreenWidth() { return _screenWidth; }
@@ -51,6 +54,7 @@ public:
     static void FeedMouseMove(glm::vec2 position);
     static void FeedMouseButton(int button, bool down);
     static void FeedKey(KeyCode key, bool down);
+    static void FeedText(const std::string& utf8);
     static void SetScreen(int width, int height, float dpi);
     static void SetTouchSupported(bool supported) { _touchSupported = supported; }
     static void SetMousePresent(bool present) { _mousePresent = present; }
@@ -67,6 +71,7 @@ private:
     static inline bool _touchSupported = false;
     static inline bool _keyDown[static_cast<int>(KeyCode::Count)] = {};
     static inline bool _keyHeld[static_cast<int>(KeyCode::Count)] = {};
+    static inline std::string _inputString;
     static inline int _screenWidth = 540;
     static inline int _screenHeight = 960;
     static inline float _dpi = 0.0f;

@@ -1,22 +1,39 @@
 #pragma once
-// The screen controller: owns the screens, the screen history and the flow between
-// screens.
+// The screen controller: owns the game's screens, the screen history and the flow rules
+// between screens, the shared UI background, the back key and the canvas scaling.
 //
-// Only what the game core calls is declared so far: the screen kinds, the active screen
-// (the top of the history), the switch to the game-over screen and the screens the state
-// machine and the missions talk to. The screen helper completes this class (history,
-// every DisplayUI... rule, registration by pattern A) in place of the pure virtuals.
+// Every switch between screens goes through one of the DisplayUI… operations or UIHide.
+// Each checks the active screen (the top of the history) and either performs the switch
+// or refuses it with a fixed log line; the screens themselves push and pop the history
+// in their Display and Hide (the screen contract, UIScreen).
+//
+// Full screens (game, main menu, options, credits, shop, missions) replace one another
+// without touching the UI background; overlays (pause, game over, tutorial, confirm,
+// info) are shown over the screen they were opened from with the UI background behind
+// them, which dims and blocks what lies below.
 #include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Selectable.h"
+
+#include <vector>
 
 class UIGame;
+class UIMainMenu;
+class UIOptions;
+class UICredits;
+class UIShop;
+class UIMission;
 class UIPause;
+class UIGameOver;
 class UITutorial;
+class UIConfirm;
+class UIInfo;
+class UIScreen;
 
 class UIController : public Component {
 public:
     enum class UIType {
-        Display = 0, // bottom of the history: no screen shown yet
+        Display = 0,
         Game = 1,
         Privacy = 2,
         MainMenu = 3,
@@ -32,16 +49,115 @@ public:
         Confirm = 13,
         Info = 14,
     };
+    enum class FirstUIType { MainMenu = 0, Game = 1 };
+    enum class DeviceOrientationType { Portrait = 0, Landscape = 1 };
 
     static inline Ref<UIController> Instance;
 
-    UIType ActiveUI() const { return _activeUI; }
+    // --- editor-set values (the scene sets them before the controller wakes) ---
+    struct Screens {
+        ::UIGame* Game = nullptr;
+        ::UIMainMenu* MainMenu = nullptr;
+        ::UIOptions* Options = nullptr;
+        ::UICredits* Credits = nullptr;
+        ::UIShop* Shop = nullptr;
+        ::UIMission* Mission = nullptr;
+        ::UIPause* Pause = nullptr;
+        ::UIGameOver* GameOver = nullptr;
+        ::UITutorial* Tutorial = nullptr;
+        ::UIConfirm* Confirm = nullptr;
+        ::UIInfo* Info = nullptr;
+    };
+    void SetScreens(const Screens& screens);
+    void SetUIBackgroundTemplate(TemplatePtr t) { _uiBackgroundTemplate = std::move(t); }
+    void SetHideAllExceptFirstUIOnLaunch(bool on) { _hideAllExceptFirstUIOnLaunch = on; }
 
-    virtual void DisplayUIGameOver() = 0;
-    virtual ::UIGame* UIGame() const = 0;
-    virtual ::UIPause* UIPause() const = 0;
-    virtual ::UITutorial* UITutorial() const = 0;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // --- read by the rest of the game ---
+    UIType ActiveUI() const { return _activeUI; }
+    UIType PreviousUI() const { return _previousUI; }
+    UIType PreviouslyUsedUI() const { return _previouslyUsedUI; }
+    const std::vector<UIType>& UIStack() const { return _uiStack; }
+    bool UIHideEnabled() const { return _uiHideEnabled; }
+    FirstUIType FirstUI() const { return _firstUI; }
+    DeviceOrientationType DeviceOrientation() const { return _deviceOrientationType; }
+    Canvas* UICanvas() const { return _uiCanvas.Get(); }
+    SceneObject* UIBackgroundObject() const { return _uiBackgroundObject.Get(); }
+    RectTransform* UIBackgroundRect() const { return _uiBackgroundRect.Get(); }
+    virtual ::UIGame* UIGame() const;
+    ::UIMainMenu* UIMainMenu() const;
+    ::UIOptions* UIOptions() const;
+    ::UICredits* UICredits() const;
+    ::UIShop* UIShop() const;
+    ::UIMission* UIMission() const;
+    virtual ::UIPause* UIPause() const;
+    ::UIGameOver* UIGameOver() const;
+    virtual ::UITutorial* UITutorial() const;
+    ::UIConfirm* UIConfirm() const;
+    ::UIInfo* UIInfo() const;
+
+    // --- history and state ---
+    void PushUI(UIType activeUI);
+    void PopUI();
+    void EnableUIHide() { _uiHideEnabled = true; }
+    void DisableUIHide() { _uiHideEnabled = false; }
+    void SetFirstUI(FirstUIType first) { _firstUI = first; }
+    void SetDeviceOrientation(DeviceOrientationType orientation);
+    void SetScalerReferenceResolution(int width, int height);
+    void HideAllUI();
+    void HideAllUIExceptFirstUI();
+    void HideAllUIExceptFirstUIOnLaunch();
+    void SetUIBackgroundToPreviousUI();
+    void RemoveUIBackgroundButtonListeners();
+    void UIBackground();
+    void UIHide();
+
+    // --- screen switching ---
+    void DisplayUIGame();
+    void DisplayUIMainMenu();
+    void DisplayUIOptions();
+    void DisplayUICredits();
+    void DisplayUIShop();
+    void DisplayUIMission();
+    void DisplayUIPause();
+    virtual void DisplayUIGameOver();
+    void DisplayUITutorial();
+    void DisplayUIConfirm();
+    void DisplayUIInfo();
+
+    static constexpr const char* DisplayRefused = "The display for this UI is not implemented yet...";
+    static constexpr const char* HideRefused = "The hide for this UI is not implemented yet...";
+    static constexpr const char* BackgroundRefused =
+        "The UI background previous UI is not implemented yet...";
+
+private:
+    // Pause, GameContinue, GameOver, Tutorial and RateGame: the background and the back
+    // key close nothing there.
+    static bool IsBlockingOverlay(UIType t) { return t >= UIType::Pause && t <= UIType::RateGame; }
+    UIScreen* ScreenFor(UIType t) const;
+    bool SaveTampered() const;
+    bool CustomBannerShowing() const;
+    void Refuse() const;
 
 protected:
     UIType _activeUI = UIType::Display;
+
+private:
+    Ref<Canvas> _uiCanvas;
+    TemplatePtr _uiBackgroundTemplate;
+    Ref<SceneObject> _uiBackgroundObject;
+    Ref<RectTransform> _uiBackgroundRect;
+    DeviceOrientationType _deviceOrientationType = DeviceOrientationType::Portrait;
+    std::vector<UIType> _uiStack;
+    UIType _previousUI = UIType::Display;
+    UIType _previouslyUsedUI = UIType::Display;
+    bool _uiHideEnabled = true;
+    bool _hideAllExceptFirstUIOnLaunch = true;
+    FirstUIType _firstUI = FirstUIType::MainMenu;
+    Ref<UIScreen> _screens[15];
+    bool _duplicate = false;
 };

@@ -1,11 +1,13 @@
 #pragma once
-// The pause screen. Declared so far: its pause flag, which the state machine writes on
-// every state change; the screen opens only while it is set. The screen helper completes
-// the screen itself.
-#include "platform/Component.h"
+// The pause screen. Its pause flag is written by the state machine on every state change;
+// the screen opens only while it is set.
+#include "ui/UIScreen.h"
 
-class UIPause : public Component {
+class UIPause : public UIScreen {
 public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::Pause; }
+    void Display(bool bg) override;
+    void Hide(bool bg) override;
     bool PauseEnabled() const { return _pauseEnabled; }
     void SetPause(bool state) { _pauseEnabled = state; }
 

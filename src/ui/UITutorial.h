@@ -1,11 +1,15 @@
 #pragma once
-// The tutorial pages screen. Declared so far: whether a tutorial is in progress, which the
-// state machine reads every frame to run the tutorial instead of normal play. The screen
-// helper completes it (pages, checkpoints, the hand-over from the game screen).
-#include "platform/Component.h"
+// The tutorial pages screen. The state machine reads whether a tutorial is in progress
+// every frame; the pages, checkpoints and the hand-over from the game screen come with
+// the tutorial's feature.
+#include "ui/UIScreen.h"
 
-class UITutorial : public Component {
+class UITutorial : public UIScreen {
 public:
+    UIController::UIType ScreenType() const override { return UIController::UIType::Tutorial; }
+    // The background follows this setting, not the argument.
+    bool DisplayUIBackgroundDuringTutorial = true;
+    void Display(bool bg) override;
     bool TutorialInProgress() const { return _tutorialInProgress; }
 
 protected:

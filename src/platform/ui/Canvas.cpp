@@ -1,0 +1,305 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+std::function<glm::vec2(const glm::vec3&)>& WorldProjection() {
+    static std::function<glm::vec2(const glm::vec3&)> projection;
+    return projection;
+}
+
+// Rotation and scale of a transform as the two columns of a 2D map.
+Affine2 LocalMap(const Transform& t, glm::vec2 translation) {
+    const glm::quat& q = t.LocalRotation();
+    glm::vec3 s = t.LocalScale();
+    glm::vec3 x = q * glm::vec3(1.0f, 0.0f, 0.0f);
+    glm::vec3 y = q * glm::vec3(0.0f, 1.0f, 0.0f);
+    return {glm::vec2(x.x, x.y) * s.x, glm::vec2(y.x, y.y) * s.y, translation};
+}
+} // namespace
+
+float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const {
+    if (UiScaleMode == ScaleMode::ConstantPixelSize) {
+        return ConstantScaleFactor > 0.0f ? ConstantScaleFactor : 1.0f;
+    }
+    if (screenWidth <= 0 || screenHeight <= 0 || ReferenceResolution.x <= 0.0f ||
+        ReferenceResolution.y <= 0.0f) {
+        return 1.0f;
+    }
+    float logW = std::log2(static_cast<float>(screenWidth) / ReferenceResolution.x);
+    float logH = std::log2(static_cast<float>(screenHeight) / ReferenceResolution.y);
+    float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+// --- Canvas ---------------------------------------------------------------------------
+
+void Canvas::Awake() {
+    _root = RectOf(&GetSceneObject());
+    if (!_root) {
+        _root = GetSceneObject().AddComponent<RectTransform>();
+    }
+}
+
+void Canvas::OnEnable() {
+    Registry().push_back(this);
+    SortCanvases();
+    int order = (_mode == RenderMode::WorldSpace ? 100 : 1000) + _sortOrder;
+    _pass = RenderSystem::Get().AddPass(order, [this](DrawList& list, int w, int h) { Draw(list, w, h); });
+}
+
+void Canvas::Configure(RenderMode mode, int sortOrder) {
+    _mode = mode;
+    _sortOrder = sortOrder;
+    if (_pass) {
+        OnDisable();
+        OnEnable();
+    }
+}
+
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+    RenderSystem::Get().RemovePass(_pass);
+    _pass = 0;
+}
+
+void Canvas::OnDestroy() {
+    std::erase(Registry(), this);
+    if (_pass) {
+        RenderSystem::Get().RemovePass(_pass);
+        _pass = 0;
+    }
+}
+
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
+
+void Canvas::SortCanvases() {
+    std::stable_sort(Registry().begin(), Registry().end(),
+                     [](const Canvas* a, const Canvas* b) { return a->_sortOrder > b->_sortOrder; });
+}
+
+void Canvas::SetWorldProjection(std::function<glm::vec2(const glm::vec3&)> projection) {
+    WorldProjection() = std::move(projection);
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {
+    if (_mode == RenderMode::ScreenSpaceOverlay) {
+        return p * _scaleFactor;
+    }
+    glm::vec2 w = _worldRoot.Apply(p);
+    const auto& projection = WorldProjection();
+    return projection ? projection({w.x, w.y, _worldZ}) : w;
+}
+
+bool Canvas::ScreenToCanvas(glm::vec2 screen, glm::vec2& p) const {
+    if (_mode == RenderMode::ScreenSpaceOverlay) {
+        if (_scaleFactor <= 0.0f) {
+            return false;
+        }
+        p = screen / _scaleFactor;
+        return true;
+    }
+    // World canvases map back through the projection's local linear form, taken from
+    // three projected points (exact for the camera's affine top-down view).
+    glm::vec2 o = CanvasToScreen({0, 0});
+    Affine2 map{CanvasToScreen({1, 0}) - o, CanvasToScreen({0, 1}) - o, o};
+    Affine2 inverse;
+    if (!map.Inverse(inverse)) {
+        return false;
+    }
+    p = inverse.Apply(screen);
+    return true;
+}
+
+void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
+    if (!_root) {
+        return;
+    }
+    _screenWidth = screenWidth;
+    _screenHeight = screenHeight;
+    ++_layoutCount;
+    _graphics.clear();
+    _clips.clear();
+    RectTransform& root = *_root;
+    root._canvas = this;
+    if (_mode == RenderMode::ScreenSpaceOverlay) {
+        auto* scaler = GetSceneObject().GetComponent<CanvasScaler>();
+        _scaleFactor = scaler ? scaler->ComputeScaleFactor(screenWidth, screenHeight) : 1.0f;
+        if (!(_scaleFactor > 0.0f) || !std::isfinite(_scaleFactor)) {
+            _scaleFactor = 1.0f;
+        }
+        glm::vec2 size{static_cast<float>(screenWidth) / _scaleFactor,
+                       static_cast<float>(screenHeight) / _scaleFactor};
+        root._rect = {-size.x * root._pivot.x, -size.y * root._pivot.y, size.x, size.y};
+        root._toCanvas = Affine2{{1, 0}, {0, 1}, size * root._pivot};
+        _worldRoot = Affine2{};
+    } else {
+        _scaleFactor = 1.0f;
+        glm::vec2 size = root._sizeDelta;
+        root._rect = {-size.x * root._pivot.x, -size.y * root._pivot.y, size.x, size.y};
+        // Root space is the rectangle's own space; the object's world placement maps it.
+        glm::vec3 position = root.GetTransform().Position();
+        Affine2 local = LocalMap(root.GetTransform(), {position.x, position.y});
+        _worldRoot = local;
+        _worldZ = position.z;
+        root._toCanvas = Affine2{};
+    }
+    int clip = -1;
+    if (Graphic* g = root._graphic; g && g->IsActiveAndEnabled()) {
+        _graphics.push_back({g, clip});
+    }
+    LayoutChildren(root, clip);
+}
+
+void Canvas::LayoutChildren(RectTransform& parent, int clip) {
+    SceneObject& object = parent.GetSceneObject();
+    if (object.GetComponent<RectMask>()) {
+        glm::vec2 corners[4];
+        parent.GetScreenCorners(corners);
+        Clip c{corners[0], corners[0]};
+        for (const auto& p : corners) {
+            c.Min = glm::min(c.Min, p);
+            c.Max = glm::max(c.Max, p);
+        }
+        if (clip >= 0) {
+            c.Min = glm::max(c.Min, _clips[static_cast<std::size_t>(clip)].Min);
+            c.Max = glm::max(c.Min, glm::min(c.Max, _clips[static_cast<std::size_t>(clip)].Max));
+        }
+        _clips.push_back(c);
+        clip = static_cast<int>(_clips.size()) - 1;
+        // The mask's own graphic was already added unclipped: clip it too.
+        if (!_graphics.empty() && _graphics.back().G == parent._graphic) {
+            _graphics.back().Clip = clip;
+        }
+    }
+    // Indexing: children may be re-laid by controllers, never added or removed here.
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject* child = object.GetChild(i);
+        if (!child->ActiveInHierarchy()) {
+            continue;
+        }
+        if (RectTransform* rect = RectOf(child)) {
+            LayoutOne(*rect, &parent, clip);
+        }
+    }
+}
+
+void Canvas::LayoutOne(RectTransform& rect, RectTransform* parent, int clip) {
+    auto place = [&] {
+        const UIRect& pr = parent->_rect;
+        glm::vec2 anchorMinPoint = pr.Min() + rect._anchorMin * pr.Size();
+        glm::vec2 anchorMaxPoint = pr.Min() + rect._anchorMax * pr.Size();
+        glm::vec2 size = anchorMaxPoint - anchorMinPoint + rect._sizeDelta;
+        glm::vec2 pivotPoint =
+            anchorMinPoint + (anchorMaxPoint - anchorMinPoint) * rect._pivot + rect.AnchoredPosition();
+        rect._rect = {-size.x * rect._pivot.x, -size.y * rect._pivot.y, size.x, size.y};
+        rect._toCanvas = parent->_toCanvas * LocalMap(rect.GetTransform(), pivotPoint);
+    };
+    rect._canvas = this;
+    rect._layoutFrame = _layoutCount;
+    place();
+    // Layout controllers of this object (fitters first) may change its own size or its
+    // children's rectangles.
+    _controllers.clear();
+    for (const auto& c : rect.GetSceneObject().Components()) {
+        if (auto* lc = dynamic_cast<ILayoutController*>(c.get()); lc && c->Enabled()) {
+            _controllers.push_back(lc);
+        }
+    }
+    if (!_controllers.empty()) {
+        std::stable_sort(_controllers.begin(), _controllers.end(),
+                         [](auto* a, auto* b) { return a->LayoutPriority() < b->LayoutPriority(); });
+        // Copy: a controller's own queries may reuse the scratch list.
+        ILayoutController* list[4];
+        std::size_t n = std::min<std::size_t>(_controllers.size(), 4);
+        std::copy_n(_controllers.begin(), n, list);
+        for (std::size_t i = 0; i < n; ++i) {
+            list[i]->SetLayout(rect);
+            place();
+        }
+    }
+    if (Graphic* g = rect._graphic; g && g->IsActiveAndEnabled()) {
+        _graphics.push_back({g, clip});
+    }
+    LayoutChildren(rect, clip);
+}
+
+void Canvas::Draw(DrawList& list, int pixelWidth, int pixelHeight) {
+    UpdateLayout(pixelWidth, pixelHeight);
+    int current = -1;
+    for (const Drawn& d : _graphics) {
+        if (d.Clip != current) {
+            if (current >= 0) {
+                list.PopClip();
+            }
+            current = d.Clip;
+            if (current >= 0) {
+                const Clip& c = _clips[static_cast<std::size_t>(current)];
+                int x = static_cast<int>(std::floor(c.Min.x));
+                int top = static_cast<int>(std::floor(static_cast<float>(pixelHeight) - c.Max.y));
+                int w = static_cast<int>(std::ceil(c.Max.x)) - x;
+                int h = static_cast<int>(std::ceil(static_cast<float>(pixelHeight) - c.Min.y)) - top;
+                list.PushClip(x, top, std::max(0, w), std::max(0, h));
+            }
+        }
+        d.G->Populate(list, *this, current);
+    }
+    if (current >= 0) {
+        list.PopClip();
+    }
+}
+
+Graphic* Canvas::Raycast(glm::vec2 screenPoint) const {
+    for (auto it = _graphics.rbegin(); it != _graphics.rend(); ++it) {
+        Graphic* g = it->G;
+        if (!g->RaycastTarget || g->IsDestroyPending() || !g->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (it->Clip >= 0) {
+            const Clip& c = _clips[static_cast<std::size_t>(it->Clip)];
+            if (screenPoint.x < c.Min.x || screenPoint.x > c.Max.x || screenPoint.y < c.Min.y ||
+                screenPoint.y > c.Max.y) {
+                continue;
+            }
+        }
+        glm::vec2 local;
+        if (g->Rect() && g->Rect()->ScreenPointToLocal(screenPoint, local) && g->Hit(local)) {
+            return g;
+        }
+    }
+    return nullptr;
+}
+
+// --- Graphic --------------------------------------------------------------------------
+
+void Graphic::Awake() {
+    _rect = RectOf(&GetSceneObject());
+    if (!_rect) {
+        _rect = GetSceneObject().AddComponent<RectTransform>();
+    }
+    _rect->_graphic = this;
+}
+
+void Graphic::OnDestroy() {
+    if (_rect && _rect->_graphic == this) {
+        _rect->_graphic = nullptr;
+    }
+}
+
+bool Graphic::Hit(glm::vec2 local) const {
+    return _rect && _rect->Rect().Contains(local);
+}
+
+glm::vec2 Graphic::ToPixels(const Canvas& canvas, glm::vec2 local) const {
+    glm::vec2 s = canvas.CanvasToScreen(_rect->ToCanvas().Apply(local));
+    return {s.x, static_cast<float>(canvas.ScreenHeight()) - s.y};
+}

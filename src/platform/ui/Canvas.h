@@ -1,0 +1,161 @@
+#pragma once
+// Canvases, their scaler, and the graphics they draw.
+//
+// A Canvas sits on the root object of a UI tree (with a RectTransform). Once per frame
+// it lays out every active rectangle below it in hierarchy order, and it draws every
+// graphic in that order: later siblings and children are drawn over earlier ones, and
+// the hit test takes the topmost raycast target.
+//
+// Screen canvas (ScreenSpaceOverlay): the root rectangle covers the screen; its size in
+// units is the screen size in pixels divided by the scale factor. With a CanvasScaler in
+// ScaleWithScreenSize mode the factor is
+//   2 ^ lerp(log2(screenW / refW), log2(screenH / refH), match)
+// so with match 0.5 it is sqrt(screen area / reference area).
+// World canvas (WorldSpace): the root rectangle is the canvas object's own rectangle in
+// world units at the object's position; screen positions come from the projection set by
+// the camera (SetWorldProjection), pixels = identity until a camera sets one.
+//
+// Rendering: each enabled canvas adds a render pass (screen canvases at order
+// 1000 + sortOrder, world canvases at 100 + sortOrder). Without a texture cache (tests)
+// the draw list is still built, with flat quads for textured parts.
+#include "platform/Color.h"
+#include "platform/Render.h"
+#include "platform/ui/RectTransform.h"
+
+#include <functional>
+#include <vector>
+
+class Graphic;
+class RectMask;
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+// Something that sets rectangles of its own object or its children before they are laid
+// out (layout groups, size fitters).
+class ILayoutController {
+public:
+    virtual ~ILayoutController() = default;
+    // Called with the object's own rectangle already laid out from its parent.
+    virtual void SetLayout(RectTransform& self) = 0;
+    // Size fitters run before layout groups on the same object.
+    virtual int LayoutPriority() const { return 1; }
+};
+
+// Supplies preferred sizes to layout groups and fitters (texts, layout elements, groups).
+class ILayoutElement {
+public:
+    virtual ~ILayoutElement() = default;
+    // Preferred size along axis 0 (width) or 1 (height); `width` is the width the
+    // element will get (for wrapped text heights). Negative: no preference.
+    virtual float PreferredSize(int axis, float width) = 0;
+    virtual int LayoutElementPriority() const { return 0; }
+};
+
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode UiScaleMode = ScaleMode::ScaleWithScreenSize;
+    glm::vec2 ReferenceResolution{480.0f, 320.0f};
+    float MatchWidthOrHeight = 0.5f;
+    float ConstantScaleFactor = 1.0f;
+
+    float ComputeScaleFactor(int screenWidth, int screenHeight) const;
+};
+
+class Canvas : public Component {
+public:
+    // Render mode and sort order; set them right after adding the canvas (a change
+    // re-registers the render pass).
+    void Configure(RenderMode mode, int sortOrder);
+    RenderMode Mode() const { return _mode; }
+    int SortOrder() const { return _sortOrder; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Pixels per unit of the last layout (1 for world canvases).
+    float ScaleFactor() const { return _scaleFactor; }
+    RectTransform* Root() const { return _root; }
+
+    // Lays out every active rectangle for a screen of the given size in pixels.
+    void UpdateLayout(int screenWidth, int screenHeight);
+    // Lays out (for that size) and appends the canvas's graphics to the list.
+    void Draw(DrawList& list, int pixelWidth, int pixelHeight);
+    // The topmost raycast target under a screen point (pixels, bottom-left origin) from
+    // the last layout, or null.
+    Graphic* Raycast(glm::vec2 screenPoint) const;
+    // Canvas root space (units) to screen pixels (bottom-left origin).
+    glm::vec2 CanvasToScreen(glm::vec2 p) const;
+    bool ScreenToCanvas(glm::vec2 screen, glm::vec2& p) const;
+    int ScreenHeight() const { return _screenHeight; }
+    // Number of graphics drawn by the last layout.
+    std::size_t GraphicCount() const { return _graphics.size(); }
+
+    // Every enabled canvas, highest sort order first (the hit-test order).
+    static const std::vector<Canvas*>& All();
+    // World point -> screen pixels (bottom-left origin), set by the camera.
+    static void SetWorldProjection(std::function<glm::vec2(const glm::vec3&)> projection);
+
+private:
+    struct Drawn {
+        Graphic* G;
+        int Clip; // index into _clips, -1 none
+    };
+    struct Clip {
+        glm::vec2 Min, Max; // screen pixels, bottom-left origin
+    };
+    void LayoutChildren(RectTransform& parent, int clip);
+    void LayoutOne(RectTransform& rect, RectTransform* parent, int clip);
+    static void SortCanvases();
+
+    RenderMode _mode = RenderMode::ScreenSpaceOverlay;
+    int _sortOrder = 0;
+    RectTransform* _root = nullptr;
+    float _scaleFactor = 1.0f;
+    int _screenWidth = 0;
+    int _screenHeight = 0;
+    Affine2 _worldRoot; // world canvases: root space -> world xy
+    float _worldZ = 0.0f;
+    int _pass = 0;
+    std::vector<Drawn> _graphics; // draw order
+    std::vector<Clip> _clips;
+    std::vector<ILayoutController*> _controllers; // scratch
+    std::uint64_t _layoutCount = 0;
+};
+
+// Anything the canvas draws. One graphic per object. Colour is the graphic's own colour;
+// the tint is set by selectables (button states) and multiplies it.
+class Graphic : public Component {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+
+    const Color& GetColor() const { return _color; }
+    virtual void SetColor(const Color& c) { _color = c; }
+    float Alpha() const { return _color.a; }
+    void SetAlpha(float a) { _color.a = a; }
+    const Color& Tint() const { return _tint; }
+    void SetTint(const Color& c) { _tint = c; }
+    bool RaycastTarget = true;
+
+    RectTransform* Rect() const { return _rect; }
+    // Appends this graphic's triangles (called by the canvas in draw order).
+    virtual void Populate(DrawList& list, const Canvas& canvas, int clipPixelsIndex) = 0;
+    // Hit test in the graphic's own space (default: its rectangle).
+    virtual bool Hit(glm::vec2 local) const;
+
+protected:
+    // Maps a point of the graphic's own space to draw-list pixels (top-left origin).
+    glm::vec2 ToPixels(const Canvas& canvas, glm::vec2 local) const;
+    Color FinalColor() const { return _color * _tint; }
+    Color _color = Color::White();
+    Color _tint = Color::White();
+    RectTransform* _rect = nullptr;
+};
+
+// Clips the graphics of its children (and of its own object) to its rectangle's screen
+// bounds, in drawing and in the hit test (scroll-view viewports).
+class RectMask : public Component {};

@@ -1,0 +1,102 @@
+#include "platform/ui/Dropdown.h"
+
+#include <algorithm>
+
+void Dropdown::SetValue(int index, bool notify) {
+    if (Options.empty()) {
+        return;
+    }
+    index = std::clamp(index, 0, static_cast<int>(Options.size()) - 1);
+    bool changed = index != _value;
+    _value = index;
+    RefreshCaption();
+    if (changed && notify) {
+        OnValueChanged.Invoke(_value);
+    }
+}
+
+void Dropdown::RefreshCaption() {
+    if (Text* t = _caption.Get()) {
+        t->SetText(Options.empty() ? std::string()
+                                   : Options[static_cast<std::size_t>(
+                                         std::clamp(_value, 0, static_cast<int>(Options.size()) - 1))]);
+    }
+}
+
+void Dropdown::OnPointerClick(PointerEventData&) {
+    if (IsInteractable()) {
+        IsExpanded() ? Hide() : Show();
+    }
+}
+
+Button* Dropdown::OptionButton(int index) const {
+    if (index < 0 || index >= static_cast<int>(_items.size())) {
+        return nullptr;
+    }
+    return _items[static_cast<std::size_t>(index)].Get();
+}
+
+void Dropdown::Show() {
+    if (IsExpanded() || Options.empty()) {
+        return;
+    }
+    RectTransform* self = RectOf(&GetSceneObject());
+    Canvas* canvas = self ? self->LaidOutBy() : nullptr;
+    if (!canvas) {
+        canvas = GetSceneObject().GetComponentInParent<Canvas>();
+    }
+    if (!canvas || !self) {
+        return;
+    }
+    // The blocker covers the canvas and sits above every other child of it.
+    RectTransform* blocker = RectTransform::CreateStretched("Dropdown Blocker", &canvas->GetSceneObject());
+    auto* blockerImage = blocker->GetSceneObject().AddComponent<Image>();
+    blockerImage->SetColor({0, 0, 0, 0});
+    auto* blockerButton = blocker->GetSceneObject().AddComponent<Button>();
+    Ref<Dropdown> me(this);
+    blockerButton->OnClick.AddListener([me] {
+        if (Dropdown* d = me.Get()) {
+            d->Hide();
+        }
+    });
+    _list = Ref<SceneObject>(&blocker->GetSceneObject());
+
+    // The list opens below the button, at the button's place on the canvas.
+    glm::vec2 bottomLeft = self->ToCanvas().Apply(self->Rect().Min());
+    float width = self->Rect().Width;
+    float height = ItemHeight * static_cast<float>(Options.size());
+    RectTransform* panel = RectTransform::Create("Dropdown List", &blocker->GetSceneObject(), {0, 0}, {0, 0},
+                                                 {bottomLeft.x, bottomLeft.y}, {width, height}, {0, 1});
+    panel->GetSceneObject().AddComponent<Image>()->SetColor(ListColor);
+    _items.clear();
+    for (std::size_t i = 0; i < Options.size(); ++i) {
+        RectTransform* item =
+            RectTransform::Create("Item " + std::to_string(i), &panel->GetSceneObject(), {0, 1}, {1, 1},
+                                  {0, -ItemHeight * static_cast<float>(i)}, {0, ItemHeight}, {0.5f, 1.0f});
+        auto* bg = item->GetSceneObject().AddComponent<Image>();
+        bg->SetColor(static_cast<int>(i) == _value ? Color{1.0f, 0.85f, 0.7f, 1.0f} : ListColor);
+        auto* button = item->GetSceneObject().AddComponent<Button>();
+        int index = static_cast<int>(i);
+        button->OnClick.AddListener([me, index] {
+            if (Dropdown* d = me.Get()) {
+                d->SetValue(index);
+                d->Hide();
+            }
+        });
+        RectTransform* label = RectTransform::CreateStretched("Label", &item->GetSceneObject());
+        auto* text = label->GetSceneObject().AddComponent<Text>();
+        text->RaycastTarget = false;
+        text->SetText(Options[i]);
+        text->SetFontSize(ItemHeight * 0.5f);
+        text->SetColor(ItemTextColor);
+        _items.push_back(Ref<Button>(button));
+    }
+}
+
+void Dropdown::Hide() {
+    if (SceneObject* list = _list.Get()) {
+        SceneObject::Destroy(list);
+    }
+    _list.Reset();
+    _items.clear();
+}

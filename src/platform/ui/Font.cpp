@@ -1,0 +1,298 @@
+#include "platform/ui/Font.h"
+
+#include "platform/Application.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr int AtlasSize = 1024;
+
+struct AtlasPage {
+    const Texture* Tex = nullptr;
+    std::string Key;
+    int ShelfY = 0, ShelfH = 0, X = 0;
+};
+
+struct AtlasState {
+    TextureCache* Owner = nullptr;
+    std::vector<AtlasPage> Pages;
+    std::vector<Font*> Fonts;
+    int NextKey = 0;
+};
+AtlasState& Atlas() {
+    static AtlasState state;
+    return state;
+}
+
+std::unordered_map<std::string, std::unique_ptr<Font>>& Fonts() {
+    static std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
+    return fonts;
+}
+
+bool EnsureTtf() {
+    if (TTF_WasInit() > 0) {
+        return true;
+    }
+    if (TTF_Init() != 0) {
+        Application::RaiseLogMessage(std::string("Font - TTF_Init failed: ") + TTF_GetError(), "",
+                                     LogKind::Error);
+        return false;
+    }
+    return true;
+}
+
+// Drops every atlas placement when the texture cache that held them has changed.
+void SyncAtlasOwner(TextureCache* cache);
+} // namespace
+
+void Font::ReleaseAtlases() {
+    AtlasState& a = Atlas();
+    if (a.Owner) {
+        for (const AtlasPage& p : a.Pages) {
+            a.Owner->Release(p.Key);
+        }
+    }
+    a.Pages.clear();
+    a.Owner = nullptr;
+    for (auto& [name, font] : Fonts()) {
+        for (auto& [key, g] : font->_glyphs) {
+            g.Rasterised = false;
+            g.RasterFailed = false;
+            g.Atlas = nullptr;
+        }
+    }
+}
+
+namespace {
+void SyncAtlasOwner(TextureCache* cache) {
+    AtlasState& a = Atlas();
+    if (a.Owner == cache) {
+        if (!a.Pages.empty() && cache && cache->Find(a.Pages.front().Key) != a.Pages.front().Tex) {
+            Font::ReleaseAtlases();
+            a.Owner = cache;
+        }
+        return;
+    }
+    a.Owner = nullptr; // the old cache is gone with its textures: nothing to release there
+    a.Pages.clear();
+    Font::ReleaseAtlases();
+    a.Owner = cache;
+}
+} // namespace
+
+Font& Font::Get(std::string_view family) {
+    auto& fonts = Fonts();
+    std::string name = family == "comfortaa" ? "comfortaa" : "quicksand";
+    auto it = fonts.find(name);
+    if (it == fonts.end()) {
+        std::unique_ptr<Font> font;
+        if (name == "comfortaa") {
+            font = std::make_unique<Font>("fonts/comfortaa/Comfortaa-Bold.ttf",
+                                          "fonts/comfortaa/Comfortaa-Bold.ttf");
+        } else {
+            font = std::make_unique<Font>("fonts/quicksand/Quicksand-Medium.ttf",
+                                          "fonts/quicksand/Quicksand-Bold.ttf");
+        }
+        it = fonts.emplace(name, std::move(font)).first;
+    }
+    return *it->second;
+}
+
+void Font::Shutdown() {
+    ReleaseAtlases();
+    Fonts().clear();
+}
+
+Font::Font(std::string regularPath, std::string boldPath)
+    : _paths{std::move(regularPath), std::move(boldPath)} {
+    _loaded = EnsureTtf();
+}
+
+Font::~Font() {
+    for (auto& [key, face] : _faces) {
+        if (face) {
+            TTF_CloseFont(face);
+        }
+    }
+}
+
+_TTF_Font* Font::Face(int pixels, bool bold) {
+    int key = pixels * 2 + (bold ? 1 : 0);
+    if (auto it = _faces.find(key); it != _faces.end()) {
+        return it->second;
+    }
+    TTF_Font* face = _loaded ? TTF_OpenFont(AssetPath(_paths[bold ? 1 : 0]).c_str(), pixels) : nullptr;
+    if (!face && !_loggedMissing) {
+        _loggedMissing = true;
+        Application::RaiseLogMessage("Font - cannot open '" + _paths[bold ? 1 : 0] + "': " + TTF_GetError(),
+                                     "", LogKind::Error);
+    }
+    _faces[key] = face;
+    return face;
+}
+
+const Font::Glyph& Font::GetGlyph(char32_t codepoint, int pixels, bool bold) {
+    pixels = std::clamp(pixels, MinPixels, MaxPixels);
+    std::uint64_t key = static_cast<std::uint64_t>(codepoint) | (static_cast<std::uint64_t>(pixels) << 24) |
+                        (static_cast<std::uint64_t>(bold ? 1 : 0) << 40);
+    auto it = _glyphs.find(key);
+    if (it != _glyphs.end()) {
+        return it->second;
+    }
+    Glyph g;
+    if (TTF_Font* face = Face(pixels, bold)) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphIsProvided32(face, codepoint) &&
+            TTF_GlyphMetrics32(face, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+            g.Advance = static_cast<float>(advance);
+            g.MinX = minx;
+            g.Provided = true;
+        } else if (codepoint != U'?') {
+            // A character the font lacks is drawn as a question mark.
+            Glyph fallback = GetGlyph(U'?', pixels, bold);
+            fallback.Rasterised = false;
+            fallback.Atlas = nullptr;
+            fallback.Provided = false;
+            g = fallback;
+        }
+    }
+    return _glyphs.emplace(key, g).first->second;
+}
+
+const Font::Glyph& Font::GetRasterisedGlyph(char32_t codepoint, int pixels, bool bold) {
+    pixels = std::clamp(pixels, MinPixels, MaxPixels);
+    TextureCache* cache = RenderSystem::Get().Textures();
+    SyncAtlasOwner(cache);
+    const Glyph& g = GetGlyph(codepoint, pixels, bold);
+    if (cache && !g.Rasterised && !g.RasterFailed) {
+        std::uint64_t key = static_cast<std::uint64_t>(codepoint) |
+                            (static_cast<std::uint64_t>(pixels) << 24) |
+                            (static_cast<std::uint64_t>(bold ? 1 : 0) << 40);
+        Rasterise(codepoint, pixels, bold, _glyphs[key]);
+    }
+    return g;
+}
+
+void Font::Rasterise(char32_t codepoint, int pixels, bool bold, Glyph& glyph) {
+    glyph.RasterFailed = true;
+    TextureCache* cache = Atlas().Owner;
+    TTF_Font* face = Face(pixels, bold);
+    if (!cache || !face) {
+        return;
+    }
+    char32_t shown = glyph.Provided ? codepoint : U'?';
+    SDL_Surface* raw = TTF_RenderGlyph32_Blended(face, shown, SDL_Color{255, 255, 255, 255});
+    if (!raw) {
+        return;
+    }
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!surface) {
+        return;
+    }
+    int w = surface->w, h = surface->h;
+    if (w <= 0 || h <= 0 || w > AtlasSize - 2 || h > AtlasSize - 2) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    AtlasState& a = Atlas();
+    auto fits = [&](AtlasPage& p) {
+        if (p.X + w + 1 > AtlasSize) {
+            p.ShelfY += p.ShelfH + 1;
+            p.ShelfH = 0;
+            p.X = 0;
+        }
+        return p.ShelfY + h + 1 <= AtlasSize;
+    };
+    if (a.Pages.empty() || !fits(a.Pages.back())) {
+        SDL_Texture* tex = SDL_CreateTexture(cache->Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, AtlasSize, AtlasSize);
+        if (!tex) {
+            SDL_FreeSurface(surface);
+            return;
+        }
+        std::vector<Uint32> clear(static_cast<std::size_t>(AtlasSize) * AtlasSize, 0u);
+        SDL_UpdateTexture(tex, nullptr, clear.data(), AtlasSize * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        AtlasPage page;
+        page.Key = "font-atlas#" + std::to_string(a.NextKey++);
+        page.Tex = cache->Adopt(page.Key, tex, AtlasSize, AtlasSize);
+        a.Pages.push_back(page);
+    }
+    AtlasPage& page = a.Pages.back();
+    SDL_Rect dst{page.X, page.ShelfY, w, h};
+    SDL_UpdateTexture(page.Tex->Handle, &dst, surface->pixels, surface->pitch);
+    SDL_FreeSurface(surface);
+    glyph.Atlas = page.Tex;
+    glyph.Uv0 = {static_cast<float>(dst.x) / AtlasSize, static_cast<float>(dst.y) / AtlasSize};
+    glyph.Uv1 = {static_cast<float>(dst.x + w) / AtlasSize, static_cast<float>(dst.y + h) / AtlasSize};
+    glyph.Width = w;
+    glyph.Height = h;
+    glyph.Rasterised = true;
+    glyph.RasterFailed = false;
+    page.X += w + 1;
+    page.ShelfH = std::max(page.ShelfH, h);
+}
+
+int Font::Ascent(int pixels, bool bold) {
+    TTF_Font* f = Face(std::clamp(pixels, MinPixels, MaxPixels), bold);
+    return f ? TTF_FontAscent(f) : pixels;
+}
+
+int Font::LineSkip(int pixels, bool bold) {
+    TTF_Font* f = Face(std::clamp(pixels, MinPixels, MaxPixels), bold);
+    return f ? TTF_FontLineSkip(f) : pixels;
+}
+
+int Font::FontHeight(int pixels, bool bold) {
+    TTF_Font* f = Face(std::clamp(pixels, MinPixels, MaxPixels), bold);
+    return f ? TTF_FontHeight(f) : pixels;
+}
+
+char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra == 0) {
+        ++i;
+        return c;
+    }
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return 0xFFFD;
+    }
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}

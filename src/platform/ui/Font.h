@@ -1,0 +1,67 @@
+#pragma once
+// Fonts through SDL2_ttf, from the OFL fonts in assets/fonts/. Glyph metrics work without
+// a renderer (layout in tests); glyph images go into shared atlas pages of the live
+// texture cache the first time they are drawn and stay there.
+#include "platform/Render.h"
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct _TTF_Font;
+
+class Font {
+public:
+    struct Glyph {
+        float Advance = 0.0f; // pixels
+        int MinX = 0;
+        bool Provided = false;
+        // Atlas placement, once rasterised.
+        const Texture* Atlas = nullptr;
+        glm::vec2 Uv0{0.0f}, Uv1{0.0f};
+        int Width = 0, Height = 0; // image size in pixels
+        bool Rasterised = false;
+        bool RasterFailed = false;
+    };
+    static constexpr int MinPixels = 4;
+    static constexpr int MaxPixels = 256;
+
+    // "quicksand" (the body font), "comfortaa" (titles); unknown names give the body font.
+    static Font& Get(std::string_view family);
+    // Frees every face and forgets the atlases (shutdown and tests).
+    static void Shutdown();
+    // Call before the texture cache that holds the atlases goes away.
+    static void ReleaseAtlases();
+
+    // Metrics in pixels at a pixel size (clamped to MinPixels..MaxPixels).
+    const Glyph& GetGlyph(char32_t codepoint, int pixels, bool bold);
+    // The glyph with its atlas image (rasterised on first use); null image without a
+    // texture cache.
+    const Glyph& GetRasterisedGlyph(char32_t codepoint, int pixels, bool bold);
+    int Ascent(int pixels, bool bold);
+    int LineSkip(int pixels, bool bold);
+    int FontHeight(int pixels, bool bold);
+    bool Loaded() const { return _loaded; }
+
+    Font(std::string regularPath, std::string boldPath);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+private:
+    _TTF_Font* Face(int pixels, bool bold);
+    void Rasterise(char32_t codepoint, int pixels, bool bold, Glyph& glyph);
+    std::string _paths[2];
+    std::unordered_map<int, _TTF_Font*> _faces; // key: pixels * 2 + bold
+    std::unordered_map<std::uint64_t, Glyph> _glyphs;
+    bool _loaded = false;
+    bool _loggedMissing = false;
+};
+
+// Decodes one UTF-8 code point at `i` and advances it; bad bytes give U+FFFD.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i);
+void AppendUtf8(std::string& out, char32_t codepoint);

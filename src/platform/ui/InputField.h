@@ -1,0 +1,46 @@
+#pragma once
+// A one-line text field: tapping it gives it the focus, typed text (Input::InputString)
+// goes in when the content type allows each character, Backspace removes the last one,
+// Return or a tap elsewhere ends the edit. The length is limited to CharacterLimit code
+// points (0: no limit).
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+class InputField : public Selectable, public IPointerClickHandler, public IDeselectHandler {
+public:
+    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, Pin };
+
+    ContentType Content = ContentType::Standard;
+    int CharacterLimit = 0;
+    UIEvent<const std::string&> OnValueChanged;
+    UIEvent<const std::string&> OnEndEdit;
+
+    const std::string& GetText() const { return _text; }
+    // Sets the text as the field would accept it typed (filtered and cut to the limit).
+    void SetText(std::string_view text);
+    bool IsFocused() const { return _focused; }
+    void SetTextComponent(Text* text) {
+        _textComponent = Ref<Text>(text);
+        Refresh();
+    }
+    void SetPlaceholder(Graphic* placeholder) {
+        _placeholder = Ref<Graphic>(placeholder);
+        Refresh();
+    }
+    void ActivateInputField();
+    void DeactivateInputField();
+    // True when `c` may be added at the end of `current` for this content type.
+    static bool Accepts(ContentType type, const std::string& current, char32_t c);
+
+    void OnPointerClick(PointerEventData& e) override;
+    void OnDeselect() override;
+    void Update() override;
+
+private:
+    bool Append(std::string_view typed);
+    void Refresh();
+    std::string _text;
+    bool _focused = false;
+    Ref<Text> _textComponent;
+    Ref<Graphic> _placeholder;
+};

@@ -1,0 +1,114 @@
+#pragma once
+// UI rectangles: a rectangle placed inside its parent's rectangle by anchors, a pivot, an
+// anchored position and a size, then scaled and rotated about its pivot by the object's
+// transform.
+//
+//   size          = (anchorMax - anchorMin) * parentSize + sizeDelta
+//   pivot point   = lerp(parent point at anchorMin, parent point at anchorMax, pivot)
+//                   + anchoredPosition
+//
+// The anchored position is the transform's local position (x, y; z is kept), so tweens
+// and helpers that move the local position move the rectangle. Scale and rotation are the
+// transform's local scale and rotation (about z). Units are canvas units: on a screen
+// canvas one unit is ScaleFactor pixels; on a world canvas one unit is one world unit.
+//
+// The canvas lays every rectangle out once per frame (Canvas::UpdateLayout); the results
+// below (Rect, corners, screen mapping) are those of the last layout.
+#include "platform/Component.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+class Canvas;
+class Graphic;
+
+// A 2D affine map: p -> X * p.x + Y * p.y + T.
+struct Affine2 {
+    glm::vec2 X{1.0f, 0.0f};
+    glm::vec2 Y{0.0f, 1.0f};
+    glm::vec2 T{0.0f, 0.0f};
+    glm::vec2 Apply(glm::vec2 p) const { return X * p.x + Y * p.y + T; }
+    Affine2 operator*(const Affine2& inner) const {
+        return {X * inner.X.x + Y * inner.X.y, X * inner.Y.x + Y * inner.Y.y, Apply(inner.T)};
+    }
+    // False when the map is singular (a zero scale): nothing maps back.
+    bool Inverse(Affine2& out) const;
+};
+
+struct UIRect {
+    float X = 0.0f; // left, relative to the pivot
+    float Y = 0.0f; // bottom, relative to the pivot
+    float Width = 0.0f;
+    float Height = 0.0f;
+    glm::vec2 Min() const { return {X, Y}; }
+    glm::vec2 Max() const { return {X + Width, Y + Height}; }
+    glm::vec2 Size() const { return {Width, Height}; }
+    glm::vec2 Center() const { return {X + Width * 0.5f, Y + Height * 0.5f}; }
+    bool Contains(glm::vec2 p) const { return p.x >= X && p.x <= X + Width && p.y >= Y && p.y <= Y + Height; }
+};
+
+class RectTransform : public Component {
+public:
+    // Creates an object with a rectangle under `parent` (a UI object or a canvas).
+    static RectTransform* Create(std::string name, SceneObject* parent, glm::vec2 anchorMin = {0.5f, 0.5f},
+                                 glm::vec2 anchorMax = {0.5f, 0.5f}, glm::vec2 anchoredPosition = {0, 0},
+                                 glm::vec2 sizeDelta = {100, 100}, glm::vec2 pivot = {0.5f, 0.5f});
+    // A rectangle that fills its parent (anchors 0..1, no size delta).
+    static RectTransform* CreateStretched(std::string name, SceneObject* parent);
+
+    glm::vec2 AnchorMin() const { return _anchorMin; }
+    void SetAnchorMin(glm::vec2 v) { _anchorMin = v; }
+    glm::vec2 AnchorMax() const { return _anchorMax; }
+    void SetAnchorMax(glm::vec2 v) { _anchorMax = v; }
+    glm::vec2 Pivot() const { return _pivot; }
+    void SetPivot(glm::vec2 v) { _pivot = v; }
+    glm::vec2 SizeDelta() const { return _sizeDelta; }
+    void SetSizeDelta(glm::vec2 v) { _sizeDelta = v; }
+    glm::vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(glm::vec2 p);
+    glm::vec3 AnchoredPosition3D() const { return GetTransform().LocalPosition(); }
+    void SetAnchoredPosition3D(const glm::vec3& p) { GetTransform().SetLocalPosition(p); }
+    glm::vec3 LocalScale() const { return GetTransform().LocalScale(); }
+    void SetLocalScale(const glm::vec3& s) { GetTransform().SetLocalScale(s); }
+    // Rotation about the z axis in degrees.
+    float RotationZ() const { return GetTransform().LocalEulerAngles().z; }
+    void SetRotationZ(float degrees) { GetTransform().SetLocalEulerAngles({0.0f, 0.0f, degrees}); }
+    // Sets the size along one axis (0 = x, 1 = y) whatever the anchors are.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // --- results of the last layout ---
+    // The rectangle in its own space, relative to the pivot.
+    const UIRect& Rect() const { return _rect; }
+    // Own space (pivot-relative units) to the canvas's root space (units, origin at the
+    // canvas's bottom-left corner, y up).
+    const Affine2& ToCanvas() const { return _toCanvas; }
+    // The four corners in screen pixels (origin bottom-left, y up): bottom-left,
+    // top-left, top-right, bottom-right.
+    void GetScreenCorners(glm::vec2 out[4]) const;
+    // A screen point (pixels, bottom-left origin) in this rectangle's own space; false
+    // when the rectangle is collapsed or not laid out.
+    bool ScreenPointToLocal(glm::vec2 screen, glm::vec2& local) const;
+    bool ContainsScreenPoint(glm::vec2 screen) const;
+    // The canvas that laid this rectangle out last (null before the first layout).
+    Canvas* LaidOutBy() const { return _canvas; }
+    // The graphic on the same object, if any (one per object).
+    Graphic* GetGraphic() const { return _graphic; }
+    // Parent rectangle (null at a canvas root).
+    RectTransform* ParentRect() const;
+
+private:
+    friend class Canvas;
+    friend class Graphic;
+    glm::vec2 _anchorMin{0.5f, 0.5f};
+    glm::vec2 _anchorMax{0.5f, 0.5f};
+    glm::vec2 _pivot{0.5f, 0.5f};
+    glm::vec2 _sizeDelta{100.0f, 100.0f};
+    UIRect _rect;
+    Affine2 _toCanvas;
+    Canvas* _canvas = nullptr;
+    Graphic* _graphic = nullptr;
+    std::uint64_t _layoutFrame = 0;
+};
+
+// The rectangle of a scene object (null when it has none).
+RectTransform* RectOf(const SceneObject* object);

@@ -1,0 +1,13 @@
+#pragma once
+// The screens scene: the screen controller with its canvas, the UI background and every
+// screen with its panel and transition, wired to the controller's operations. Used by the
+// shell to show the UI and by the tests and screenshots.
+#include "platform/Engine.h"
+
+class UIController;
+
+const char* UiDemoSceneName();
+// Registers the scene under UiDemoSceneName().
+void RegisterUiDemoScene(Engine& engine);
+// Builds the objects into the current scene (inside a scene builder or directly).
+void BuildUiDemo(Engine& engine);
