@@ -322,6 +322,15 @@ void TessikJoystick::Draw(DrawList& list, int width, int height) {
     if (!_configuration) {
         return;
     }
+    // The stick belongs to the game screen: menus and overlays are drawn without it.
+    if (UIController* screens = UIController::Instance.Get()) {
+        UIController::UIType active = screens->ActiveUI();
+        bool tutorial = active == UIController::UIType::Tutorial &&
+                        (_configuration->ConfigurationFlags & Config::AllowInputDuringTutorial) != 0;
+        if (active != UIController::UIType::Game && !tutorial) {
+            return;
+        }
+    }
     (void)width;
     float s = CanvasScaleFactor();
     TextureCache* cache = RenderSystem::Get().Textures();
@@ -334,8 +343,7 @@ void TessikJoystick::Draw(DrawList& list, int width, int height) {
         if (cache) {
             int w = static_cast<int>(std::ceil(size.x));
             int h = static_cast<int>(std::ceil(size.y));
-            tex = pic->AssetPath.empty() ? cache->SvgText(pic->Key, pic->SvgText, w, h)
-                                         : cache->Svg(pic->AssetPath, w, h);
+            tex = pic->Rasterise(*cache, w, h);
         }
         // Input is bottom-left origin, the draw list top-left.
         glm::vec2 topLeft(centre.x - size.x * 0.5f, static_cast<float>(height) - centre.y - size.y * 0.5f);

@@ -101,101 +101,114 @@ void DrawList::PopClip() {
 
 // --- TextureCache -----------------------------------------------------------------------
 
+TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+}
+
 TextureCache::~TextureCache() {
-    for (auto& [key, tex] : _textures) {
+    for (auto* map : {&_files, &_generated}) {
+        for (auto& [key, sizes] : *map) {
+            for (auto& s : sizes) {
+                if (s.Tex && s.Tex->Handle) {
+                    SDL_DestroyTexture(s.Tex->Handle);
+                }
+            }
+        }
+    }
+    for (auto& [key, tex] : _adopted) {
         if (tex->Handle) {
             SDL_DestroyTexture(tex->Handle);
         }
     }
 }
 
-namespace {
-std::string SizedKey(const std::string& key, int w, int h) {
-    return key + "@" + std::to_string(w) + "x" + std::to_string(h);
-}
-} // namespace
-
-const Texture* TextureCache::Svg(const std::string& assetPath, int width, int height) {
-    std::string key = SizedKey(assetPath, width, height);
-    if (auto it = _textures.find(key); it != _textures.end()) {
-        return it->second.get();
-    }
-    if (_failed.count(key)) {
+TextureCache::Sized* TextureCache::FindSized(SizedMap& map, std::string_view key, int width, int height) {
+    auto it = map.find(key);
+    if (it == map.end()) {
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromFile(AssetPath(assetPath).c_str(), "rb");
+    for (Sized& s : it->second) {
+        if (s.Width == width && s.Height == height) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+const Texture* TextureCache::Rasterise(SizedMap& map, std::string_view key, const std::string* svgText,
+                                       int width, int height) {
+    SDL_RWops* rw = nullptr;
+    if (svgText) {
+        rw = SDL_RWFromConstMem(svgText->data(), static_cast<int>(svgText->size()));
+    } else {
+        rw = SDL_RWFromFile(AssetPath(std::string(key)).c_str(), "rb");
+    }
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) {
         SDL_RWclose(rw);
     }
-    if (!surface) {
-        _failed[key] = true;
-        Application::RaiseLogMessage("Texture - cannot load '" + assetPath + "': " + IMG_GetError(), "",
-                                     LogKind::Error);
-        return nullptr;
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
+    std::unique_ptr<Texture> tex;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        tex = std::make_unique<Texture>(Texture{texture, surface->w, surface->h});
+    } else {
+        Application::RaiseLogMessage(std::string("Texture - cannot rasterise '") + std::string(key) +
+                                         "': " + IMG_GetError(),
+                                     "", LogKind::Error);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    int w = surface->w, h = surface->h;
-    SDL_FreeSurface(surface);
-    if (!texture) {
-        _failed[key] = true;
-        return nullptr;
+    if (surface) {
+        SDL_FreeSurface(surface);
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return Adopt(key, texture, w, h);
+    const Texture* raw = tex.get();
+    map[std::string(key)].push_back({width, height, std::move(tex)});
+    return raw;
 }
 
-const Texture* TextureCache::SvgText(const std::string& keyBase, const std::string& svg, int width,
-                                     int height) {
-    std::string key = SizedKey("svg:" + keyBase, width, height);
-    if (auto it = _textures.find(key); it != _textures.end()) {
-        return it->second.get();
+const Texture* TextureCache::Svg(std::string_view assetPath, int width, int height) {
+    if (Sized* s = FindSized(_files, assetPath, width, height)) {
+        return s->Tex.get();
     }
-    if (_failed.count(key)) {
-        return nullptr;
+    return Rasterise(_files, assetPath, nullptr, width, height);
+}
+
+const Texture* TextureCache::SvgText(std::string_view key, const std::string& svg, int width, int height) {
+    if (Sized* s = FindSized(_generated, key, width, height)) {
+        return s->Tex.get();
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-    if (rw) {
-        SDL_RWclose(rw);
+    return Rasterise(_generated, key, &svg, width, height);
+}
+
+const Texture* TextureCache::SvgGenerated(std::string_view key, int width, int height,
+                                          const std::function<std::string(int, int)>& make) {
+    if (Sized* s = FindSized(_generated, key, width, height)) {
+        return s->Tex.get();
     }
-    if (!surface) {
-        _failed[key] = true;
-        Application::RaiseLogMessage("Texture - cannot rasterise '" + keyBase + "'", "", LogKind::Error);
-        return nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    int w = surface->w, h = surface->h;
-    SDL_FreeSurface(surface);
-    if (!texture) {
-        _failed[key] = true;
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return Adopt(key, texture, w, h);
+    std::string svg = make ? make(width, height) : std::string();
+    return Rasterise(_generated, key, &svg, width, height);
 }
 
 const Texture* TextureCache::Adopt(const std::string& key, SDL_Texture* texture, int width, int height) {
     auto tex = std::make_unique<Texture>(Texture{texture, width, height});
     const Texture* raw = tex.get();
-    if (auto it = _textures.find(key); it != _textures.end() && it->second->Handle) {
+    if (auto it = _adopted.find(key); it != _adopted.end() && it->second->Handle) {
         SDL_DestroyTexture(it->second->Handle);
     }
-    _textures[key] = std::move(tex);
+    _adopted[key] = std::move(tex);
     return raw;
 }
 
-const Texture* TextureCache::Find(const std::string& key) const {
-    auto it = _textures.find(key);
-    return it == _textures.end() ? nullptr : it->second.get();
+const Texture* TextureCache::Find(std::string_view key) const {
+    auto it = _adopted.find(key);
+    return it == _adopted.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::Release(const std::string& key) {
-    if (auto it = _textures.find(key); it != _textures.end()) {
+void TextureCache::Release(std::string_view key) {
+    if (auto it = _adopted.find(key); it != _adopted.end()) {
         if (it->second->Handle) {
             SDL_DestroyTexture(it->second->Handle);
         }
-        _textures.erase(it);
+        _adopted.erase(it);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -73,22 +74,48 @@ private:
 // at the device's pixel density.
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    // Textures are sampled with linear filtering: art is rasterised near its shown size but
+    // still scales (tweens, rounding to whole pixels), and nearest sampling makes edges jagged.
+    explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
     // An SVG file under the asset folder ("art/creature.svg"), rasterised at w x h pixels.
-    const Texture* Svg(const std::string& assetPath, int width, int height);
+    const Texture* Svg(std::string_view assetPath, int width, int height);
     // SVG text made by the game itself, cached under `key` and size.
-    const Texture* SvgText(const std::string& key, const std::string& svg, int width, int height);
+    const Texture* SvgText(std::string_view key, const std::string& svg, int width, int height);
+    // SVG text made for the exact size asked for (so rounded corners stay round at any
+    // aspect); `make` runs only when that size is not cached yet.
+    const Texture* SvgGenerated(std::string_view key, int width, int height,
+                                const std::function<std::string(int, int)>& make);
     // Takes ownership of an SDL texture made elsewhere (text, generated pixels).
     const Texture* Adopt(const std::string& key, SDL_Texture* texture, int width, int height);
-    const Texture* Find(const std::string& key) const;
-    void Release(const std::string& key);
+    const Texture* Find(std::string_view key) const;
+    void Release(std::string_view key);
     SDL_Renderer* Renderer() const { return _renderer; }
 
 private:
+    // Lookups happen for every image of every frame: they take string views and compare
+    // sizes in place, so a cached texture is found without building a key string.
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct Sized {
+        int Width;
+        int Height;
+        std::unique_ptr<Texture> Tex; // null: failed to load (logged once)
+    };
+    using SizedMap = std::unordered_map<std::string, std::vector<Sized>, StringHash, std::equal_to<>>;
+    static Sized* FindSized(SizedMap& map, std::string_view key, int width, int height);
+    const Texture* Rasterise(SizedMap& map, std::string_view key, const std::string* svgText, int width,
+                             int height);
+
     SDL_Renderer* _renderer;
-    std::unordered_map<std::string, std::unique_ptr<Texture>> _textures;
-    std::unordered_map<std::string, bool> _failed; // logged once
+    SizedMap _files;
+    SizedMap _generated;
+    std::unordered_map<std::string, std::unique_ptr<Texture>, StringHash, std::equal_to<>> _adopted;
 };
 
 // The render passes of the frame, in drawing order.

@@ -145,10 +145,7 @@ const Texture* Camera::TextureFor(const Sprite& sprite, float pixelWidth, float 
     }
     int w = Bucket(pixelWidth);
     int h = Bucket(pixelHeight);
-    if (!sprite.AssetPath.empty()) {
-        return cache->Svg(sprite.AssetPath, w, h);
-    }
-    return cache->SvgText(sprite.Key, sprite.SvgText, w, h);
+    return sprite.Rasterise(*cache, w, h);
 }
 
 void Camera::Render(DrawList& list, int pixelWidth, int pixelHeight) {

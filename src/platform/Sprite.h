@@ -12,6 +12,7 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Render.h"
+#include "platform/SpriteData.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -19,13 +20,6 @@
 #include <string>
 #include <vector>
 
-struct Sprite {
-    std::string AssetPath; // "art/tree.svg"; empty for SVG text
-    std::string SvgText;   // the game's own SVG when AssetPath is empty
-    std::string Key;       // cache key of SVG text
-    glm::vec2 Size{1.0f, 1.0f};
-};
-using SpritePtr = std::shared_ptr<const Sprite>;
 SpritePtr MakeSprite(std::string assetPath, glm::vec2 size);
 SpritePtr MakeSvgSprite(std::string key, std::string svgText, glm::vec2 size);
 

@@ -9,7 +9,9 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "progression/MissionController.h"
+#include "scenes/MeadowDemoScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/UiDemoScene.h"
 #include "ui/UIController.h"
 
 #include <functional>
@@ -107,9 +109,25 @@ AudioController::Environment AudioEnvironment() {
     return env;
 }
 
+// Opens the first screen before the first frame, once every screen is parked. The age gate
+// takes over this step when it arrives (it opens the first screen once an age range is
+// known); until then the game starts on its first screen directly.
+class FirstScreenOpener : public Component {
+public:
+    void Start() override {
+        if (UIController* ui = UIController::Instance.Get()) {
+            if (ui->FirstUI() == UIController::FirstUIType::Game) {
+                ui->DisplayUIGame();
+            } else {
+                ui->DisplayUIMainMenu();
+            }
+        }
+    }
+};
+
 struct CreationStep {
     const char* ObjectName;
-    std::function<void(SceneObject&)> AddController;
+    std::function<void(SceneObject*)> AddController; // null object: builds its own
 };
 
 } // namespace
@@ -132,9 +150,9 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     //    their first frame, which runs after every controller here exists.
     // Controllers still to come take their place as marked and register by their pattern.
     const std::vector<CreationStep> creationOrder = {
-        {"Save Game Controller", [](SceneObject& o) { o.AddComponent<SaveGameController>(); }},
+        {"Save Game Controller", [](SceneObject* o) { o->AddComponent<SaveGameController>(); }},
         {"Asset Controller",
-         [&](SceneObject& o) {
+         [&](SceneObject* o) {
              AssetController::Assets assets;
              assets.MissionAsset = DataAssetLoader::LoadMissionAsset(data + "/missions.json");
              assets.ShopItemAsset = DataAssetLoader::LoadShopItemAsset(data + "/shop_items.json");
@@ -143,22 +161,31 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
                                                     audio->Mixer.get(), audio->Music, audio->Effects)) {
                  assets.AudioAsset = std::make_shared<const AudioAsset>(std::move(*audioAsset));
              }
-             o.AddComponent<AssetController>(std::move(assets));
+             o->AddComponent<AssetController>(std::move(assets));
          }},
-        {"Game Controller", [](SceneObject& o) { o.AddComponent<GameController>(GameSettings()); }},
+        {"Game Controller", [](SceneObject* o) { o->AddComponent<GameController>(GameSettings()); }},
         {"Audio Controller",
-         [&](SceneObject& o) {
-             o.AddComponent<AudioListener>();
-             o.AddComponent<AudioController>(AudioConfig(*audio), AudioEnvironment());
+         [&](SceneObject* o) {
+             o->AddComponent<AudioListener>();
+             o->AddComponent<AudioController>(AudioConfig(*audio), AudioEnvironment());
          }},
-        // InputController (D), CameraController (A), PoolController (A), PlayerController (A).
-        {"Mission Controller", [](SceneObject& o) { o.AddComponent<MissionController>(MissionSettings()); }},
+        // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
+        // with the meadow they play in.
+        {nullptr, [world](SceneObject*) { BuildMeadowWorld(world); }},
+        {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
-         [&](SceneObject& o) { o.AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
-        // UIController (A) with its screens, AdController (C), UIMarketingController (F),
-        // then UIPrivacyController (F): after Save, Game and Audio. DebugController (A) last.
+         [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
+        // UIController (A) with its screens.
+        {nullptr, [](SceneObject*) { BuildUiDemo(Engine::Current()); }},
+        // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after
+        // Save, Game and Audio. DebugController (A) last.
+        {"First Screen", [](SceneObject* o) { o->AddComponent<FirstScreenOpener>(); }},
     };
     for (const CreationStep& step : creationOrder) {
-        step.AddController(*SceneObject::Create(step.ObjectName));
+        if (step.ObjectName) {
+            step.AddController(SceneObject::Create(step.ObjectName));
+        } else {
+            step.AddController(nullptr); // the step builds its own objects
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/Physics2D.h"
 #include "platform/Sprite.h"
 #include "pool/PoolController.h"
+#include "ui/UIController.h"
 #include "world/PlayerController.h"
 #include "world/Tree.h"
 
@@ -29,6 +30,13 @@ public:
 
 private:
     void Draw(DrawList& list, int w, int h) {
+        // Hearts are part of the game screen's heads-up display.
+        if (UIController* screens = UIController::Instance.Get()) {
+            UIController::UIType active = screens->ActiveUI();
+            if (active != UIController::UIType::Game && active != UIController::UIType::Tutorial) {
+                return;
+            }
+        }
         float unit = std::min(w, h) / 12.0f;
         TextureCache* cache = RenderSystem::Get().Textures();
         for (std::size_t i = 0; i < _hearts.size(); ++i) {
@@ -38,7 +46,9 @@ private:
             }
             float s = heart->GetTransform().LocalScale().x;
             float size = unit * s;
-            glm::vec2 centre(unit * (0.8f + 1.1f * static_cast<float>(i)), unit * 0.8f);
+            // Just below the game screen's top bar (48 canvas units high).
+            float top = 56.0f * std::max(TessikJoystick::CanvasScaleFactor(), 0.0f);
+            glm::vec2 centre(unit * (0.8f + 1.1f * static_cast<float>(i)), top + unit * 0.7f);
             const Texture* tex = cache ? cache->Svg("art/heart.svg", static_cast<int>(unit * 1.6f),
                                                     static_cast<int>(unit * 1.6f))
                                        : nullptr;
@@ -180,93 +190,98 @@ const std::string& MeadowDemoSceneName() {
     return name;
 }
 
+PlayerController* BuildMeadowWorld(SceneObject* world) {
+    SetUpWorldLayers();
+
+    auto* ground = SceneObject::Create("Ground", world);
+    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {24.0f, 24.0f}), -100);
+    for (int i = 0; i < 24; ++i) {
+        float a = static_cast<float>(i) * 2.39996f;
+        float r = 1.5f + 0.45f * static_cast<float>(i);
+        auto* deco = SceneObject::Create(i % 3 == 0 ? "Flower" : "Grass", world);
+        deco->GetTransform().SetPosition({std::cos(a) * r, std::sin(a) * r, 0});
+        deco->AddComponent<SpriteRenderer>(
+            MakeSprite(i % 3 == 0 ? "art/flower.svg" : "art/grass_tuft.svg", {0.6f, 0.6f}), -50);
+    }
+    for (glm::vec3 p : {glm::vec3(-3.5f, 3.0f, 0), glm::vec3(4.0f, 4.5f, 0), glm::vec3(3.0f, -3.5f, 0),
+                        glm::vec3(-4.5f, -4.0f, 0), glm::vec3(-2.4f, 3.8f, 0)}) {
+        BuildTree(world, p);
+    }
+    SceneObject* player = BuildPlayerCreature(world, {0, 0, 0});
+
+    // Pools for the player's effects (the game scene configures every type).
+    PoolController::Settings pools;
+    PoolController::PoolParticleData hit;
+    hit.ObjectTemplate = ParticleTemplate("Hit", Color(1.0f, 0.45f, 0.35f, 1.0f));
+    hit.Amount = 3;
+    pools.PoolParticleDictionary.emplace_back(PoolController::PoolParticleType::PlayerHit, hit);
+    PoolController::PoolParticleData death;
+    death.ObjectTemplate = ParticleTemplate("Death", Color(1.0f, 0.8f, 0.5f, 1.0f));
+    death.Amount = 1;
+    pools.PoolParticleDictionary.emplace_back(PoolController::PoolParticleType::PlayerDestroy, death);
+    SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
+
+    // Camera rig: root follows, zoom node backs off along the view axis, shake node.
+    auto* rig = SceneObject::Create("Camera Rig");
+    auto* zoom = SceneObject::Create("Camera Zoom", rig);
+    auto* shake = SceneObject::Create("Camera Shake", zoom);
+    shake->AddComponent<Camera>(60.0f);
+    CameraController::Settings cs;
+    cs.Flags = CameraController::FollowTarget | CameraController::EnableZoomControls |
+               CameraController::EnableCameraShake | CameraController::MovementBounds;
+    cs.FollowTargetTransform = Ref<SceneObject>(player);
+    cs.CameraZoomTransform = Ref<SceneObject>(zoom);
+    cs.CameraShakeTransform = Ref<SceneObject>(shake);
+    cs.CameraZoomTargetDictionary = {{CameraController::CameraZoomTarget::View_Game, -14.0f}};
+    cs.CameraBoundingDistanceFromOrigin = {6.0f, 6.0f};
+    rig->AddComponent<CameraController>(std::move(cs));
+
+    // Joystick at the lower left of the screen, and the input facade.
+    auto* stick = SceneObject::Create("Joystick");
+    JoystickConfiguration jc;
+    jc.BaseRadius = 90.0f;
+    jc.KnobRadius = 40.0f;
+    jc.KnobMovementRadius = 70.0f;
+    jc.InputRadiusRatio = 2.0f;
+    float scale = TessikJoystick::CanvasScaleFactor();
+    if (scale <= 0.0f) {
+        TessikJoystick::CanvasScaleFactorSource = [] {
+            float w = static_cast<float>(std::max(1, Input::ScreenWidth()));
+            float h = static_cast<float>(std::max(1, Input::ScreenHeight()));
+            glm::vec2 ref = w >= h ? glm::vec2(480, 320) : glm::vec2(320, 480);
+            return std::exp2(0.5f * std::log2(w / ref.x) + 0.5f * std::log2(h / ref.y));
+        };
+        scale = TessikJoystick::CanvasScaleFactor();
+    }
+    glm::vec2 centre(70.0f * scale, 70.0f * scale);
+    auto* joystick = stick->AddComponent<TessikJoystick>(jc, centre);
+    joystick->SetJoystickImages(MakeSprite("art/joystick_base.svg", {1, 1}),
+                                MakeSprite("art/joystick_knob.svg", {1, 1}), Color::White(), Color::White());
+    SceneObject::Create("Input Controller")
+        ->AddComponent<InputController>(InputController::JoystickMode::SingleJoystick, joystick);
+
+    // Hearts.
+    auto* hud = SceneObject::Create("Hearts");
+    std::vector<SceneObject*> hearts;
+    auto* pc = player->GetComponent<PlayerController>();
+    std::vector<Ref<SceneObject>> heartRefs;
+    std::vector<Ref<Animator>> animators;
+    for (int i = 0; i < 3; ++i) {
+        auto* h = SceneObject::Create("Heart " + std::to_string(i), hud);
+        hearts.push_back(h);
+        heartRefs.emplace_back(h);
+        animators.emplace_back(AddHeartAnimator(*h));
+    }
+    hud->AddComponent<HeartsView>(hearts);
+    pc->SetHearts(std::move(heartRefs), std::move(animators));
+    return pc;
+}
+
 void RegisterMeadowDemoScene(Engine& engine) {
     engine.RegisterScene(MeadowDemoSceneName(), [](Scene&) {
-        SetUpWorldLayers();
+        // No state machine here: the joystick works as if a run were in play.
         TessikJoystick::GameInPlaySource = [] { return true; };
-        auto* world = SceneObject::Create("World");
-        auto* ground = SceneObject::Create("Ground", world);
-        ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {24.0f, 24.0f}), -100);
-        for (int i = 0; i < 24; ++i) {
-            float a = static_cast<float>(i) * 2.39996f;
-            float r = 1.5f + 0.45f * static_cast<float>(i);
-            auto* deco = SceneObject::Create(i % 3 == 0 ? "Flower" : "Grass", world);
-            deco->GetTransform().SetPosition({std::cos(a) * r, std::sin(a) * r, 0});
-            deco->AddComponent<SpriteRenderer>(
-                MakeSprite(i % 3 == 0 ? "art/flower.svg" : "art/grass_tuft.svg", {0.6f, 0.6f}), -50);
-        }
-        for (glm::vec3 p : {glm::vec3(-3.5f, 3.0f, 0), glm::vec3(4.0f, 4.5f, 0), glm::vec3(3.0f, -3.5f, 0),
-                            glm::vec3(-4.5f, -4.0f, 0), glm::vec3(-2.4f, 3.8f, 0)}) {
-            BuildTree(world, p);
-        }
-        SceneObject* player = BuildPlayerCreature(world, {0, 0, 0});
-
-        // Pools for the player's effects (the game scene configures every type).
-        PoolController::Settings pools;
-        PoolController::PoolParticleData hit;
-        hit.ObjectTemplate = ParticleTemplate("Hit", Color(1.0f, 0.45f, 0.35f, 1.0f));
-        hit.Amount = 3;
-        pools.PoolParticleDictionary.emplace_back(PoolController::PoolParticleType::PlayerHit, hit);
-        PoolController::PoolParticleData death;
-        death.ObjectTemplate = ParticleTemplate("Death", Color(1.0f, 0.8f, 0.5f, 1.0f));
-        death.Amount = 1;
-        pools.PoolParticleDictionary.emplace_back(PoolController::PoolParticleType::PlayerDestroy, death);
-        SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
-
-        // Camera rig: root follows, zoom node backs off along the view axis, shake node.
-        auto* rig = SceneObject::Create("Camera Rig");
-        auto* zoom = SceneObject::Create("Camera Zoom", rig);
-        auto* shake = SceneObject::Create("Camera Shake", zoom);
-        shake->AddComponent<Camera>(60.0f);
-        CameraController::Settings cs;
-        cs.Flags = CameraController::FollowTarget | CameraController::EnableZoomControls |
-                   CameraController::EnableCameraShake | CameraController::MovementBounds;
-        cs.FollowTargetTransform = Ref<SceneObject>(player);
-        cs.CameraZoomTransform = Ref<SceneObject>(zoom);
-        cs.CameraShakeTransform = Ref<SceneObject>(shake);
-        cs.CameraZoomTargetDictionary = {{CameraController::CameraZoomTarget::View_Game, -14.0f}};
-        cs.CameraBoundingDistanceFromOrigin = {6.0f, 6.0f};
-        rig->AddComponent<CameraController>(std::move(cs));
-
-        // Joystick at the lower left of the screen, and the input facade.
-        auto* stick = SceneObject::Create("Joystick");
-        JoystickConfiguration jc;
-        jc.BaseRadius = 90.0f;
-        jc.KnobRadius = 40.0f;
-        jc.KnobMovementRadius = 70.0f;
-        jc.InputRadiusRatio = 2.0f;
-        float scale = TessikJoystick::CanvasScaleFactor();
-        if (scale <= 0.0f) {
-            TessikJoystick::CanvasScaleFactorSource = [] {
-                float w = static_cast<float>(std::max(1, Input::ScreenWidth()));
-                float h = static_cast<float>(std::max(1, Input::ScreenHeight()));
-                glm::vec2 ref = w >= h ? glm::vec2(480, 320) : glm::vec2(320, 480);
-                return std::exp2(0.5f * std::log2(w / ref.x) + 0.5f * std::log2(h / ref.y));
-            };
-            scale = TessikJoystick::CanvasScaleFactor();
-        }
-        glm::vec2 centre(70.0f * scale, 70.0f * scale);
-        auto* joystick = stick->AddComponent<TessikJoystick>(jc, centre);
-        joystick->SetJoystickImages(MakeSprite("art/joystick_base.svg", {1, 1}),
-                                    MakeSprite("art/joystick_knob.svg", {1, 1}), Color::White(),
-                                    Color::White());
-        SceneObject::Create("Input Controller")
-            ->AddComponent<InputController>(InputController::JoystickMode::SingleJoystick, joystick);
-
-        // Hearts.
-        auto* hud = SceneObject::Create("Hearts");
-        std::vector<SceneObject*> hearts;
-        auto* pc = player->GetComponent<PlayerController>();
-        std::vector<Ref<SceneObject>> heartRefs;
-        std::vector<Ref<Animator>> animators;
-        for (int i = 0; i < 3; ++i) {
-            auto* h = SceneObject::Create("Heart " + std::to_string(i), hud);
-            hearts.push_back(h);
-            heartRefs.emplace_back(h);
-            animators.emplace_back(AddHeartAnimator(*h));
-        }
-        hud->AddComponent<HeartsView>(hearts);
-        pc->SetHearts(std::move(heartRefs), std::move(animators));
-        pc->Setup();
+        PlayerController* player = BuildMeadowWorld(SceneObject::Create("World"));
+        player->Setup();
     });
 }

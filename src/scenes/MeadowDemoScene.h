@@ -14,6 +14,11 @@ class PlayerController;
 const std::string& MeadowDemoSceneName();
 void RegisterMeadowDemoScene(Engine& engine);
 
+// Builds the meadow under `world` with everything that plays in it: ground and decoration,
+// trees, the player creature with its hearts, the pools of its effects, the camera rig, the
+// joystick and the input facade. The game scene and the demo share it.
+PlayerController* BuildMeadowWorld(SceneObject* world);
+
 // The player's template as the scenes author it (also used by tests): rigid body, own
 // collider, "Head" and "Shell" colliders, shell, claws, trail, hit flash, animator.
 SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position);

@@ -27,17 +27,30 @@ std::string Css(const Color& c) {
     return buf;
 }
 
-// A rounded panel with a soft shadow and a border, drawn as SVG at whatever size it gets.
+// A rounded panel with a soft shadow and a border, drawn for the size it is shown at so the
+// corners stay round on wide buttons and tall panels alike. `radius` is a percentage of the
+// shorter side (50 makes a pill).
 SpritePtr RoundedSprite(const std::string& key, const Color& fill, const Color& border, float radius) {
-    std::string svg =
-        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 200' preserveAspectRatio='none'>"
-        "<rect x='4' y='8' width='192' height='188' rx='" +
-        std::to_string(radius) +
-        "' fill='#000000' fill-opacity='0.18'/>"
-        "<rect x='4' y='4' width='192' height='186' rx='" +
-        std::to_string(radius) + "' fill='" + Css(fill) + "' stroke='" + Css(border) +
-        "' stroke-width='6'/></svg>";
-    return Sprite::FromSvg(key, svg);
+    std::string fillCss = Css(fill);
+    std::string borderCss = Css(border);
+    return Sprite::FromGenerator(key, [fillCss, borderCss, radius](int w, int h) {
+        float shorter = static_cast<float>(std::max(1, std::min(w, h)));
+        float stroke = std::max(1.5f, shorter * 0.035f);
+        float shadow = std::max(1.0f, shorter * 0.04f);
+        float r = std::min(radius, 50.0f) / 100.0f * shorter;
+        auto num = [](float v) { return std::to_string(v); };
+        float x = stroke * 0.5f;
+        float bodyW = static_cast<float>(w) - stroke;
+        float bodyH = static_cast<float>(h) - stroke - shadow;
+        float rr = std::min(r, std::min(bodyW, bodyH) * 0.5f);
+        return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
+               std::to_string(h) + "' viewBox='0 0 " + std::to_string(w) + " " + std::to_string(h) + "'>" +
+               "<rect x='" + num(x) + "' y='" + num(x + shadow) + "' width='" + num(bodyW) + "' height='" +
+               num(bodyH) + "' rx='" + num(rr) + "' fill='#000000' fill-opacity='0.18'/>" + "<rect x='" +
+               num(x) + "' y='" + num(x) + "' width='" + num(bodyW) + "' height='" + num(bodyH) + "' rx='" +
+               num(rr) + "' fill='" + fillCss + "' stroke='" + borderCss + "' stroke-width='" + num(stroke) +
+               "'/></svg>";
+    });
 }
 
 Text* Label(SceneObject* parent, const std::string& text, float size, const Color& color,
@@ -58,7 +71,7 @@ Button* MakeButton(SceneObject* parent, const std::string& name, const std::stri
                    glm::vec2 position, glm::vec2 size, const Color& fill, std::function<void()> onClick) {
     RectTransform* r = RectTransform::Create(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     auto* image = r->GetSceneObject().AddComponent<Image>();
-    image->SetSprite(RoundedSprite("button-" + Css(fill), fill, Brown, 60.0f));
+    image->SetSprite(RoundedSprite("button-" + Css(fill), fill, Brown, 50.0f));
     auto* button = r->GetSceneObject().AddComponent<Button>();
     button->OnClick.AddListener(std::move(onClick));
     Text* t = Label(&r->GetSceneObject(), caption, size.y * 0.42f, Cream);
@@ -76,7 +89,7 @@ S* MakeScreen(SceneObject* canvas, const std::string& name, glm::vec2 panelSize,
                                       : RectTransform::Create("Panel", &screen->GetSceneObject(),
                                                               {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, panelSize);
     if (!fullScreen) {
-        panel->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("panel", Cream, Brown, 28.0f));
+        panel->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("panel", Cream, Brown, 10.0f));
     }
     if (!title.empty()) {
         RectTransform* t = RectTransform::Create("Title", &panel->GetSceneObject(), {0, 1}, {1, 1}, {0, -34},

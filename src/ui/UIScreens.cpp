@@ -3,7 +3,10 @@
 #include "audio/AudioController.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
+#include "core/WorldController.h"
+#include "progression/MissionController.h"
 #include "ui/UIAnimator.h"
+#include "ui/UIController.h"
 
 void PlayButtonClick() {
     if (ButtonClickSinkForTests) {
@@ -55,9 +58,19 @@ void UIScreen::Hide(bool hideUIBackground) {
 
 void UIGame::Display(bool bg) {
     ContractDisplay(bg);
-    // SEAM(GameController, UITutorial, WorldController, AdController, UIMarketingController):
-    // count the play, open the tutorial pages when due, StartGame, show the banner and
-    // draw a new cross-promotion game.
+    if (GameController* game = GameController::Instance.Get()) {
+        game->IncrementGamePlayCounter();
+    }
+    // SEAM(UITutorial): DisplayTutorial opens the pages over the HUD when due, before the run.
+    if (WorldController* world = WorldController::Instance.Get()) {
+        world->StartGame();
+    }
+    // SEAM(AdController): hide the rewarded-video coins control.
+    if (MissionController* missions = MissionController::Instance.Get()) {
+        missions->ResetMissionCompleteDuringGameplay();
+    }
+    // SEAM(missions on the HUD, AdController, UIMarketingController): UpdateMissionInfo, show
+    // the banner, draw a new cross-promotion game and hide its button.
 }
 
 void UIGame::Hide(bool bg) {
@@ -73,9 +86,27 @@ void UIGame::SetPauseButtonInteractableState(bool state) {
 
 void UIMainMenu::Display(bool bg) {
     ContractDisplay(bg);
-    // SEAM(WorldController, SaveGameData, UIMarketingController, MissionController):
-    // clear the world after a run, count the visit, show the cross-promotion button and
-    // the unclaimed-mission notice.
+    // Coming home from the run (pause or game over, where the HUD closed last) clears the
+    // world; coming back from a menu screen does not.
+    GameController* game = GameController::Instance.Get();
+    UIController* screens = UIController::Instance.Get();
+    if (game && screens && game->GamePlayCounter() >= 1) {
+        using T = UIController::UIType;
+        T last = screens->PreviouslyUsedUI();
+        bool fromMenu = last == T::Options || last == T::Credits || last == T::Shop || last == T::Mission ||
+                        last == T::Pause || last == T::Tutorial;
+        if (!fromMenu) {
+            if (WorldController* world = WorldController::Instance.Get()) {
+                world->ClearGame();
+            }
+        }
+    }
+    if (SaveGameController* save = SaveGameController::Instance.Get()) {
+        save->SaveGameData().GamePlayCounter += 1;
+        save->SaveGame();
+    }
+    // SEAM(UIMarketingController, MissionController): show the cross-promotion button (after
+    // its game has loaded, the first time) and the unclaimed-mission notice.
 }
 
 void UIMainMenu::Hide(bool bg) {

@@ -3,20 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::shared_ptr<const Sprite> Sprite::FromFile(std::string assetPath) {
-    auto s = std::make_shared<Sprite>();
-    s->Key = assetPath;
-    s->AssetPath = std::move(assetPath);
-    return s;
-}
-
-std::shared_ptr<const Sprite> Sprite::FromSvg(std::string key, std::string svg) {
-    auto s = std::make_shared<Sprite>();
-    s->Key = std::move(key);
-    s->SvgText = std::move(svg);
-    return s;
-}
-
 void Image::SetFillAmount(float amount) {
     _fillAmount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
 }
@@ -76,8 +62,7 @@ void Image::Populate(DrawList& list, const Canvas& canvas, int /*clip*/) {
             float pixelsPerUnit = std::sqrt(unit.x * unit.x + unit.y * unit.y);
             int w = SnapPixels(_rect->Rect().Width * pixelsPerUnit);
             int h = SnapPixels(_rect->Rect().Height * pixelsPerUnit);
-            tex = _sprite->AssetPath.empty() ? cache->SvgText(_sprite->Key, _sprite->SvgText, w, h)
-                                             : cache->Svg(_sprite->AssetPath, w, h);
+            tex = _sprite->Rasterise(*cache, w, h);
             if (!tex) {
                 return; // art that failed to load (logged once) draws nothing, not a block
             }

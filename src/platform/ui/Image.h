@@ -2,20 +2,12 @@
 // Images: a sprite (SVG art rasterised at the size it is drawn, so it stays sharp at the
 // device's pixel density) or a flat colour, tinted by colour and alpha, optionally filled
 // part way (fill amount) horizontally or vertically.
+#include "platform/SpriteData.h"
 #include "platform/ui/Canvas.h"
 
+#include <functional>
 #include <memory>
 #include <string>
-
-// SVG art for the UI: a file under assets/ or SVG text made by the game, with a cache key.
-struct Sprite {
-    std::string Key;       // cache key (also the asset path for file sprites)
-    std::string AssetPath; // "art/button.svg"; empty for generated art
-    std::string SvgText;   // generated SVG; empty for file sprites
-    static std::shared_ptr<const Sprite> FromFile(std::string assetPath);
-    static std::shared_ptr<const Sprite> FromSvg(std::string key, std::string svg);
-};
-using SpritePtr = std::shared_ptr<const Sprite>;
 
 class Image : public Graphic {
 public:

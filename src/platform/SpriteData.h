@@ -1,0 +1,29 @@
+#pragma once
+// A picture the game draws, in the world or on the UI: SVG art from a file under assets/,
+// SVG text the game makes, or SVG made for the exact pixel size it is shown at (rounded
+// panels whose corners must stay round at every aspect). Rasterised at the size it is
+// drawn, so it stays sharp at the device's pixel density.
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+class TextureCache;
+struct Texture;
+
+struct Sprite {
+    std::string Key;       // cache key (the asset path for file sprites)
+    std::string AssetPath; // "art/tree.svg"; empty for generated art
+    std::string SvgText;   // generated SVG; empty for file sprites
+    std::function<std::string(int width, int height)> Generator; // takes precedence over SvgText
+    glm::vec2 Size{1.0f, 1.0f};                                  // world units (world sprites)
+
+    static std::shared_ptr<const Sprite> FromFile(std::string assetPath);
+    static std::shared_ptr<const Sprite> FromSvg(std::string key, std::string svg);
+    static std::shared_ptr<const Sprite> FromGenerator(std::string key,
+                                                       std::function<std::string(int, int)> generator);
+
+    // The texture of this sprite at w x h pixels (cached); null when the art failed.
+    const Texture* Rasterise(TextureCache& cache, int width, int height) const;
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
