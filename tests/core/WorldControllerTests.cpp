@@ -112,8 +112,9 @@ TEST_F(WorldTest, ClearGameReturnsEverythingAndSetsUpThePlayer) {
     EXPECT_EQ(player->Setups, setups + 1);
 }
 
-// The whole core, as the game builds it: the real "Game" scene, with doubles only for the
-// parts that come later. Coins, scores and switches persist across launches.
+// The whole core, as the game builds it: the real "Game" scene, with doubles taking over
+// the screens and the player so the run is driven by hand. Coins, scores and switches
+// persist across launches.
 class HeadlessRunTest : public Harness {};
 
 TEST_F(HeadlessRunTest, ARunStartsPlaysEndsAndItsProgressPersistsAcrossLaunches) {

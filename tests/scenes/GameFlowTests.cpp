@@ -1,0 +1,135 @@
+// The game as the shell starts it: the loader scene, then the "Game" scene with every
+// controller, the meadow and the screens, driven through taps and the joystick only.
+#include "core/SaveGameController.h"
+#include "core/WorldController.h"
+#include "input/InputController.h"
+#include "input/TessikJoystick.h"
+#include "platform/Tween.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/Scenes.h"
+#include "support/Harness.h"
+#include "ui/UIController.h"
+#include "world/PlayerController.h"
+
+namespace {
+using State = WorldController::GameStateType;
+using UI = UIController::UIType;
+
+class GameFlowTest : public Harness {
+protected:
+    GameFlowTest() {
+        TweenManager::Get().Clear();
+        Time::SetTimeScale(1.0f);
+        Input::SetScreen(540, 960, 0.0f);
+        Scenes::RegisterScenes(engine);
+        engine.LoadScene(Scenes::LoaderSceneName);
+    }
+    ~GameFlowTest() override { Time::SetTimeScale(1.0f); }
+
+    static SceneObject* FindDeep(SceneObject* o, const std::string& name) {
+        for (SceneObject* c : o->Children()) {
+            if (c->Name() == name) {
+                return c;
+            }
+            if (SceneObject* f = FindDeep(c, name)) {
+                return f;
+            }
+        }
+        return nullptr;
+    }
+    // Taps the centre of a screen's button with the mouse, down and up in two frames.
+    void TapButton(const std::string& screen, const std::string& button) {
+        SceneObject* s = SceneObject::Find(screen);
+        ASSERT_NE(s, nullptr) << screen;
+        SceneObject* b = FindDeep(s, button);
+        ASSERT_NE(b, nullptr) << button;
+        glm::vec2 c[4];
+        RectOf(b)->GetScreenCorners(c);
+        glm::vec2 p = (c[0] + c[2]) * 0.5f;
+        Input::FeedMouseMove(p);
+        Input::FeedMouseButton(0, true);
+        Step();
+        Input::FeedMouseButton(0, false);
+        Step();
+    }
+    UIController& Screens() { return *UIController::Instance.Get(); }
+    WorldController& World() { return *WorldController::Instance.Get(); }
+};
+
+TEST_F(GameFlowTest, FromTheLoaderThroughARunToGameOverAndHome) {
+    // The loader holds its logo for 4.1 s, then the main menu opens.
+    StepSeconds(4.0f);
+    EXPECT_EQ(UIController::Instance.Get(), nullptr);
+    StepSeconds(0.5f);
+    ASSERT_NE(UIController::Instance.Get(), nullptr);
+    EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+
+    TapButton("UI Main Menu", "Play");
+    EXPECT_EQ(Screens().ActiveUI(), UI::Game);
+    StepSeconds(1.2f); // the start animation
+    ASSERT_EQ(World().CurrentGameState(), State::GamePlaying);
+
+    // Hold the stick up: the creature walks and the score counts whole seconds of movement.
+    PlayerController* player = PlayerController::Instance.Get();
+    ASSERT_NE(player, nullptr);
+    glm::vec3 start = player->GetTransform().Position();
+    float scale = TessikJoystick::CanvasScaleFactor();
+    glm::vec2 centre(70.0f * scale, 70.0f * scale);
+    // A press off the stick's very centre: a zero input stops the creature, and stopping
+    // resets the stick, so a press exactly on the centre would need a second press.
+    Input::FeedMouseMove(centre + glm::vec2(0.0f, 20.0f * scale));
+    Input::FeedMouseButton(0, true);
+    Step();
+    Input::FeedMouseMove(centre + glm::vec2(0.0f, 60.0f * scale));
+    StepSeconds(3.1f);
+    glm::vec3 moved = player->GetTransform().Position();
+    EXPECT_GT(glm::length(glm::vec2(moved - start)), 1.0f);
+    int score = SaveGameController::Instance->SaveGameData().Score;
+    EXPECT_GE(score, 2);
+    EXPECT_LE(score, 3);
+    Input::FeedMouseButton(0, false);
+    Step();
+
+    // Three hits and the run ends on the game-over screen.
+    for (int i = 0; i < 3; ++i) {
+        player->TakeDamage(1);
+        StepSeconds(0.3f);
+    }
+    EXPECT_TRUE(player->IsDead());
+    StepSeconds(3.0f);
+    EXPECT_EQ(World().CurrentGameState(), State::GameOver);
+    EXPECT_EQ(Screens().ActiveUI(), UI::GameOver);
+
+    // Home clears the world; play again from the menu starts a fresh run.
+    TapButton("UI Game Over", "Home");
+    StepSeconds(0.5f);
+    EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+    EXPECT_EQ(World().CurrentGameState(), State::GameNotPlaying);
+    TapButton("UI Main Menu", "Play");
+    StepSeconds(1.2f);
+    EXPECT_EQ(World().CurrentGameState(), State::GamePlaying);
+    EXPECT_FALSE(player->IsDead());
+    EXPECT_EQ(player->CurrentHealth(), 3);
+}
+
+TEST_F(GameFlowTest, PauseStopsTheRunUntilResumed) {
+    StepSeconds(4.5f);
+    TapButton("UI Main Menu", "Play");
+    StepSeconds(1.2f);
+    ASSERT_EQ(World().CurrentGameState(), State::GamePlaying);
+    TapButton("UI Game", "Pause Button");
+    StepSeconds(0.3f);
+    EXPECT_EQ(Screens().ActiveUI(), UI::Pause);
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    // The back key leaves the pause screen alone; its resume button closes it.
+    Input::FeedKey(KeyCode::Escape, true);
+    Step();
+    Input::FeedKey(KeyCode::Escape, false);
+    StepSeconds(0.3f);
+    EXPECT_EQ(Screens().ActiveUI(), UI::Pause);
+    TapButton("UI Pause", "Resume");
+    StepSeconds(0.3f);
+    EXPECT_EQ(Screens().ActiveUI(), UI::Game);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+} // namespace
