@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
+#include "scenes/Autoplay.h"
 #include "scenes/MeadowDemoScene.h"
 #include "scenes/Scenes.h"
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,6 +30,7 @@ struct Options {
     std::string Screenshot;
     std::string DataDir;
     std::string Scene;
+    bool Autoplay = false;
     int Width = 540;
     int Height = 960;
 };
@@ -66,6 +69,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             o.Screenshot = v;
+        } else if (a == "--autoplay") {
+            o.Autoplay = true;
         } else if (a == "--scene") {
             const char* v = next("--scene");
             if (!v) {
@@ -87,7 +92,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             }
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                        "[--size WxH] [--data-dir DIR]\n");
+                        "[--size WxH] [--data-dir DIR] [--autoplay] [--scene meadow]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());
@@ -194,6 +199,7 @@ int main(int argc, char** argv) {
         RegisterMeadowDemoScene(engine);
         engine.LoadScene(options.Scene == "meadow" ? MeadowDemoSceneName() : Scenes::LoaderSceneName);
 
+        std::unique_ptr<Autoplay> autoplay = options.Autoplay ? std::make_unique<Autoplay>() : nullptr;
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         long frame = 0;
@@ -277,6 +283,9 @@ int main(int argc, char** argv) {
                            ? options.FixedDt
                            : static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
+            if (autoplay) {
+                autoplay->BeforeFrame(dt);
+            }
             engine.Step(dt);
             ++frame;
 

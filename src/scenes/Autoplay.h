@@ -1,0 +1,16 @@
+#pragma once
+// A hands-free player for the desktop shell (--autoplay): it starts a run from the main
+// menu, steers the creature in slow loops with the joystick and, after game over, plays
+// again. Used for screenshots and long headless runs; it only feeds input, like a person.
+#include <glm/vec2.hpp>
+
+class Autoplay {
+public:
+    // Call before each frame's Engine::Step, after the platform's events were fed.
+    void BeforeFrame(float dt);
+
+private:
+    float _time = 0.0f;
+    float _menuTime = 0.0f;
+    bool _holding = false;
+};
