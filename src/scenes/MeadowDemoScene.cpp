@@ -141,11 +141,11 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
     std::vector<SpritePtr> claws = {MakeSprite("art/claw_0.svg", {0.5f, 0.5f}),
                                     MakeSprite("art/claw_1.svg", {0.5f, 0.5f})};
     auto* left = SceneObject::Create("Left Claw", player);
-    left->GetTransform().SetLocalPosition({-0.3f, 0.62f, 0});
+    left->GetTransform().SetLocalPosition({-0.26f, 0.5f, 0});
     left->GetTransform().SetLocalEulerAngles({0, 0, 15});
     auto* leftRenderer = left->AddComponent<SpriteRenderer>(claws[0], 11);
     auto* right = SceneObject::Create("Right Claw", player);
-    right->GetTransform().SetLocalPosition({0.3f, 0.62f, 0});
+    right->GetTransform().SetLocalPosition({0.26f, 0.5f, 0});
     right->GetTransform().SetLocalEulerAngles({0, 0, -15});
     auto* rightRenderer = right->AddComponent<SpriteRenderer>(claws[0], 11);
     rightRenderer->SetFlipX(true);
