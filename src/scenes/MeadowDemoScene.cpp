@@ -194,7 +194,7 @@ PlayerController* BuildMeadowWorld(SceneObject* world) {
     SetUpWorldLayers();
 
     auto* ground = SceneObject::Create("Ground", world);
-    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {24.0f, 24.0f}), -100);
+    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {40.0f, 40.0f}), -100);
     for (int i = 0; i < 24; ++i) {
         float a = static_cast<float>(i) * 2.39996f;
         float r = 1.5f + 0.45f * static_cast<float>(i);
