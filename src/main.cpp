@@ -130,6 +130,8 @@ KeyCode MapKey(SDL_Keycode key, bool& known) {
         return KeyCode::F1;
     case SDLK_F2:
         return KeyCode::F2;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
     default:
         known = false;
         return KeyCode::Count;
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         long frame = 0;
         bool running = true;
+        int appliedVSync = -1;
         while (running) {
             int pixelW = 0, pixelH = 0;
             SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
@@ -260,6 +263,9 @@ int main(int argc, char** argv) {
                     }
                     break;
                 }
+                case SDL_TEXTINPUT:
+                    Input::FeedText(e.text.text);
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         engine.SendApplicationFocus(false);
@@ -278,6 +284,11 @@ int main(int argc, char** argv) {
                 }
             }
 
+            // The game picks vertical sync with its frame-rate setting; a headless run never waits.
+            if (!options.Headless && Application::VSyncCount() != appliedVSync) {
+                appliedVSync = Application::VSyncCount();
+                SDL_RenderSetVSync(sdlRenderer, appliedVSync > 0 ? 1 : 0);
+            }
             Uint64 now = SDL_GetPerformanceCounter();
             float dt = options.FixedDt > 0.0f
                            ? options.FixedDt

@@ -1,9 +1,7 @@
 #include "core/LoadSceneController.h"
 
 #include "core/Registration.h"
-#include "platform/Time.h"
-
-#include <algorithm>
+#include "platform/Tween.h"
 
 void LoadSceneController::Awake() {
     if (!Registration::RegisterAndSurvive(Instance, *this)) {
@@ -24,9 +22,19 @@ Routine LoadSceneController::TimerRoutine() {
 
 Routine LoadSceneController::SceneRoutine() {
     // The fade runs beside this routine, on game time with the tween library's default
-    // easing (OutQuad). When the tween library lands this line becomes the tween:
-    //   Tween::To(alpha getter, alpha setter, 1.0f, LogoFadeSeconds).SetTarget(logo).SetLink(this);
-    StartRoutine(FadeLogo(1.0f, LogoFadeSeconds));
+    // easing; it ends with the logo if the loader goes first.
+    if (LoaderLogo* logo = _tessikLogoImage.Get()) {
+        Ref<LoaderLogo> target(logo);
+        Tween::To([target] { return target ? target->Alpha() : 1.0f; },
+                  [target](float a) {
+                      if (LoaderLogo* l = target.Get()) {
+                          l->SetAlpha(a);
+                      }
+                  },
+                  1.0f, LogoFadeSeconds)
+            .SetTarget(logo)
+            .SetLink(*logo);
+    }
 
     _async = Engine::Current().LoadSceneAsync(MainSceneName);
     _async->AllowSceneActivation = false;
@@ -40,19 +48,6 @@ Routine LoadSceneController::SceneRoutine() {
             _async->AllowSceneActivation = true;
         }
         co_await NextFrame{};
-    }
-}
-
-Routine LoadSceneController::FadeLogo(float to, float duration) {
-    LoaderLogo* logo = _tessikLogoImage.Get();
-    const float from = logo ? logo->Alpha() : 0.0f;
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        co_await NextFrame{};
-        elapsed += Time::DeltaTime();
-        const float t = std::min(1.0f, elapsed / duration);
-        const float eased = 1.0f - (1.0f - t) * (1.0f - t); // OutQuad
-        SetLogoAlpha(from + (to - from) * eased);
     }
 }
 

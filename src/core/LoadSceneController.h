@@ -31,7 +31,6 @@ public:
 private:
     Routine SceneRoutine();
     Routine TimerRoutine();
-    Routine FadeLogo(float to, float duration);
     void SetLogoAlpha(float alpha);
 
     Ref<LoaderLogo> _tessikLogoImage;
