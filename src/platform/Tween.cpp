@@ -731,8 +731,7 @@ bool TweenManager::Startup(std::uint32_t slot) {
     return Alive(r);
 }
 
-void TweenManager::Apply(std::uint32_t slot, float local, int loopIndex, bool backwards) {
-    Record& r = At(slot);
+void TweenManager::Apply(std::uint32_t slot, Record& r, float local, int loopIndex, bool backwards) {
     float progress = r.Duration > 0.0f ? local / r.Duration : 1.0f;
     float loopOffset = r.Loop == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
     switch (r.Kind) {
@@ -839,7 +838,12 @@ void TweenManager::RewindSequence(std::uint32_t slot) {
 }
 
 void TweenManager::Render(std::uint32_t slot, float elapsed) {
-    Record& r = At(slot);
+    Render(slot, At(slot), elapsed);
+}
+
+// Records never move (they live in fixed chunks), so the walk hands the record down
+// instead of looking the slot up again at every level.
+void TweenManager::Render(std::uint32_t slot, Record& r, float elapsed) {
     if (!r.Started && !Startup(slot)) {
         return;
     }
@@ -869,7 +873,7 @@ void TweenManager::Render(std::uint32_t slot, float elapsed) {
         }
     }
     r.LoopIndex = loopIndex;
-    Apply(slot, backwards ? r.Duration - local : local, loopIndex, backwards);
+    Apply(slot, r, backwards ? r.Duration - local : local, loopIndex, backwards);
     if (!Alive(r)) {
         return;
     }
@@ -885,8 +889,7 @@ void TweenManager::Render(std::uint32_t slot, float elapsed) {
     }
 }
 
-void TweenManager::Advance(std::uint32_t slot, float dt) {
-    Record& r = At(slot);
+void TweenManager::Advance(std::uint32_t slot, Record& r, float dt) {
     if (!Alive(r) || r.Paused) {
         return;
     }
@@ -899,7 +902,7 @@ void TweenManager::Advance(std::uint32_t slot, float dt) {
         r.DelayElapsed = r.Delay;
     }
     float elapsed = std::min(r.Elapsed + dt, FullDuration(r));
-    Render(slot, elapsed);
+    Render(slot, r, elapsed);
     // A finished tween ends, unless its OnComplete restarted it.
     if (r.Completed && !r.Killed) {
         KillRecord(slot, false, false);
@@ -932,7 +935,7 @@ void TweenManager::Update(float gameDt, float realDt) {
         // 0, waits while the game is paused.
         float dt = r.RealTime ? realDt : gameDt;
         if (dt > 0.0f) {
-            Advance(slot, dt);
+            Advance(slot, r, dt);
         }
     }
     // Free the dead (with their sequences' tweens) and drop the tweens that joined a

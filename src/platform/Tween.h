@@ -409,10 +409,11 @@ private:
     void KillRecord(std::uint32_t slot, bool complete, bool silent);
     void CompleteRecord(std::uint32_t slot);
     void RestartRecord(std::uint32_t slot);
-    void Advance(std::uint32_t slot, float dt);
+    void Advance(std::uint32_t slot, Record& r, float dt);
     void Render(std::uint32_t slot, float elapsed);
+    void Render(std::uint32_t slot, Record& r, float elapsed);
     bool Startup(std::uint32_t slot);
-    void Apply(std::uint32_t slot, float local, int loopIndex, bool backwards);
+    void Apply(std::uint32_t slot, Record& r, float local, int loopIndex, bool backwards);
     void RenderSequence(std::uint32_t slot, float position, bool forward, bool callbacks);
     void RewindSequence(std::uint32_t slot);
     float FullDuration(const Record& r) const;
