@@ -31,6 +31,7 @@ struct Options {
     std::string DataDir;
     std::string Scene;
     bool Autoplay = false;
+    std::string Show;
     int Width = 540;
     int Height = 960;
 };
@@ -71,6 +72,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.Screenshot = v;
         } else if (a == "--autoplay") {
             o.Autoplay = true;
+        } else if (a == "--show") {
+            const char* v = next("--show");
+            if (!v || !IsKnownScreenName(v)) {
+                std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop or missions\n");
+                return false;
+            }
+            o.Show = v;
         } else if (a == "--scene") {
             const char* v = next("--scene");
             if (!v) {
@@ -92,7 +100,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             }
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                        "[--size WxH] [--data-dir DIR] [--autoplay] [--scene meadow]\n");
+                        "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());
@@ -296,6 +304,9 @@ int main(int argc, char** argv) {
             last = now;
             if (autoplay) {
                 autoplay->BeforeFrame(dt);
+            }
+            if (!options.Show.empty()) {
+                OpenScreenFromMainMenu(options.Show);
             }
             engine.Step(dt);
             ++frame;

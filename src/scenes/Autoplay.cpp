@@ -48,3 +48,23 @@ void Autoplay::BeforeFrame(float dt) {
         _holding = true;
     }
 }
+
+bool IsKnownScreenName(const std::string& name) {
+    return name == "options" || name == "credits" || name == "shop" || name == "missions";
+}
+
+void OpenScreenFromMainMenu(const std::string& name) {
+    UIController* screens = UIController::Instance.Get();
+    if (!screens || screens->ActiveUI() != UIController::UIType::MainMenu) {
+        return;
+    }
+    if (name == "options") {
+        screens->DisplayUIOptions();
+    } else if (name == "credits") {
+        screens->DisplayUICredits();
+    } else if (name == "shop") {
+        screens->DisplayUIShop();
+    } else if (name == "missions") {
+        screens->DisplayUIMission();
+    }
+}

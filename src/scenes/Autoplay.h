@@ -4,6 +4,13 @@
 // again. Used for screenshots and long headless runs; it only feeds input, like a person.
 #include <glm/vec2.hpp>
 
+#include <string>
+
+// Opens one screen from the main menu once it is up (--show options|credits|shop|missions),
+// for screenshots of each screen. False for a name it does not know.
+bool IsKnownScreenName(const std::string& name);
+void OpenScreenFromMainMenu(const std::string& name);
+
 class Autoplay {
 public:
     // Call before each frame's Engine::Step, after the platform's events were fed.

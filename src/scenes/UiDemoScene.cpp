@@ -1,13 +1,17 @@
 #include "scenes/UiDemoScene.h"
 
+#include "core/DataAssetLoader.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
+#include "ui/UIScrollRectSnapScroll.h"
 
 #include <cstdio>
 #include <string>
@@ -103,6 +107,56 @@ S* MakeScreen(SceneObject* canvas, const std::string& name, glm::vec2 panelSize,
     return screen->GetSceneObject().AddComponent<S>();
 }
 
+// The claw looks of the shop, one page each, in a pager with page buttons at its sides.
+// Buying and equipping arrive with the shop itself; the pages show what is on offer.
+void BuildShopPager(SceneObject* panel) {
+    RectTransform* view =
+        RectTransform::Create("Shop Pager", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {190, 170});
+    view->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches drags
+    view->GetSceneObject().AddComponent<RectMask>();
+    auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
+    scroll->Vertical = false;
+    scroll->Movement = ScrollRect::MovementType::Unrestricted;
+    scroll->Inertia = false;
+    RectTransform* content = RectTransform::Create("Content", &view->GetSceneObject());
+    scroll->SetContent(content);
+    auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
+    int index = 0;
+    if (items) {
+        for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
+            RectTransform* page = RectTransform::Create("Page", &content->GetSceneObject(), {0.5f, 0.5f},
+                                                        {0.5f, 0.5f}, {0, 0}, {190, 170});
+            RectTransform* art = RectTransform::Create("Claws", &page->GetSceneObject(), {0.5f, 1.0f},
+                                                       {0.5f, 1.0f}, {0, -52}, {84, 84});
+            Image* picture = art->GetSceneObject().AddComponent<Image>();
+            picture->SetSprite(Sprite::FromFile(index % 2 == 0 ? "art/claw_0.svg" : "art/claw_1.svg"));
+            picture->RaycastTarget = false;
+            RectTransform* title =
+                RectTransform::Create("Title", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 52}, {0, 30});
+            Label(&title->GetSceneObject(), item.Title, 20.0f, Brown)->SetBold(true);
+            RectTransform* price =
+                RectTransform::Create("Price", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 24}, {0, 26});
+            Label(&price->GetSceneObject(),
+                  item.Price == 0 ? std::string("Free") : std::to_string(item.Price) + " coins", 17.0f,
+                  Orange);
+            ++index;
+        }
+    }
+    auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
+    auto pageButton = [&](const char* name, const char* caption, float x) {
+        Button* b = MakeButton(panel, name, caption, {x, 8}, {36, 36}, Coral, [] {});
+        return b;
+    };
+    Button* previous = pageButton("Previous Page", "<", -114);
+    Button* next = pageButton("Next Page", ">", 114);
+    previous->OnClick.AddListener([pager] { pager->PreviousPage(); });
+    next->OnClick.AddListener([pager] { pager->NextPage(); });
+    pager->SetPageButtons(previous, next);
+    pager->ButtonChildType = UIScrollRectSnapScroll::ChildType::Text;
+    pager->SetButtonChildTexts(previous->GetSceneObject().GetComponentInChildren<Text>(),
+                               next->GetSceneObject().GetComponentInChildren<Text>());
+}
+
 UIController* C() {
     return UIController::Instance.Get();
 }
@@ -177,7 +231,8 @@ void BuildUiDemo(Engine&) {
     s.Credits = MakeScreen<UICredits>(canvas, "UI Credits", {280, 290}, "Credits", panel);
     simple(s.Credits, "Made with <color=#F09838>care</color>\nin the meadow");
     s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 290}, "Shop", panel);
-    simple(s.Shop, "New claws for your creature");
+    BuildShopPager(panel);
+    MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
     s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 290}, "Missions", panel);
     simple(s.Mission, "Score missions and rewards");
 

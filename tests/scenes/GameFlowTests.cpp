@@ -9,6 +9,7 @@
 #include "scenes/Scenes.h"
 #include "support/Harness.h"
 #include "ui/UIController.h"
+#include "ui/UIScrollRectSnapScroll.h"
 #include "world/PlayerController.h"
 
 namespace {
@@ -131,5 +132,36 @@ TEST_F(GameFlowTest, PauseStopsTheRunUntilResumed) {
     StepSeconds(0.3f);
     EXPECT_EQ(Screens().ActiveUI(), UI::Game);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+TEST_F(GameFlowTest, TheShopPagesThroughItsClawLooksByButtonAndDrag) {
+    StepSeconds(4.5f);
+    TapButton("UI Main Menu", "Shop");
+    StepSeconds(0.5f);
+    ASSERT_EQ(Screens().ActiveUI(), UI::Shop);
+    auto* pager = engine.FindObjectOfType<UIScrollRectSnapScroll>();
+    ASSERT_NE(pager, nullptr);
+    EXPECT_GE(pager->PageCount(), 2);
+    EXPECT_EQ(pager->CurrentPage(), 0);
+    TapButton("UI Shop", "Next Page");
+    StepSeconds(0.5f);
+    EXPECT_EQ(pager->CurrentPage(), 1);
+    // A slow drag to the right brings the first page back.
+    SceneObject* view = FindDeep(SceneObject::Find("UI Shop"), "Shop Pager");
+    glm::vec2 c[4];
+    RectOf(view)->GetScreenCorners(c);
+    glm::vec2 from = (c[0] + c[2]) * 0.5f;
+    Input::FeedMouseMove(from);
+    Input::FeedMouseButton(0, true);
+    Step();
+    for (int i = 1; i <= 30; ++i) {
+        Input::FeedMouseMove(from + glm::vec2(9.0f * static_cast<float>(i), 0.0f));
+        Step();
+    }
+    Input::FeedMouseButton(0, false);
+    StepSeconds(0.8f);
+    EXPECT_EQ(pager->CurrentPage(), 0);
+    TapButton("UI Shop", "Back");
+    StepSeconds(0.5f);
+    EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
 }
 } // namespace
