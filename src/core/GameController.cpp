@@ -71,6 +71,11 @@ SaveGameData* GameController::Record() {
     return nullptr;
 }
 
+void GameController::SetViews(::UIViewCoin* coin, ::UIViewScore* score) {
+    _uiViewCoin = Ref<::UIViewCoin>(coin);
+    _uiViewScore = Ref<::UIViewScore>(score);
+}
+
 void GameController::UpdateCoinView(float duration) {
     if (::UIViewCoin* view = _uiViewCoin.Get()) {
         view->UpdateCoinText(duration);

@@ -77,6 +77,8 @@ public:
     bool CheckInternetAvailability() const;
     void SetDefaultIcon(std::string sprite) { _defaultIconSprite = std::move(sprite); }
     static std::string NumberToStringCommaNumber(int number);
+    // The counters of the game screen (editor-set; the scene sets them once the screens exist).
+    void SetViews(::UIViewCoin* coin, ::UIViewScore* score);
 
     // Store pages, as the authoring step rebuilds them: the Android app-details page with
     // the package name, and the iOS page of the numeric id. An empty host gives "".

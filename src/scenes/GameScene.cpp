@@ -135,6 +135,7 @@ struct CreationStep {
 void Scenes::BuildGameScene(Scene& /*scene*/) {
     const std::string data = DataAssetLoader::DataFolder();
     auto audio = std::make_shared<AudioWiring>();
+    GameController* gameController = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
 
@@ -163,7 +164,10 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              }
              o->AddComponent<AssetController>(std::move(assets));
          }},
-        {"Game Controller", [](SceneObject* o) { o->AddComponent<GameController>(GameSettings()); }},
+        {"Game Controller",
+         [&gameController](SceneObject* o) {
+             gameController = o->AddComponent<GameController>(GameSettings());
+         }},
         {"Audio Controller",
          [&](SceneObject* o) {
              o->AddComponent<AudioListener>();
@@ -176,7 +180,13 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
         {"World Controller",
          [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
         // UIController (A) with its screens.
-        {nullptr, [](SceneObject*) { BuildUiDemo(Engine::Current()); }},
+        {nullptr,
+         [&gameController](SceneObject*) {
+             HudViews views = BuildUiDemo(Engine::Current());
+             if (gameController) {
+                 gameController->SetViews(views.Coin, views.Score);
+             }
+         }},
         // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after
         // Save, Game and Audio. DebugController (A) last.
         {"First Screen", [](SceneObject* o) { o->AddComponent<FirstScreenOpener>(); }},

@@ -12,6 +12,8 @@
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
+#include "ui/UIViewCoin.h"
+#include "ui/UIViewScore.h"
 
 #include <cstdio>
 #include <string>
@@ -23,6 +25,7 @@ constexpr Color Brown{0.30f, 0.19f, 0.11f, 1.0f};
 constexpr Color Meadow{0.42f, 0.68f, 0.30f, 1.0f};
 constexpr Color Orange{0.97f, 0.60f, 0.22f, 1.0f};
 constexpr Color Coral{0.95f, 0.45f, 0.38f, 1.0f};
+constexpr Color Gold{1.0f, 0.82f, 0.25f, 1.0f};
 
 std::string Css(const Color& c) {
     char buf[16];
@@ -170,7 +173,8 @@ void RegisterUiDemoScene(Engine& engine) {
     engine.RegisterScene(UiDemoSceneName(), [&engine](Scene&) { BuildUiDemo(engine); });
 }
 
-void BuildUiDemo(Engine&) {
+HudViews BuildUiDemo(Engine&) {
+    HudViews views;
     SceneObject::Create("Event System")->AddComponent<EventSystem>();
     SceneObject* root = SceneObject::Create("UI Controller");
     root->AddComponent<RectTransform>();
@@ -203,6 +207,20 @@ void BuildUiDemo(Engine&) {
         bar->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("bar", Meadow, Brown, 40.0f));
         Text* score = Label(&bar->GetSceneObject(), "0 m", 24.0f, Cream);
         score->SetBold(true);
+        views.Score = score->GetSceneObject().AddComponent<UIViewScore>();
+        views.Score->SetLabel(score);
+        // Coins at the left of the bar: a gold coin and the count.
+        RectTransform* coinIcon = RectTransform::Create("Coin Icon", &bar->GetSceneObject(), {0, 0.5f},
+                                                        {0, 0.5f}, {26, 0}, {28, 28});
+        coinIcon->GetSceneObject().AddComponent<Image>()->SetSprite(
+            RoundedSprite("coin", Gold, Brown, 50.0f));
+        RectTransform* coinText =
+            RectTransform::Create("Coin Count", &bar->GetSceneObject(), {0, 0}, {0, 1}, {92, 0}, {90, 0});
+        Text* coins = Label(&coinText->GetSceneObject(), "0", 22.0f, Cream);
+        coins->SetBold(true);
+        coins->SetAlignment(TextAnchor::MiddleLeft);
+        views.Coin = coins->GetSceneObject().AddComponent<UIViewCoin>();
+        views.Coin->SetLabel(coins);
         RectTransform* pause = RectTransform::Create("Pause Button", &bar->GetSceneObject(), {1, 0.5f},
                                                      {1, 0.5f}, {-28, 0}, {40, 40});
         pause->GetSceneObject().AddComponent<Image>()->SetSprite(
@@ -269,4 +287,5 @@ void BuildUiDemo(Engine&) {
         s.Info->SetLabels(title, content, ok);
     }
     controller->SetScreens(s);
+    return views;
 }

@@ -5,9 +5,17 @@
 #include "platform/Engine.h"
 
 class UIController;
+class UIViewCoin;
+class UIViewScore;
+
+// The counters of the game screen, for the game controller to update.
+struct HudViews {
+    UIViewScore* Score = nullptr;
+    UIViewCoin* Coin = nullptr;
+};
 
 const char* UiDemoSceneName();
 // Registers the scene under UiDemoSceneName().
 void RegisterUiDemoScene(Engine& engine);
 // Builds the objects into the current scene (inside a scene builder or directly).
-void BuildUiDemo(Engine& engine);
+HudViews BuildUiDemo(Engine& engine);

@@ -1,10 +1,13 @@
 #pragma once
-// The coin counter label: counts to the stored coin count. Declared so far: the update
-// the game controller calls after every coin change. The screen helper completes it.
-#include "platform/Component.h"
+// The coin counter label: "{0:n0}" of the stored coin count, counted on every change.
+#include "ui/UIViewCounter.h"
 
-class UIViewCoin : public Component {
+class UIViewCoin : public UIViewCounter {
 public:
     // Counts the label to the stored SaveGameData::Coin over `duration` seconds.
-    virtual void UpdateCoinText(float duration) = 0;
+    virtual void UpdateCoinText(float duration) { CountTo(duration); }
+
+protected:
+    int Target() const override;
+    std::string Format(int value) const override;
 };

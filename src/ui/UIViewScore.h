@@ -1,10 +1,13 @@
 #pragma once
-// The score counter label ("{0:n0} m"). Declared so far: the update the game controller
-// calls after every score change. The screen helper completes it.
-#include "platform/Component.h"
+// The score counter label: "{0:n0} m" of the stored score, counted on every change.
+#include "ui/UIViewCounter.h"
 
-class UIViewScore : public Component {
+class UIViewScore : public UIViewCounter {
 public:
     // Counts the label to the stored SaveGameData::Score over `duration` seconds.
-    virtual void UpdateScoreText(float duration) = 0;
+    virtual void UpdateScoreText(float duration) { CountTo(duration); }
+
+protected:
+    int Target() const override;
+    std::string Format(int value) const override;
 };

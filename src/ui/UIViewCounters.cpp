@@ -1,0 +1,22 @@
+#include "core/NumberFormat.h"
+#include "core/SaveGameController.h"
+#include "ui/UIViewCoin.h"
+#include "ui/UIViewScore.h"
+
+int UIViewScore::Target() const {
+    SaveGameController* save = SaveGameController::Instance.Get();
+    return save ? save->SaveGameData().Score : 0;
+}
+
+std::string UIViewScore::Format(int value) const {
+    return NumberFormat::FormatN0(value) + " m";
+}
+
+int UIViewCoin::Target() const {
+    SaveGameController* save = SaveGameController::Instance.Get();
+    return save ? save->SaveGameData().Coin : 0;
+}
+
+std::string UIViewCoin::Format(int value) const {
+    return NumberFormat::FormatN0(value);
+}
