@@ -11,6 +11,8 @@ public:
     bool DisplayUIBackgroundDuringTutorial = true;
     void Display(bool bg) override;
     bool TutorialInProgress() const { return _tutorialInProgress; }
+    // The pages set this when a tutorial begins and clear it when its last page is played.
+    void SetTutorialInProgress(bool inProgress) { _tutorialInProgress = inProgress; }
 
 protected:
     bool _tutorialInProgress = false;

@@ -10,6 +10,7 @@
 #include "support/Harness.h"
 #include "ui/UIController.h"
 #include "ui/UIScrollRectSnapScroll.h"
+#include "ui/UITutorial.h"
 #include "world/PlayerController.h"
 
 namespace {
@@ -163,5 +164,31 @@ TEST_F(GameFlowTest, TheShopPagesThroughItsClawLooksByButtonAndDrag) {
     TapButton("UI Shop", "Back");
     StepSeconds(0.5f);
     EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+}
+TEST_F(GameFlowTest, AHitDuringTheTutorialFlashesButCostsNoHealth) {
+    StepSeconds(4.5f);
+    TapButton("UI Main Menu", "Play");
+    StepSeconds(1.2f);
+    ASSERT_EQ(World().CurrentGameState(), State::GamePlaying);
+    UITutorial* tutorial = Screens().UITutorial();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->SetTutorialInProgress(true);
+    Screens().DisplayUITutorial();
+    StepSeconds(0.3f);
+    ASSERT_EQ(Screens().ActiveUI(), UI::Tutorial);
+    ASSERT_TRUE(World().IsRunningTutorial());
+    PlayerController* player = PlayerController::Instance.Get();
+    player->TakeDamage(1);
+    StepSeconds(0.3f);
+    EXPECT_EQ(player->CurrentHealth(), 3);
+    EXPECT_FALSE(player->IsDead());
+    // Back in play the same hit costs a heart.
+    tutorial->SetTutorialInProgress(false);
+    Screens().UIHide();
+    StepSeconds(0.3f);
+    ASSERT_EQ(Screens().ActiveUI(), UI::Game);
+    EXPECT_FALSE(World().IsRunningTutorial());
+    player->TakeDamage(1);
+    EXPECT_EQ(player->CurrentHealth(), 2);
 }
 } // namespace
