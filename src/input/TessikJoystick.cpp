@@ -2,6 +2,7 @@
 
 #include "core/WorldController.h"
 #include "platform/Input.h"
+#include "platform/ui/Canvas.h"
 #include "ui/UIController.h"
 
 #include <algorithm>
@@ -32,10 +33,15 @@ float TessikJoystick::CanvasScaleFactor() {
     if (!UIController::Instance) {
         return 0.0f;
     }
-    float w = static_cast<float>(std::max(1, Input::ScreenWidth()));
-    float h = static_cast<float>(std::max(1, Input::ScreenHeight()));
-    glm::vec2 ref = w >= h ? glm::vec2(480, 320) : glm::vec2(320, 480);
-    return std::exp2(0.5f * std::log2(w / ref.x) + 0.5f * std::log2(h / ref.y));
+    return ScreenScaleFactor();
+}
+
+float TessikJoystick::ScreenScaleFactor() {
+    CanvasScaler scaler;
+    const bool landscape = Input::ScreenWidth() >= Input::ScreenHeight();
+    scaler.ReferenceResolution = landscape ? glm::vec2(480, 320) : glm::vec2(320, 480);
+    scaler.MatchWidthOrHeight = 0.5f;
+    return scaler.ComputeScaleFactor(Input::ScreenWidth(), Input::ScreenHeight());
 }
 
 float TessikJoystick::Shape(const ::AnimationCurve& curve, float v) {

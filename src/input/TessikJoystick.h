@@ -31,6 +31,9 @@ public:
     // 480 x 320 or 320 x 480, match 0.5); tests may set a fixed value.
     static inline std::function<float()> CanvasScaleFactorSource;
     static float CanvasScaleFactor();
+    // The factor the screen canvas scaler gives the current screen (its reference by
+    // orientation, match 0.5), for scenes whose joystick has no screen controller.
+    static float ScreenScaleFactor();
     // Whether a run is in play; the default asks WorldController::GamePlaying. The demo
     // meadow, which has no state machine, says always.
     static inline std::function<bool()> GameInPlaySource;

@@ -352,6 +352,18 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+SceneObject* SceneObject::FindInChildren(std::string_view name) const {
+    for (SceneObject* c : _children) {
+        if (c->_name == name) {
+            return c;
+        }
+        if (SceneObject* found = c->FindInChildren(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
     for (const SceneObject* p = _parent; p; p = p->_parent) {
         if (p == ancestor) {

@@ -133,6 +133,9 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(ChildCount()) - 1); }
     SceneObject* FindChild(std::string_view name) const;
+    // The first object of this name below this one, depth first (children before their
+    // children's siblings), inactive ones included.
+    SceneObject* FindInChildren(std::string_view name) const;
     bool IsChildOf(const SceneObject* ancestor) const;
 
     Transform& GetTransform() { return _transform; }

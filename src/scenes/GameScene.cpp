@@ -182,7 +182,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
         // UIController (A) with its screens.
         {nullptr,
          [&gameController](SceneObject*) {
-             HudViews views = BuildUiDemo(Engine::Current());
+             HudViews views = BuildScreens(Engine::Current());
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
              }

@@ -245,12 +245,7 @@ PlayerController* BuildMeadowWorld(SceneObject* world) {
     jc.InputRadiusRatio = 2.0f;
     float scale = TessikJoystick::CanvasScaleFactor();
     if (scale <= 0.0f) {
-        TessikJoystick::CanvasScaleFactorSource = [] {
-            float w = static_cast<float>(std::max(1, Input::ScreenWidth()));
-            float h = static_cast<float>(std::max(1, Input::ScreenHeight()));
-            glm::vec2 ref = w >= h ? glm::vec2(480, 320) : glm::vec2(320, 480);
-            return std::exp2(0.5f * std::log2(w / ref.x) + 0.5f * std::log2(h / ref.y));
-        };
+        TessikJoystick::CanvasScaleFactorSource = &TessikJoystick::ScreenScaleFactor;
         scale = TessikJoystick::CanvasScaleFactor();
     }
     glm::vec2 centre(70.0f * scale, 70.0f * scale);

@@ -170,10 +170,10 @@ const char* UiDemoSceneName() {
 }
 
 void RegisterUiDemoScene(Engine& engine) {
-    engine.RegisterScene(UiDemoSceneName(), [&engine](Scene&) { BuildUiDemo(engine); });
+    engine.RegisterScene(UiDemoSceneName(), [&engine](Scene&) { BuildScreens(engine); });
 }
 
-HudViews BuildUiDemo(Engine&) {
+HudViews BuildScreens(Engine&) {
     HudViews views;
     SceneObject::Create("Event System")->AddComponent<EventSystem>();
     SceneObject* root = SceneObject::Create("UI Controller");

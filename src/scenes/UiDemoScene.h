@@ -1,7 +1,7 @@
 #pragma once
-// The screens scene: the screen controller with its canvas, the UI background and every
-// screen with its panel and transition, wired to the controller's operations. Used by the
-// shell to show the UI and by the tests and screenshots.
+// The screens: the screen controller with its canvas, the UI background and every screen
+// with its panel and transition, wired to the controller's operations. The game scene
+// builds them with BuildScreens; the screens-only scene serves the UI tests.
 #include "platform/Engine.h"
 
 class UIController;
@@ -18,4 +18,4 @@ const char* UiDemoSceneName();
 // Registers the scene under UiDemoSceneName().
 void RegisterUiDemoScene(Engine& engine);
 // Builds the objects into the current scene (inside a scene builder or directly).
-HudViews BuildUiDemo(Engine& engine);
+HudViews BuildScreens(Engine& engine);

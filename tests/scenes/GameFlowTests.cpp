@@ -28,22 +28,11 @@ protected:
     }
     ~GameFlowTest() override { Time::SetTimeScale(1.0f); }
 
-    static SceneObject* FindDeep(SceneObject* o, const std::string& name) {
-        for (SceneObject* c : o->Children()) {
-            if (c->Name() == name) {
-                return c;
-            }
-            if (SceneObject* f = FindDeep(c, name)) {
-                return f;
-            }
-        }
-        return nullptr;
-    }
     // Taps the centre of a screen's button with the mouse, down and up in two frames.
     void TapButton(const std::string& screen, const std::string& button) {
         SceneObject* s = SceneObject::Find(screen);
         ASSERT_NE(s, nullptr) << screen;
-        SceneObject* b = FindDeep(s, button);
+        SceneObject* b = s->FindInChildren(button);
         ASSERT_NE(b, nullptr) << button;
         glm::vec2 c[4];
         RectOf(b)->GetScreenCorners(c);
@@ -147,7 +136,7 @@ TEST_F(GameFlowTest, TheShopPagesThroughItsClawLooksByButtonAndDrag) {
     StepSeconds(0.5f);
     EXPECT_EQ(pager->CurrentPage(), 1);
     // A slow drag to the right brings the first page back.
-    SceneObject* view = FindDeep(SceneObject::Find("UI Shop"), "Shop Pager");
+    SceneObject* view = SceneObject::Find("UI Shop")->FindInChildren("Shop Pager");
     glm::vec2 c[4];
     RectOf(view)->GetScreenCorners(c);
     glm::vec2 from = (c[0] + c[2]) * 0.5f;

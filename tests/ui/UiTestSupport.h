@@ -77,18 +77,7 @@ protected:
     }
     SceneObject* Find(const std::string& screen, const std::string& child) {
         SceneObject* s = SceneObject::Find(screen);
-        return s ? FindDeep(s, child) : nullptr;
-    }
-    static SceneObject* FindDeep(SceneObject* o, const std::string& name) {
-        for (SceneObject* c : o->Children()) {
-            if (c->Name() == name) {
-                return c;
-            }
-            if (SceneObject* f = FindDeep(c, name)) {
-                return f;
-            }
-        }
-        return nullptr;
+        return s ? s->FindInChildren(child) : nullptr;
     }
     // Settles every transition.
     void Settle() { StepSeconds(0.5f); }
