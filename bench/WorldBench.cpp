@@ -6,7 +6,7 @@
 #include "platform/Physics2D.h"
 #include "platform/Time.h"
 #include "pool/PoolController.h"
-#include "scenes/MeadowDemoScene.h"
+#include "scenes/GameWorld.h"
 #include "world/PlayerController.h"
 
 #include <benchmark/benchmark.h>

@@ -9,9 +9,9 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "progression/MissionController.h"
-#include "scenes/MeadowDemoScene.h"
+#include "scenes/GameScreens.h"
+#include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
-#include "scenes/UiDemoScene.h"
 #include "ui/UIController.h"
 
 #include <functional>
@@ -175,7 +175,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
-        {nullptr, [world](SceneObject*) { BuildMeadowWorld(world); }},
+        {nullptr, [world](SceneObject*) { BuildGameWorld(world); }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
          [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},

@@ -118,8 +118,8 @@ TEST_F(HackedSaveTest, TheHackedMessageIgnoresOkBackgroundAndBack) {
     save->LoadGame();
     ASSERT_TRUE(save->Hacked());
 
-    RegisterUiDemoScene(engine);
-    engine.LoadScene(UiDemoSceneName());
+    RegisterScreensOnlyScene(engine);
+    engine.LoadScene(ScreensOnlySceneName());
     Step();
     UIController& c = *UIController::Instance.Get();
     ASSERT_EQ(c.ActiveUI(), UIController::UIType::Info);

@@ -6,7 +6,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
-#include "scenes/UiDemoScene.h"
+#include "scenes/GameScreens.h"
 #include "support/Harness.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIConfirm.h"
@@ -27,8 +27,8 @@ protected:
         Input::SetScreen(480, 320, 0.0f);
         ButtonClickSinkForTests = [this] { ++clicks; };
         Debug::ResetForTests();
-        RegisterUiDemoScene(engine);
-        engine.LoadScene(UiDemoSceneName());
+        RegisterScreensOnlyScene(engine);
+        engine.LoadScene(ScreensOnlySceneName());
         SceneObject::Create("Log")->AddComponent<DebugFile>(100);
         Step();
     }

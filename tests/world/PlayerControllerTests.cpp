@@ -1,7 +1,7 @@
 #include "input/InputController.h"
 #include "platform/Animator.h"
 #include "platform/Physics2D.h"
-#include "scenes/MeadowDemoScene.h"
+#include "scenes/GameWorld.h"
 #include "support/Harness.h"
 #include "world/PlayerController.h"
 

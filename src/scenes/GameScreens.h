@@ -1,7 +1,7 @@
 #pragma once
 // The screens: the screen controller with its canvas, the UI background and every screen
 // with its panel and transition, wired to the controller's operations. The game scene
-// builds them with BuildScreens; the screens-only scene serves the UI tests.
+// builds them with BuildScreens; a scene of the screens alone serves the UI tests.
 #include "platform/Engine.h"
 
 class UIController;
@@ -14,8 +14,8 @@ struct HudViews {
     UIViewCoin* Coin = nullptr;
 };
 
-const char* UiDemoSceneName();
-// Registers the scene under UiDemoSceneName().
-void RegisterUiDemoScene(Engine& engine);
+const char* ScreensOnlySceneName();
+// Registers the scene under ScreensOnlySceneName().
+void RegisterScreensOnlyScene(Engine& engine);
 // Builds the objects into the current scene (inside a scene builder or directly).
 HudViews BuildScreens(Engine& engine);

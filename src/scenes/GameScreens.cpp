@@ -1,4 +1,4 @@
-#include "scenes/UiDemoScene.h"
+#include "scenes/GameScreens.h"
 
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
@@ -165,12 +165,12 @@ UIController* C() {
 }
 } // namespace
 
-const char* UiDemoSceneName() {
+const char* ScreensOnlySceneName() {
     return "Screens";
 }
 
-void RegisterUiDemoScene(Engine& engine) {
-    engine.RegisterScene(UiDemoSceneName(), [&engine](Scene&) { BuildScreens(engine); });
+void RegisterScreensOnlyScene(Engine& engine) {
+    engine.RegisterScene(ScreensOnlySceneName(), [&engine](Scene&) { BuildScreens(engine); });
 }
 
 HudViews BuildScreens(Engine&) {

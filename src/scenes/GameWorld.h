@@ -1,0 +1,22 @@
+#pragma once
+// The game scene's world as the authors set it up: ground and decoration, trees, the player
+// creature with its hearts, the pools, the camera rig, the joystick and the input facade,
+// with every editor-set value of them in one place.
+
+#include <glm/vec3.hpp>
+
+class SceneObject;
+class PlayerController;
+
+// Builds the meadow under `world` with everything that plays in it: ground and decoration,
+// trees, the player creature with its hearts, the pools of its effects, the camera rig, the
+// joystick and the input facade. The game scene builds it; the meadow demo reuses it.
+PlayerController* BuildGameWorld(SceneObject* world);
+
+// The player's template as the scenes author it (also used by tests): rigid body, own
+// collider, "Head" and "Shell" colliders, shell, claws, trail, hit flash, animator.
+SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position);
+// A tree: a static trigger with the tree component and its canopy sprite.
+SceneObject* BuildTree(SceneObject* parent, glm::vec3 position);
+// The physics layers of the world and their collision matrix.
+void SetUpWorldLayers();
