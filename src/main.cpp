@@ -2,7 +2,7 @@
 // events into the platform's input, and the frame loop around the game's scenes.
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//              [--size WxH] [--data-dir DIR]
+//              [--size WxH] [--data-dir DIR] [--diagnostics]
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
+#include "platform/SystemInfo.h"
 #include "scenes/Autoplay.h"
 #include "scenes/MeadowDemoScene.h"
 #include "scenes/Scenes.h"
@@ -31,6 +32,7 @@ struct Options {
     std::string DataDir;
     std::string Scene;
     bool Autoplay = false;
+    bool Diagnostics = false;
     std::string Show;
     int Width = 540;
     int Height = 960;
@@ -72,6 +74,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.Screenshot = v;
         } else if (a == "--autoplay") {
             o.Autoplay = true;
+        } else if (a == "--diagnostics") {
+            o.Diagnostics = true;
         } else if (a == "--show") {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
@@ -100,7 +104,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             }
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                        "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow]\n");
+                        "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow] "
+                        "[--diagnostics]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());
@@ -113,6 +118,30 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 // SDL's y axis points down; the game's screen space has its origin at the bottom left.
 glm::vec2 ToScreen(float x, float y, int height) {
     return {x, static_cast<float>(height) - y};
+}
+
+// The graphics device and the display mode, for the diagnostics overlay.
+void DescribeDevice(SDL_Window* window, SDL_Renderer* renderer) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    std::string name, version;
+    if (auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+        constexpr unsigned int Renderer = 0x1F01, Version = 0x1F02;
+        if (const unsigned char* r = glGetString(Renderer)) {
+            name = reinterpret_cast<const char*>(r);
+        }
+        if (const unsigned char* v = glGetString(Version)) {
+            version = std::string("OpenGL ") + reinterpret_cast<const char*>(v);
+        }
+    }
+    SDL_RendererInfo info{};
+    if (name.empty() && SDL_GetRendererInfo(renderer, &info) == 0 && info.name) {
+        name = info.name;
+    }
+    SystemInfo::SetGraphics(name, version, "OpenGL", 0, 0);
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0) {
+        SystemInfo::SetDisplay(mode.w, mode.h, mode.refresh_rate);
+    }
 }
 
 KeyCode MapKey(SDL_Keycode key, bool& known) {
@@ -196,6 +225,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+    DescribeDevice(window, sdlRenderer);
+    // The overlay is on screen from the start when asked for, and in a windowed debug
+    // build; a headless run without --diagnostics keeps its pictures free of it.
+    Scenes::SetDiagnostics({options.Diagnostics, options.Diagnostics || !options.Headless});
 
     int exitCode = 0;
     {

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "progression/MissionController.h"
+#include "scenes/GameDiagnostics.h"
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
@@ -141,7 +142,10 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
     // the engine wakes them in this order; what the order guarantees:
-    //  - SaveGameController first: it loads the save file in its creation step, and every
+    //  - The log file before anything that logs: the log facade looks for it once, at its
+    //    first use, which comes from the save controller's creation. The overlay goes on
+    //    the same object, so the exception listener finds both.
+    //  - SaveGameController next: it loads the save file in its creation step, and every
     //    other controller may read the record from then on.
     //  - AssetController before AudioController (whose creation builds the music players
     //    from the audio asset).
@@ -150,7 +154,11 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     //  - MissionController, WorldController and UIController read the others only before
     //    their first frame, which runs after every controller here exists.
     // Controllers still to come take their place as marked and register by their pattern.
+    const Scenes::DiagnosticsOptions diagnostics = Scenes::Diagnostics();
+    const bool overlay =
+        diagnostics.Requested || GameSettings().BuildType != GameController::BuildType::PublishBuild;
     const std::vector<CreationStep> creationOrder = {
+        {"Debug", [&](SceneObject* o) { BuildGameDiagnostics(o, overlay, diagnostics.Shown); }},
         {"Save Game Controller", [](SceneObject* o) { o->AddComponent<SaveGameController>(); }},
         {"Asset Controller",
          [&](SceneObject* o) {
@@ -188,7 +196,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              }
          }},
         // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after
-        // Save, Game and Audio. DebugController (A) last.
+        // Save, Game and Audio.
         {"First Screen", [](SceneObject* o) { o->AddComponent<FirstScreenOpener>(); }},
     };
     for (const CreationStep& step : creationOrder) {

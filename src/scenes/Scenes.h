@@ -7,6 +7,13 @@
 class Engine;
 class Scene;
 
+// The diagnostics overlay: carried by debug and QA builds, and by any build started with
+// --diagnostics (Requested); Shown puts it on screen at start (F1 flips it on the desktop).
+struct GameDiagnosticsOptions {
+    bool Requested = false;
+    bool Shown = false;
+};
+
 class Scenes {
 public:
     static constexpr const char* LoaderSceneName = "Loader";
@@ -16,4 +23,11 @@ public:
     static void BuildGameScene(Scene& scene);
     // Registers both scenes with the engine; the shell then loads LoaderSceneName.
     static void RegisterScenes(Engine& engine);
+
+    using DiagnosticsOptions = GameDiagnosticsOptions;
+    static void SetDiagnostics(DiagnosticsOptions options) { _diagnostics = options; }
+    static DiagnosticsOptions Diagnostics() { return _diagnostics; }
+
+private:
+    static inline DiagnosticsOptions _diagnostics;
 };
