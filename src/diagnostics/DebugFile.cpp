@@ -1,11 +1,34 @@
 #include "diagnostics/DebugFile.h"
 
 #include "platform/Application.h"
+#include "platform/LocalTime.h"
 #include "platform/Storage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+namespace {
+// Lines as the platform reads them: split at line feeds, a carriage return before one
+// dropped, a last line without a line feed counted.
+std::vector<std::string> SplitLines(const std::string& t) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < t.size()) {
+        std::size_t end = t.find('\n', start);
+        if (end == std::string::npos) {
+            end = t.size();
+        }
+        std::size_t len = end - start;
+        if (len > 0 && t[start + len - 1] == '\r') {
+            --len;
+        }
+        lines.emplace_back(t, start, len);
+        start = end + 1;
+    }
+    return lines;
+}
+} // namespace
 
 std::string DebugFile::FilePath() {
     return Storage::PersistentDataPath() + FileName;
@@ -26,18 +49,7 @@ std::string_view DebugFile::Prefix(LogType log) {
 }
 
 std::string DebugFile::FormatLocalTime(std::time_t time) {
-    std::tm local{};
-    if (localtime_r(&time, &local) == nullptr) {
-        return {};
-    }
-    int hour = local.tm_hour % 12;
-    if (hour == 0) {
-        hour = 12;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year + 1900, hour, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
-    return text;
+    return LocalTime::ShortDateLongTime(time);
 }
 
 void DebugFile::Log(std::string_view message, LogType log) {
@@ -59,27 +71,31 @@ void DebugFile::Log(std::string_view message, LogType log) {
     }
     line += '\n';
 
-    auto lines = Storage::ReadAllLines(path);
-    if (!lines) {
+    auto text = Storage::ReadAllText(path);
+    if (!text) {
         // Appending blindly could let the file grow without bound; drop the line instead.
         Application::ConsoleLog("DebugFile - File cannot be read!");
         return;
     }
 
+    const std::vector<std::string> lines = SplitLines(*text);
     bool written = false;
-    if (static_cast<long long>(lines->size()) >= _maxMessages) {
+    if (static_cast<long long>(lines.size()) >= _maxMessages) {
         // Keep lines 2 up to _maxMessages + 1 (as far as they exist), then the new line,
         // in one atomic rewrite.
-        std::string text;
+        std::string rewritten;
         const std::size_t keepEnd =
-            _maxMessages < 0 ? 0 : std::min(lines->size(), static_cast<std::size_t>(_maxMessages) + 1);
+            _maxMessages < 0 ? 0 : std::min(lines.size(), static_cast<std::size_t>(_maxMessages) + 1);
         for (std::size_t i = 1; i < keepEnd; ++i) {
-            text += (*lines)[i];
-            text += '\n';
+            rewritten += lines[i];
+            rewritten += '\n';
         }
-        text += line;
-        written = Storage::WriteAllTextAtomic(path, text);
+        rewritten += line;
+        written = Storage::WriteAllTextAtomic(path, rewritten);
     } else {
+        if (!text->empty() && text->back() != '\n') {
+            line.insert(line.begin(), '\n');
+        }
         written = Storage::AppendText(path, line);
     }
     if (!written) {

@@ -5,7 +5,9 @@
 // Before a line is added, a file that already holds _maxMessages lines loses its oldest
 // line, so the file stays small on a player's device. Every line reads the whole file;
 // trimming rewrites it through a temporary file, so a crash leaves the old or the new log,
-// never a torn one.
+// never a torn one. A last line left without its line feed (a crash between the two writes
+// of an append, or a file edited by hand) is ended before the next line, so two messages
+// never share a line.
 #include "platform/Component.h"
 
 #include <ctime>
@@ -33,8 +35,8 @@ public:
     static std::string FilePath();
     // " - Log: " and so on; empty for a level outside the table.
     static std::string_view Prefix(LogType log);
-    // The device's short date and long time. The C++ locale cannot be trusted on a fresh
-    // device (see the architecture notes), so this is the en-US form: "12/23/2026 8:30:13 AM".
+    // The device's short date and long time in the user's culture (LocalTime), e.g.
+    // "12/23/2026 8:30:13 AM" in en-US.
     static std::string FormatLocalTime(std::time_t time);
 
 private:

@@ -1,5 +1,6 @@
 #include "diagnostics/Debug.h"
 #include "diagnostics/DebugFile.h"
+#include "platform/LocalTime.h"
 
 #include "support/Harness.h"
 
@@ -30,8 +31,15 @@ bool IsShortDateLongTime(std::string_view text) {
 
 class DebugFileTest : public Harness {
 protected:
-    DebugFileTest() { Debug::ResetForTests(); }
-    ~DebugFileTest() override { Debug::ResetForTests(); }
+    // The lines are checked in the game's default culture, whatever the machine's is.
+    DebugFileTest() {
+        Debug::ResetForTests();
+        LocalTime::SetCultureForTests("en-US");
+    }
+    ~DebugFileTest() override {
+        Debug::ResetForTests();
+        LocalTime::SetCultureForTests(std::nullopt);
+    }
 
     DebugFile* MakeFile(int maxMessages = 15) {
         auto* obj = SceneObject::Create("Debug");
@@ -267,4 +275,69 @@ TEST_F(DebugFileTest, FacadeDropsMessagesOnceItsFileIsDestroyed) {
     MakeFile();
     Debug::Log("a new file is not looked up");
     EXPECT_EQ(Messages(), std::vector<std::string>{"kept"});
+}
+
+TEST_F(DebugFileTest, LastLineWithoutItsLineFeedIsEndedBeforeTheNextOne) {
+    // An append cut short by a crash, or a file edited by hand, must not glue two messages.
+    ASSERT_TRUE(Storage::WriteAllTextAtomic(Path(), "older\ncut sho"));
+    DebugFile* file = MakeFile();
+    file->Log("next", DebugFile::LogType::Log);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "cut sho");
+    EXPECT_EQ(Messages().back(), "next");
+    // The same when the file is full and gets rewritten.
+    file->SetMaxMessages(3);
+    ASSERT_TRUE(Storage::WriteAllTextAtomic(Path(), "a\nb\nc"));
+    file->Log("d", DebugFile::LogType::Log);
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "b");
+    EXPECT_EQ(lines[1], "c");
+    EXPECT_EQ(Messages().back(), "d");
+}
+
+TEST_F(DebugFileTest, DateAndTimeFollowTheUsersCulture) {
+    const char* oldTz = std::getenv("TZ");
+    std::string saved = oldTz ? oldTz : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const std::time_t morning = 1772608213; // 2026-03-04 07:10:13 UTC
+    struct Case {
+        const char* Culture;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"en-US", "3/4/2026 7:10:13 AM"},   {"en-GB", "04/03/2026 07:10:13"},
+        {"de-DE", "04.03.2026 07:10:13"},   {"de-AT", "04.03.2026 07:10:13"},
+        {"fr-FR", "04/03/2026 07:10:13"},   {"ja-JP", "2026/03/04 7:10:13"},
+        {"sv-SE", "2026-03-04 07:10:13"},   {"xx-YY", "3/4/2026 7:10:13 AM"},
+        {"en-CA", "2026-03-04 7:10:13 AM"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LocalTime::ShortDateLongTime(morning, c.Culture), c.Text) << c.Culture;
+    }
+    // The culture comes from the environment as the C library names it.
+    LocalTime::SetCultureForTests(std::nullopt);
+    const char* oldAll = std::getenv("LC_ALL");
+    std::string savedAll = oldAll ? oldAll : "";
+    for (const auto& [env, culture] : {std::pair{"de_DE.UTF-8", "de-DE"}, std::pair{"C", "en-US"},
+                                       std::pair{"POSIX", "en-US"}, std::pair{"pt_BR@latin", "pt-BR"}}) {
+        ::setenv("LC_ALL", env, 1);
+        EXPECT_EQ(LocalTime::CultureName(), culture) << env;
+    }
+    LocalTime::SetCultureForTests("de-DE");
+    EXPECT_EQ(DebugFile::FormatLocalTime(morning), "04.03.2026 07:10:13");
+    LocalTime::SetCultureForTests(std::nullopt);
+    if (oldAll) {
+        ::setenv("LC_ALL", savedAll.c_str(), 1);
+    } else {
+        ::unsetenv("LC_ALL");
+    }
+    if (oldTz) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }

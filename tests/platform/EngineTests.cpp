@@ -129,6 +129,8 @@ TEST_F(EngineTest, SiblingOrderAndReparenting) {
     a->SetSiblingIndex(99);
     EXPECT_THAT(parent->Children(), ElementsAre(c, b, a));
     EXPECT_EQ(a->SiblingIndex(), 2);
+    c->SetAsLastSibling(); // the last place among its siblings, whatever its own children
+    EXPECT_THAT(parent->Children(), ElementsAre(b, a, c));
     parent->GetTransform().SetLocalPosition({10, 0, 0});
     b->GetTransform().SetLocalPosition({1, 2, 0});
     b->SetParent(nullptr); // keeps its world place
