@@ -2,7 +2,7 @@
 // events into the platform's input, and the frame loop around the game's scenes.
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//              [--size WxH] [--data-dir DIR] [--diagnostics]
+//              [--size WxH] [--data-dir DIR] [--diagnostics] [--stats-every N]
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -14,6 +14,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/MeadowDemoScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoakStats.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -33,6 +34,7 @@ struct Options {
     std::string Scene;
     bool Autoplay = false;
     bool Diagnostics = false;
+    long StatsEvery = 0;
     std::string Show;
     int Width = 540;
     int Height = 960;
@@ -76,6 +78,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.Autoplay = true;
         } else if (a == "--diagnostics") {
             o.Diagnostics = true;
+        } else if (a == "--stats-every") {
+            const char* v = next("--stats-every");
+            if (!v || (o.StatsEvery = std::strtol(v, nullptr, 10)) <= 0) {
+                std::fprintf(stderr, "clawmeadow: --stats-every wants a number of frames\n");
+                return false;
+            }
         } else if (a == "--show") {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
@@ -105,7 +113,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
                         "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow] "
-                        "[--diagnostics]\n");
+                        "[--diagnostics] [--stats-every N]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());
@@ -347,6 +355,9 @@ int main(int argc, char** argv) {
             RenderSystem::Get().Build(drawList, pixelW, pixelH);
             renderer.Submit(drawList, RenderSystem::Get().ClearColor);
             bool lastFrame = options.Frames >= 0 && frame >= options.Frames;
+            if (options.StatsEvery > 0 && (frame % options.StatsEvery == 0 || lastFrame)) {
+                PrintSoakStats(stdout, frame);
+            }
             if (lastFrame && !options.Screenshot.empty()) {
                 if (!renderer.SavePng(options.Screenshot, pixelW, pixelH)) {
                     std::fprintf(stderr, "clawmeadow: cannot write %s: %s\n", options.Screenshot.c_str(),

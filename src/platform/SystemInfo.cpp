@@ -8,6 +8,18 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CLAWMEADOW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CLAWMEADOW_ASAN 1
+#endif
+#endif
+#ifdef CLAWMEADOW_ASAN
+// From the sanitizer runtime (its header is not installed with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes(void);
+#endif
+
 namespace {
 std::string ProcessorModel() {
     std::FILE* f = std::fopen("/proc/cpuinfo", "r");
@@ -106,7 +118,12 @@ MemoryUse SystemInfo::Memory() {
     }
     MemoryUse use;
     use.ReservedBytes = ResidentBytes();
+#ifdef CLAWMEADOW_ASAN
+    // The sanitizer's allocator replaces malloc's, whose counters then read zero.
+    use.AllocatedBytes = __sanitizer_get_current_allocated_bytes();
+#else
     struct mallinfo2 info = mallinfo2();
     use.AllocatedBytes = static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);
+#endif
     return use;
 }

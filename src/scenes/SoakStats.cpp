@@ -1,0 +1,43 @@
+#include "scenes/SoakStats.h"
+
+#include "core/SaveGameController.h"
+#include "platform/Engine.h"
+#include "platform/SystemInfo.h"
+#include "platform/Time.h"
+#include "pool/PoolController.h"
+
+void PrintSoakStats(std::FILE* out, long frame) {
+    if (!Engine::HasCurrent()) {
+        return;
+    }
+    const Engine& engine = Engine::Current();
+    std::size_t pooled = 0, particles = 0;
+    int growth = 0;
+    if (PoolController* pools = PoolController::Instance.Get()) {
+        for (int i = 0; i < 64; ++i) {
+            if (const auto* pool = pools->Pool(static_cast<PoolController::PoolType>(i))) {
+                pooled += pool->PooledObjectList.size();
+            }
+            if (const auto* pool = pools->ParticlePool(static_cast<PoolController::PoolParticleType>(i))) {
+                particles += pool->ParticleSystemList.size();
+            }
+        }
+        growth = pools->GrowthCount();
+    }
+    int runs = 0, best = 0, coins = 0;
+    if (SaveGameController* save = SaveGameController::Instance.Get()) {
+        const SaveGameData& d = save->SaveGameData();
+        runs = d.GamePlayCounter;
+        best = d.HighScore;
+        coins = d.Coin;
+    }
+    const MemoryUse memory = SystemInfo::Memory();
+    std::fprintf(
+        out,
+        "stats: frame=%ld game_s=%.1f objects=%zu components=%zu routines=%zu pooled=%zu particles=%zu "
+        "pool_growth=%d rss_mb=%.1f heap_mb=%.1f runs=%d best=%d coins=%d\n",
+        frame, Time::GameTime(), engine.ObjectCount(), engine.ComponentCount(), engine.RunningRoutineCount(),
+        pooled, particles, growth, static_cast<double>(memory.ReservedBytes) / 1048576.0,
+        static_cast<double>(memory.AllocatedBytes) / 1048576.0, runs, best, coins);
+    std::fflush(out);
+}
