@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Storage::WriteAllTextAtomic(DebugFile::FilePath(), old)) {
         return 0;
     }
-    auto* file = SceneObject::Create("Debug")->AddComponent<DebugFile>(limit);
+    static DebugFile* file = SceneObject::Create("Debug")->AddComponent<DebugFile>();
+    file->SetMaxMessages(limit);
     file->Log("fuzz line", DebugFile::LogType::LogWarning);
-    SceneObject::Destroy(&file->GetSceneObject());
 
     const auto text = Storage::ReadAllText(DebugFile::FilePath());
     FUZZ_CHECK(text.has_value());

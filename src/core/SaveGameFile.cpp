@@ -375,6 +375,9 @@ std::string SaveGameFile::Serialize(const SaveGameData& d) {
 }
 
 std::string SaveGameFile::BuildText(SaveGameData& data) {
+    // The old digest goes first: a value that happened to hold the text HashOfContents
+    // would otherwise move the end of the covered text in this first pass only.
+    data.HashOfContents.reset();
     std::string first = Serialize(data);
     data.HashOfContents = ComputeDigest(first);
     return Serialize(data);
