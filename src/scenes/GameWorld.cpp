@@ -119,7 +119,9 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
     auto* player = SceneObject::Create("Player", parent);
     player->SetLayer(PlayerLayer);
     player->GetTransform().SetPosition(position);
-    player->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    // Drawn between physics steps so it glides on every display rate; the camera follows it.
+    player->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic)
+        ->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
     player->AddComponent<CircleCollider2D>(0.45f)->SetIsTrigger(true);
 
     auto* trail = SceneObject::Create("Trail", player);
