@@ -7,6 +7,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Physics2D.h"
 #include "platform/Sprite.h"
+#include "platform/ui/RectTransform.h"
 #include "pool/PoolController.h"
 #include "ui/UIController.h"
 #include "world/PlayerController.h"
@@ -233,20 +234,16 @@ PlayerController* BuildGameWorld(SceneObject* world) {
     cs.CameraBoundingDistanceFromOrigin = {6.0f, 6.0f};
     rig->AddComponent<CameraController>(std::move(cs));
 
-    // Joystick at the lower left of the screen, and the input facade.
-    auto* stick = SceneObject::Create("Joystick");
+    // Joystick at the lower left of the screen, and the input facade. Its rectangle sits on
+    // the screen, anchored to the lower left corner, 70 UI units in from both edges.
     JoystickConfiguration jc;
     jc.BaseRadius = 90.0f;
     jc.KnobRadius = 40.0f;
     jc.KnobMovementRadius = 70.0f;
     jc.InputRadiusRatio = 2.0f;
-    float scale = TessikJoystick::CanvasScaleFactor();
-    if (scale <= 0.0f) {
-        TessikJoystick::CanvasScaleFactorSource = &TessikJoystick::ScreenScaleFactor;
-        scale = TessikJoystick::CanvasScaleFactor();
-    }
-    glm::vec2 centre(70.0f * scale, 70.0f * scale);
-    auto* joystick = stick->AddComponent<TessikJoystick>(jc, centre);
+    RectTransform* stickRect =
+        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 70}, {jc.BaseRadius, jc.BaseRadius});
+    auto* joystick = stickRect->GetSceneObject().AddComponent<TessikJoystick>(jc);
     joystick->SetJoystickImages(MakeSprite("art/joystick_base.svg", {1, 1}),
                                 MakeSprite("art/joystick_knob.svg", {1, 1}), Color::White(), Color::White());
     SceneObject::Create("Input Controller")

@@ -4,6 +4,7 @@
 #include "core/WorldController.h"
 #include "input/TessikJoystick.h"
 #include "platform/Tween.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/Scenes.h"
 #include "support/Harness.h"
@@ -80,6 +81,52 @@ TEST_F(GameWorldTest, TheCreatureAndTheCameraMoveOnEveryFrameWhileTheStickIsHeld
         }
         // The simulation itself stands still on the frames without a step.
         EXPECT_GT(stillSimulated, 0);
+    }
+}
+
+// A desktop window is resized mid-run: the stick stays at its place in the lower left
+// corner, drawn whole on the screen, with the radii of the new canvas scale, which is the
+// screen canvas's own.
+TEST_F(GameWorldTest, TheJoystickFollowsItsRectangleAndTheCanvasScaleWhenTheWindowIsResized) {
+    StartRun();
+    const JoystickConfiguration& c = *Joystick().Configuration();
+    Canvas* canvas = UIController::Instance->UICanvas();
+    ASSERT_NE(canvas, nullptr);
+    struct Size {
+        int W, H;
+    };
+    for (Size size : {Size{960, 540}, Size{1080, 1920}, Size{450, 1000}, Size{540, 960}}) {
+        SCOPED_TRACE(std::to_string(size.W) + "x" + std::to_string(size.H));
+        Input::SetScreen(size.W, size.H, 0.0f);
+        Step(2);
+        float s = canvas->ScaleFactor(); // as the screens were laid out for this size
+        EXPECT_FLOAT_EQ(TessikJoystick::CanvasScaleFactor(), s);
+        glm::vec2 centre = Joystick().Center();
+        EXPECT_NEAR(centre.x, 70.0f * s, 1e-3f);
+        EXPECT_NEAR(centre.y, 70.0f * s, 1e-3f);
+        EXPECT_FLOAT_EQ(c.TapRadiusInPixels, c.BaseRadius * c.TapRadiusRatio * s * 0.5f);
+        EXPECT_FLOAT_EQ(c.InputRadiusInPixels, c.BaseRadius * c.InputRadiusRatio * s * 0.5f);
+        EXPECT_FLOAT_EQ(c.KnobMovementRadiusInPixels, c.KnobMovementRadius * s * 0.5f);
+        // The drawn base lies on the screen.
+        float half = c.BaseRadius * s * 0.5f;
+        EXPECT_GE(centre.x - half, 0.0f);
+        EXPECT_GE(centre.y - half, 0.0f);
+        // A press near the rim of the drawn base takes the stick; one past the tap radius
+        // does not.
+        Input::FeedMouseMove(centre + glm::vec2(half * 0.95f, 0.0f));
+        Input::FeedMouseButton(0, true);
+        Step();
+        EXPECT_TRUE(Joystick().HasInput());
+        EXPECT_NEAR(Joystick().GetXAxis(), 1.0f, 1e-5f);
+        Input::FeedMouseButton(0, false);
+        Step();
+        EXPECT_FALSE(Joystick().HasInput());
+        Input::FeedMouseMove(centre + glm::vec2(0.0f, c.TapRadiusInPixels + 1.0f));
+        Input::FeedMouseButton(0, true);
+        Step();
+        EXPECT_FALSE(Joystick().HasInput());
+        Input::FeedMouseButton(0, false);
+        Step();
     }
 }
 
