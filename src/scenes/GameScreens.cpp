@@ -165,6 +165,10 @@ UIController* C() {
 }
 } // namespace
 
+Color PanelColor() {
+    return Cream;
+}
+
 const char* ScreensOnlySceneName() {
     return "Screens";
 }
@@ -245,7 +249,16 @@ HudViews BuildScreens(Engine&) {
         MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
     };
     s.Options = MakeScreen<UIOptions>(canvas, "UI Options", {280, 290}, "Options", panel);
-    simple(s.Options, "Music, sound, vibration\nand tutorial switches");
+    {
+        RectTransform* b = RectTransform::Create("Body", panel, {0, 0}, {1, 1}, {0, 36}, {-40, -190});
+        Label(&b->GetSceneObject(), "Music, sound and\nvibration switches", 18.0f, Brown);
+        UIOptions* options = s.Options;
+        MakeButton(panel, "Tutorial", "Tutorial", {-62, -44}, {116, 40}, Meadow,
+                   [options] { options->ConfirmEnableTutorial(); });
+        MakeButton(panel, "Reset", "Reset", {62, -44}, {116, 40}, Coral,
+                   [options] { options->ConfirmResetGame(); });
+        MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
+    }
     s.Credits = MakeScreen<UICredits>(canvas, "UI Credits", {280, 290}, "Credits", panel);
     simple(s.Credits, "Made with <color=#F09838>care</color>\nin the meadow");
     s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 290}, "Shop", panel);

@@ -6,8 +6,8 @@
 #include "platform/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/GameSceneFixture.h"
 #include "scenes/Scenes.h"
-#include "support/Harness.h"
 #include "ui/UIController.h"
 #include "world/PlayerController.h"
 
@@ -15,31 +15,8 @@
 
 namespace {
 
-class GameWorldTest : public Harness {
+class GameWorldTest : public GameSceneFixture {
 protected:
-    GameWorldTest() {
-        TweenManager::Get().Clear();
-        Time::SetTimeScale(1.0f);
-        Input::SetScreen(540, 960, 0.0f);
-        Scenes::RegisterScenes(engine);
-        engine.LoadScene(Scenes::LoaderSceneName);
-    }
-    ~GameWorldTest() override { Time::SetTimeScale(1.0f); }
-
-    // From the loader to a run in play, through the main menu's play button.
-    void StartRun() {
-        StepSeconds(4.5f);
-        ASSERT_NE(UIController::Instance.Get(), nullptr);
-        SceneObject* play = SceneObject::Find("UI Main Menu")->FindInChildren("Play");
-        glm::vec2 c[4];
-        RectOf(play)->GetScreenCorners(c);
-        Input::FeedMouseMove((c[0] + c[2]) * 0.5f);
-        Input::FeedMouseButton(0, true);
-        Step();
-        Input::FeedMouseButton(0, false);
-        StepSeconds(1.2f);
-        ASSERT_TRUE(WorldController::Instance->GamePlaying());
-    }
     TessikJoystick& Joystick() { return *engine.FindObjectOfType<TessikJoystick>(); }
 };
 
