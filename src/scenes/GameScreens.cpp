@@ -1,4 +1,5 @@
 #include "scenes/GameScreens.h"
+#include "scenes/GameWorld.h"
 
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
@@ -124,7 +125,6 @@ void BuildShopPager(SceneObject* panel) {
     RectTransform* content = RectTransform::Create("Content", &view->GetSceneObject());
     scroll->SetContent(content);
     auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
-    int index = 0;
     if (items) {
         for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
             RectTransform* page = RectTransform::Create("Page", &content->GetSceneObject(), {0.5f, 0.5f},
@@ -132,7 +132,7 @@ void BuildShopPager(SceneObject* panel) {
             RectTransform* art = RectTransform::Create("Claws", &page->GetSceneObject(), {0.5f, 1.0f},
                                                        {0.5f, 1.0f}, {0, -52}, {84, 84});
             Image* picture = art->GetSceneObject().AddComponent<Image>();
-            picture->SetSprite(Sprite::FromFile(index % 2 == 0 ? "art/claw_0.svg" : "art/claw_1.svg"));
+            picture->SetSprite(Sprite::FromFile(ShopItemPictureAsset(item.Picture)));
             picture->RaycastTarget = false;
             RectTransform* title =
                 RectTransform::Create("Title", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 52}, {0, 30});
@@ -142,7 +142,6 @@ void BuildShopPager(SceneObject* panel) {
             Label(&price->GetSceneObject(),
                   item.Price == 0 ? std::string("Free") : std::to_string(item.Price) + " coins", 17.0f,
                   Orange);
-            ++index;
         }
     }
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();

@@ -1,6 +1,7 @@
 #include "scenes/GameWorld.h"
 
 #include "camera/CameraController.h"
+#include "core/DataAssetLoader.h"
 #include "input/InputController.h"
 #include "platform/Animator.h"
 #include "platform/Input.h"
@@ -96,6 +97,37 @@ TemplatePtr ParticleTemplate(const std::string& name, Color start) {
 }
 } // namespace
 
+std::string ShopItemPictureAsset(const std::string& picture) {
+    return "art/" + picture + ".svg";
+}
+
+std::vector<SpritePtr> ShopItemClawSprites() {
+    // One look per shop item, indexed by its ShopItemType value; a look missing from the
+    // data shows the first item's claws.
+    const auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
+    std::vector<SpritePtr> sprites;
+    if (items) {
+        for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
+            auto index = static_cast<std::size_t>(type);
+            if (index >= sprites.size()) {
+                sprites.resize(index + 1);
+            }
+            sprites[index] = MakeSprite(ShopItemPictureAsset(item.Picture), {0.5f, 0.5f});
+        }
+    }
+    if (sprites.empty() || !sprites[0]) {
+        SpritePtr fallback = MakeSprite(ShopItemPictureAsset("claws_meadow"), {0.5f, 0.5f});
+        sprites.resize(std::max<std::size_t>(sprites.size(), 1));
+        sprites[0] = fallback;
+    }
+    for (SpritePtr& sprite : sprites) {
+        if (!sprite) {
+            sprite = sprites[0];
+        }
+    }
+    return sprites;
+}
+
 void SetUpWorldLayers() {
     LayerMask::SetLayerName(PlayerLayer, "Player");
     LayerMask::SetLayerName(PlayerPartsLayer, "PlayerParts");
@@ -141,8 +173,7 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
     shellPart->SetLayer(PlayerPartsLayer);
     shellPart->AddComponent<CircleCollider2D>(0.4f)->SetIsTrigger(true);
 
-    std::vector<SpritePtr> claws = {MakeSprite("art/claw_0.svg", {0.5f, 0.5f}),
-                                    MakeSprite("art/claw_1.svg", {0.5f, 0.5f})};
+    std::vector<SpritePtr> claws = ShopItemClawSprites();
     auto* left = SceneObject::Create("Left Claw", player);
     left->GetTransform().SetLocalPosition({-0.26f, 0.5f, 0});
     left->GetTransform().SetLocalEulerAngles({0, 0, 15});

@@ -1,17 +1,25 @@
 // The game scene's world as a player sees it: the creature and the camera move smoothly
 // at any display rate.
 #include "camera/CameraController.h"
+#include "core/DataAssetLoader.h"
+#include "core/SaveGameController.h"
 #include "core/WorldController.h"
 #include "input/TessikJoystick.h"
+#include "platform/Render.h"
+#include "platform/Sprite.h"
 #include "platform/Tween.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameSceneFixture.h"
 #include "scenes/Scenes.h"
 #include "ui/UIController.h"
 #include "world/PlayerController.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <glm/geometric.hpp>
+#include <set>
 
 namespace {
 
@@ -104,6 +112,40 @@ TEST_F(GameWorldTest, TheJoystickFollowsItsRectangleAndTheCanvasScaleWhenTheWind
         EXPECT_FALSE(Joystick().HasInput());
         Input::FeedMouseButton(0, false);
         Step();
+    }
+}
+
+// Every look on sale has claws of its own: equipping it puts that art on both claws, and
+// the shop's page for it shows the same picture.
+TEST_F(GameWorldTest, EveryShopItemHasItsOwnClawArtOnTheCreatureAndInTheShop) {
+    ToMainMenu();
+    auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->ShopItemDictionary.Rows().size(), 6u);
+    PlayerController* player = PlayerController::Instance.Get();
+    SceneObject& creature = player->GetSceneObject();
+    auto* left = creature.FindInChildren("Left Claw")->GetComponent<SpriteRenderer>();
+    auto* right = creature.FindInChildren("Right Claw")->GetComponent<SpriteRenderer>();
+    SceneObject* pages = SceneObject::Find("UI Shop")->FindInChildren("Content");
+    ASSERT_EQ(pages->ChildCount(), items->ShopItemDictionary.Rows().size());
+    SaveGameData& save = SaveGameController::Instance->SaveGameData();
+    std::set<std::string> seenArt;
+    std::size_t page = 0;
+    for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
+        SCOPED_TRACE(item.Title);
+        save.CurrentEquippedShopItem = static_cast<int>(type);
+        player->EquipShopItem();
+        const std::string art = left->GetSprite()->AssetPath;
+        EXPECT_EQ(right->GetSprite()->AssetPath, art);
+        EXPECT_TRUE(std::filesystem::is_regular_file(AssetPath(art))) << art;
+        // Named for the look ("Ruby Claws" wears claws_ruby).
+        std::string word = item.Title.substr(0, item.Title.find(' '));
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        EXPECT_NE(art.find(word), std::string::npos) << art;
+        EXPECT_TRUE(seenArt.insert(art).second) << art << " is worn by two looks";
+        auto* picture = pages->GetChild(page++)->FindInChildren("Claws")->GetComponent<Image>();
+        EXPECT_EQ(picture->GetSprite()->AssetPath, art);
     }
 }
 
