@@ -27,6 +27,7 @@ constexpr Color Meadow{0.42f, 0.68f, 0.30f, 1.0f};
 constexpr Color Orange{0.97f, 0.60f, 0.22f, 1.0f};
 constexpr Color Coral{0.95f, 0.45f, 0.38f, 1.0f};
 constexpr Color Gold{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr Color Amber{0.60f, 0.36f, 0.0f, 1.0f}; // coins written on cream
 
 std::string Css(const Color& c) {
     char buf[16];
@@ -141,7 +142,7 @@ void BuildShopPager(SceneObject* panel) {
                 RectTransform::Create("Price", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 24}, {0, 26});
             Label(&price->GetSceneObject(),
                   item.Price == 0 ? std::string("Free") : std::to_string(item.Price) + " coins", 17.0f,
-                  Orange);
+                  Amber);
         }
     }
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
