@@ -7,6 +7,7 @@
 #include "progression/MissionController.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIController.h"
+#include "world/PlayerController.h"
 
 void PlayButtonClick() {
     if (ButtonClickSinkForTests) {
@@ -112,6 +113,12 @@ void UIMainMenu::Display(bool bg) {
 void UIMainMenu::Hide(bool bg) {
     ContractHide(bg);
     // SEAM(UIMarketingController): HideCrossPromotion.
+}
+
+void UIShop::EquipShopItem() {
+    if (PlayerController* player = PlayerController::Instance.Get()) {
+        player->EquipShopItem();
+    }
 }
 
 void UIOptions::Hide(bool bg) {

@@ -3,6 +3,7 @@
 // contract with its panel and its transition, so the whole flow can be driven now.
 // The work they add to the contract lands with the controllers they call (marked SEAM).
 #include "ui/UIGame.h"
+#include "ui/UIMission.h"
 #include "ui/UIPause.h"
 #include "ui/UIScreen.h"
 #include "ui/UITutorial.h"
@@ -30,12 +31,10 @@ public:
 class UIShop : public UIScreen {
 public:
     UIController::UIType ScreenType() const override { return UIController::UIType::Shop; }
+    // The creature wears the stored look (after a reset of the game).
+    void EquipShopItem();
 };
 
-class UIMission : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Mission; }
-};
 
 class UIGameOver : public UIScreen {
 public:
