@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -131,7 +132,8 @@ public:
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(ChildCount()) - 1); }
+    // The index is clamped to the last place among the siblings.
+    void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
     SceneObject* FindChild(std::string_view name) const;
     // The first object of this name below this one, depth first (children before their
     // children's siblings), inactive ones included.

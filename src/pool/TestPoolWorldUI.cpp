@@ -13,8 +13,10 @@ const glm::vec3 BarOffset{0.0f, 0.728f, 0.0f};
 } // namespace
 
 void TestPoolWorldUI::Update() {
+    // A development aid: never in a published build.
+    GameController* game = GameController::Instance.Get();
     WorldController* world = WorldController::Instance.Get();
-    if (!world || !world->GamePlaying()) {
+    if (!game || game->Build() == GameController::BuildType::PublishBuild || !world || !world->GamePlaying()) {
         return;
     }
     for (const Touch& touch : Input::Touches()) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -65,6 +66,9 @@ void Mission::Awake() {
     SetActive(_parts.LockedBackgroundObject, false);
     if (Text* incomplete = _parts.IncompleteText.Get()) {
         incomplete->SetAlpha(0.0f);
+    }
+    if (Image* backdrop = _parts.IncompleteBackdrop.Get()) {
+        backdrop->SetAlpha(0.0f);
     }
 }
 
@@ -388,8 +392,16 @@ void Mission::AnimateIncompleteText() {
         return;
     }
     Transform* t = &text->GetTransform();
-    auto alpha = [text](float a, float d) {
-        return Tween::To([text] { return text->Alpha(); }, [text](float v) { text->SetAlpha(v); }, a, d);
+    Image* backdrop = _parts.IncompleteBackdrop.Get();
+    auto alpha = [text, backdrop](float a, float d) {
+        return Tween::To([text] { return text->Alpha(); },
+                         [text, backdrop](float v) {
+                             text->SetAlpha(v);
+                             if (backdrop) {
+                                 backdrop->SetAlpha(v);
+                             }
+                         },
+                         a, d);
     };
     auto scale = [t](glm::vec3 s, float d) {
         return Tween::To([t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); }, s, d);

@@ -22,6 +22,7 @@
 
 class Button;
 class Graphic;
+class Image;
 class RectTransform;
 class ScrollRect;
 class Text;
@@ -42,6 +43,8 @@ public:
         Ref<SceneObject> RewardContainerObject;
         Ref<SceneObject> TapToClaimTextObject;
         Ref<Text> IncompleteText;
+        // Optional: a backdrop that fades with the incomplete prompt.
+        Ref<Image> IncompleteBackdrop;
         Ref<SceneObject> ClaimedTextObject;
         Ref<Text> CoinRewardText;
         Ref<RectTransform> CoinRect;

@@ -1,5 +1,7 @@
 #include "scenes/Autoplay.h"
 
+#include "scenes/MissionScreen.h"
+
 #include "core/WorldController.h"
 #include "input/TessikJoystick.h"
 #include "platform/Input.h"
@@ -50,11 +52,16 @@ void Autoplay::BeforeFrame(float dt) {
 }
 
 bool IsKnownScreenName(const std::string& name) {
-    return name == "options" || name == "credits" || name == "shop" || name == "missions";
+    return name == "options" || name == "credits" || name == "shop" || name == "missions" ||
+           name == "missions-claim";
 }
 
 void OpenScreenFromMainMenu(const std::string& name) {
     UIController* screens = UIController::Instance.Get();
+    if (name == "missions-claim" && screens && screens->ActiveUI() == UIController::UIType::Mission) {
+        ClaimOnceTheListIsUp(); // the first ready reward, once the screen's transition is over
+        return;
+    }
     if (!screens || screens->ActiveUI() != UIController::UIType::MainMenu) {
         return;
     }
@@ -64,7 +71,7 @@ void OpenScreenFromMainMenu(const std::string& name) {
         screens->DisplayUICredits();
     } else if (name == "shop") {
         screens->DisplayUIShop();
-    } else if (name == "missions") {
+    } else if (name == "missions" || name == "missions-claim") {
         screens->DisplayUIMission();
     }
 }

@@ -12,6 +12,9 @@
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldFeedback.h"
+#include "pool/TestPoolWorldUI.h"
+#include "world/PlayerController.h"
 #include "ui/UIController.h"
 
 #include <functional>
@@ -138,6 +141,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     GameController* gameController = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
+    SetUpWorldCanvas(worldCanvas);
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
     // the engine wakes them in this order; what the order guarantees:
@@ -175,7 +179,13 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
-        {nullptr, [world](SceneObject*) { BuildGameWorld(world); }},
+        {nullptr,
+         [world](SceneObject*) {
+             PlayerController* player = BuildGameWorld(world);
+             if (player) {
+                 player->GetSceneObject().AddComponent<TestPoolWorldUI>();
+             }
+         }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
          [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
@@ -185,6 +195,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              HudViews views = BuildScreens(Engine::Current());
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
+                gameController->AddCoinView(views.MissionCoin);
              }
          }},
         // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after

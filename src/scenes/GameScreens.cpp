@@ -1,5 +1,7 @@
 #include "scenes/GameScreens.h"
 
+#include "scenes/MissionScreen.h"
+
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -236,7 +238,9 @@ HudViews BuildScreens(Engine&) {
     MakeButton(panel, "Options", "Options", {-62, 0}, {116, 40}, Meadow, [] { C()->DisplayUIOptions(); });
     MakeButton(panel, "Credits", "Credits", {62, 0}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); });
     MakeButton(panel, "Shop", "Shop", {-62, -52}, {116, 40}, Coral, [] { C()->DisplayUIShop(); });
-    MakeButton(panel, "Missions", "Missions", {62, -52}, {116, 40}, Coral, [] { C()->DisplayUIMission(); });
+    Button* missions =
+        MakeButton(panel, "Missions", "Missions", {62, -52}, {116, 40}, Coral, [] { C()->DisplayUIMission(); });
+    AddUnclaimedMissionNotice(s.MainMenu, missions);
 
     auto simple = [&](auto* screen, const std::string& body) {
         (void)screen;
@@ -251,8 +255,7 @@ HudViews BuildScreens(Engine&) {
     s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 290}, "Shop", panel);
     BuildShopPager(panel);
     MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
-    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 290}, "Missions", panel);
-    simple(s.Mission, "Score missions and rewards");
+    s.Mission = BuildMissionScreen(canvas, views.MissionCoin);
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
     MakeButton(panel, "Resume", "Resume", {0, 10}, {180, 46}, Orange, [] { C()->UIHide(); });

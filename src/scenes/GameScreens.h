@@ -12,6 +12,8 @@ class UIViewScore;
 struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
+    // The mission screen's coin counter, which counts with the game screen's.
+    UIViewCoin* MissionCoin = nullptr;
 };
 
 const char* ScreensOnlySceneName();

@@ -8,6 +8,7 @@
 #include "platform/Physics2D.h"
 #include "platform/Sprite.h"
 #include "pool/PoolController.h"
+#include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
 #include "world/PlayerController.h"
 #include "world/Tree.h"
@@ -214,6 +215,7 @@ PlayerController* BuildGameWorld(SceneObject* world) {
     death.ObjectTemplate = ParticleTemplate("Death", Color(1.0f, 0.8f, 0.5f, 1.0f));
     death.Amount = 1;
     pools.PoolParticleDictionary.emplace_back(PoolController::PoolParticleType::PlayerDestroy, death);
+    AddWorldFeedbackPools(pools);
     SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
 
     // Camera rig: root follows, zoom node backs off along the view axis, shake node.

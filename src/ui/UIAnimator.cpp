@@ -71,6 +71,9 @@ void UIAnimator::DisplayAnimation() {
     if (!panel) {
         return;
     }
+    // A show that starts while the last hide (or show) still plays replaces it, and the
+    // other way round: otherwise the older tween would finish after the newer one.
+    TweenManager::Get().Kill(panel);
     panel->SetLocalScale({1.0f, 1.0f, 1.0f});
     auto slideIn = [&](glm::vec3 from) {
         TweenPosition(from, 0.0f, HideEase); // jumps to the start at the next tween update
@@ -103,6 +106,9 @@ void UIAnimator::DisplayAnimation() {
 }
 
 void UIAnimator::HideAnimation() {
+    if (RectTransform* panel = _uiRect.Get()) {
+        TweenManager::Get().Kill(panel);
+    }
     switch (HideAnimationKind) {
     case HideAnimationType::CenterToTop:
         TweenPosition({0.0f, Away, 0.0f}, HideDuration, HideEase);

@@ -23,11 +23,9 @@ void UIMission::Awake() {
         return;
     }
     SceneObject& rows = container->GetSceneObject();
+    // Without a ladder (the screens on their own) the list is the template row alone.
     MissionController* missions = MissionController::Instance.Get();
     const int last = missions ? static_cast<int>(missions->LastMissionType()) : 0;
-    if (!missions) {
-        Debug::LogError("UIMission - no MissionController: the list shows the template row only");
-    }
     if (rows.ChildCount() == 1 && rows.GetChild(0)->GetComponent<Mission>()) {
         SceneObject* templateRow = rows.GetChild(0);
         for (int n = 2; n <= last + 1; ++n) {

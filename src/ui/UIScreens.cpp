@@ -1,5 +1,6 @@
 #include "ui/UIScreens.h"
 
+#include "animators/Animators.h"
 #include "audio/AudioController.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
@@ -106,8 +107,30 @@ void UIMainMenu::Display(bool bg) {
         save->SaveGameData().GamePlayCounter += 1;
         save->SaveGame();
     }
-    // SEAM(UIMarketingController, MissionController): show the cross-promotion button (after
-    // its game has loaded, the first time) and the unclaimed-mission notice.
+    // SEAM(UIMarketingController): show the cross-promotion button (after its game has
+    // loaded, the first time).
+    IsMissionUnclaimed();
+}
+
+void UIMainMenu::IsMissionUnclaimed() {
+    SceneObject* notice = _unclaimedMissionNotificationContainerObject.Get();
+    auto* pulse = notice ? notice->GetComponent<UIRectScaleAnimator>() : nullptr;
+    MissionController* missions = MissionController::Instance.Get();
+    if (_missionEnabled && missions && missions->IsMissionUnclaimed()) {
+        if (notice) {
+            notice->SetActive(true);
+        }
+        if (pulse) {
+            pulse->StartAnimation();
+        }
+        return;
+    }
+    if (_missionEnabled && pulse) {
+        pulse->StopAnimation();
+    }
+    if (notice) {
+        notice->SetActive(false);
+    }
 }
 
 void UIMainMenu::Hide(bool bg) {

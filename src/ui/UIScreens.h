@@ -13,6 +13,18 @@ public:
     UIController::UIType ScreenType() const override { return UIController::UIType::MainMenu; }
     void Display(bool bg) override;
     void Hide(bool bg) override;
+    // The notice shown while a completed mission waits to be claimed (it may carry a
+    // UIRectScaleAnimator that pulses it); with `missionEnabled` false it never shows.
+    void SetUnclaimedMissionNotification(SceneObject* notice, bool missionEnabled) {
+        _unclaimedMissionNotificationContainerObject = Ref<SceneObject>(notice);
+        _missionEnabled = missionEnabled;
+    }
+    SceneObject* UnclaimedMissionNotification() const { return _unclaimedMissionNotificationContainerObject.Get(); }
+    void IsMissionUnclaimed();
+
+private:
+    bool _missionEnabled = false;
+    Ref<SceneObject> _unclaimedMissionNotificationContainerObject;
 };
 
 class UIOptions : public UIScreen {
