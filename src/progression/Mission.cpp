@@ -371,14 +371,15 @@ void Mission::UpdateMissionAsClaimed() {
     SetActive(_parts.RewardContainerObject, false);
     SetActive(_parts.TapToClaimTextObject, false);
     SetActive(_parts.ClaimedTextObject, true);
-    if (ScrollRect* scroll = _missionScrollRect.Get()) {
-        scroll->SetEnabled(true);
+    UIController* ui = UIController::Instance.Get();
+    if (ScrollRect* scroll = _missionScrollRect.Get(); scroll && ui && ui->ActiveUI() == UIController::UIType::Mission) {
+        scroll->SetEnabled(true); // a hidden screen keeps its list still until it is shown
     }
     StopCoinAnimations();
     if (PoolController* pools = PoolController::Instance.Get()) {
         pools->ReturnAllPooledObjects(PoolType::UIMissionCoin);
     }
-    if (UIController* ui = UIController::Instance.Get()) {
+    if (ui) {
         ui->EnableUIHide();
     }
 }

@@ -44,13 +44,26 @@ void UIMission::Awake() {
         }
     }
     _missionScrollRect = GetSceneObject().GetComponentInChildren<ScrollRect>(true);
-    if (_missionScrollRect) {
-        _missionScrollRect->SetNormalizedPosition({0.0f, 1.0f});
+    ScrollToTop();
+}
+
+// The list's content hangs from the top of its viewport, so the top is an anchored y of 0.
+// Set directly: while the screen is scaled away its viewport has no size to scroll in.
+void UIMission::ScrollToTop() {
+    if (!_missionScrollRect) {
+        return;
+    }
+    _missionScrollRect->StopMovement();
+    if (RectTransform* content = _missionScrollRect->Content()) {
+        content->SetAnchoredPosition({content->AnchoredPosition().x, 0.0f});
     }
 }
 
 void UIMission::Display(bool bg) {
     ContractDisplay(bg);
+    if (_missionScrollRect) {
+        _missionScrollRect->SetEnabled(true);
+    }
     UpdateDisplay();
     if (RectTransform* coins = _coinCointainerRect.Get()) {
         coins->GetSceneObject().SetAsLastSibling();
@@ -82,9 +95,10 @@ void UIMission::Hide(bool bg) {
     if (RectTransform* coins = _coinCointainerRect.Get()) {
         coins->GetSceneObject().SetAsFirstSibling();
     }
+    // A hidden list does not scroll (its collapsed viewport would pull the content away).
+    ScrollToTop();
     if (_missionScrollRect) {
-        _missionScrollRect->StopMovement();
-        _missionScrollRect->SetNormalizedPosition({0.0f, 1.0f});
+        _missionScrollRect->SetEnabled(false);
     }
     for (Mission* row : _missionArray) {
         row->StopCoinAnimations();

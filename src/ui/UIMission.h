@@ -45,6 +45,7 @@ public:
 
 private:
     void UpdateDisplay();
+    void ScrollToTop();
 
     Ref<RectTransform> _coinCointainerRect;
     Ref<RectTransform> _coinRect;
