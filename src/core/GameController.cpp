@@ -105,7 +105,9 @@ SceneObject* GameController::TakePopUp(PoolController::PoolType poolType, SceneO
     }
     popUp->SetActive(true);
     const glm::vec3 at = (target ? target->GetTransform().Position() : glm::vec3(0.0f)) + offset;
-    popUp->SetParent(parentContainer, true);
+    // Its own scale is kept (the world canvas is scaled to canvas units); only its place is
+    // the world's.
+    popUp->SetParent(parentContainer, false);
     popUp->GetTransform().SetPosition(at);
     return popUp;
 }

@@ -64,14 +64,14 @@ PoolWorldUIAnimatorSettings FloatingTextAnimation() {
     return s;
 }
 
-// Pops up, turns half a turn and fades.
+// Pops up, tilts and fades.
 PoolWorldUIAnimatorSettings SpinningObjectAnimation() {
     PoolWorldUIAnimatorSettings s = FloatingTextAnimation();
     s.MultipleTargetPositionList.front().RandomBufferType =
         PoolWorldUIImageAndTextPositionAnimatorData::BufferType::EitherValue;
     s.MultipleTargetPositionList.front().RandomXBufferPosition = {-0.4f, 0.4f};
     s.RotationEnabled = true;
-    s.Rotation = {0.0f, 0.0f, 180.0f};
+    s.Rotation = {0.0f, 0.0f, 25.0f};
     s.RotationEase = Ease::OutSine;
     s.RotationDuration = {0.0f, 0.8f};
     return s;
@@ -112,14 +112,14 @@ void AddWorldFeedbackPools(PoolController::Settings& pools) {
 
     PoolController::PoolData bars;
     bars.ObjectTemplate = MakeTemplate("World Progress Bar", [](SceneObject& o) {
-        Rect(o, {120.0f, 20.0f});
+        Rect(o, {150.0f, 22.0f});
         auto* back = o.AddComponent<Image>();
         back->SetColor(Brown);
         back->RaycastTarget = false;
-        Image* fill = AddImage(&o, "Fill", nullptr, {0, 0}, {112.0f, 12.0f});
-        Image* flash = AddImage(&o, "Flash", nullptr, {0, 0}, {112.0f, 12.0f});
+        Image* fill = AddImage(&o, "Fill", nullptr, {0, 0}, {142.0f, 14.0f});
+        Image* flash = AddImage(&o, "Flash", nullptr, {0, 0}, {142.0f, 14.0f});
         flash->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
-        Text* label = AddText(&o, "Label", {0, 22}, {120.0f, 24.0f}, 18.0f, Cream);
+        Text* label = AddText(&o, "Label", {0, 28}, {150.0f, 32.0f}, 26.0f, Cream);
         ProgressBarView::Settings s;
         s.BarImage = Ref<Image>(fill);
         s.BarFillImage = Ref<Image>(fill);
