@@ -75,7 +75,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--show") {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
-                std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop, missions or missions-claim\n");
+                std::fprintf(stderr,
+                             "clawmeadow: --show wants options, credits, shop, missions or missions-claim\n");
                 return false;
             }
             o.Show = v;

@@ -102,7 +102,8 @@ void RotationLoopAnimator::Apply(const glm::vec3& euler) {
 }
 
 Tween RotationLoopAnimator::RotateTo(const glm::vec3& euler, float duration) {
-    Tween tween = Tween::To([this] { return _currentRotation; }, [this](glm::vec3 e) { Apply(e); }, euler, duration);
+    Tween tween =
+        Tween::To([this] { return _currentRotation; }, [this](glm::vec3 e) { Apply(e); }, euler, duration);
     return Shape(tween);
 }
 
@@ -146,7 +147,8 @@ void UIRectSizeDeltaAnimator::BuildCycle(Sequence& sequence) {
     }
     RectTransform* r = _rect;
     auto to = [this, r](glm::vec2 size, float d) {
-        Tween t = Tween::To([r] { return r->SizeDelta(); }, [r](glm::vec2 s) { r->SetSizeDelta(s); }, size, d);
+        Tween t =
+            Tween::To([r] { return r->SizeDelta(); }, [r](glm::vec2 s) { r->SetSizeDelta(s); }, size, d);
         return Shape(t);
     };
     sequence.Append(to(_animationSizeDelta, _settings.Duration));
@@ -194,7 +196,8 @@ void UITextAlphaAnimator::BuildCycle(Sequence& sequence) {
     if (!_graphic) {
         return;
     }
-    sequence.Append(ColorTo(ColorExtension::WithAlpha(_graphic->GetColor(), _animationAlpha), _settings.Duration));
+    sequence.Append(
+        ColorTo(ColorExtension::WithAlpha(_graphic->GetColor(), _animationAlpha), _settings.Duration));
     sequence.Append(ColorTo(_sourceColor, _settings.Duration));
 }
 
@@ -232,8 +235,8 @@ void UIImageSpriteAnimator::BuildRestore(Sequence& sequence) {
 
 // --- world position ------------------------------------------------------------------
 
-TransformWorldPositionAnimator::TransformWorldPositionAnimator(std::vector<TransformWorldPositionAnimatorData> steps,
-                                                               LoopSettings settings)
+TransformWorldPositionAnimator::TransformWorldPositionAnimator(
+    std::vector<TransformWorldPositionAnimatorData> steps, LoopSettings settings)
     : TimedLoopAnimator(settings), _transformWorldPositionAnimatorDataArray(std::move(steps)) {
     // This member has neither a start delay nor a pause between cycles.
     _settings.StartDelay = 0.0f;
@@ -242,7 +245,8 @@ TransformWorldPositionAnimator::TransformWorldPositionAnimator(std::vector<Trans
 
 Tween TransformWorldPositionAnimator::MoveTo(const glm::vec3& position, float duration) {
     Transform* t = &GetTransform();
-    return Tween::To([t] { return t->Position(); }, [t](glm::vec3 p) { t->SetPosition(p); }, position, duration)
+    return Tween::To([t] { return t->Position(); }, [t](glm::vec3 p) { t->SetPosition(p); }, position,
+                     duration)
         .SetLink(GetSceneObject());
 }
 

@@ -66,7 +66,8 @@ public:
 // object is enabled again.
 class UIButtonSpecialPlayGameAnimation : public ScaleLoopAnimator {
 public:
-    explicit UIButtonSpecialPlayGameAnimation(LoopSettings settings = {}, glm::vec2 animationScale = {1.04f, 1.04f},
+    explicit UIButtonSpecialPlayGameAnimation(LoopSettings settings = {},
+                                              glm::vec2 animationScale = {1.04f, 1.04f},
                                               bool animateOnEnable = false)
         : ScaleLoopAnimator(settings, animationScale), _animateOnEnable(animateOnEnable) {}
     void OnEnable() override;
@@ -147,7 +148,8 @@ protected:
 
 class UIRectRotationAnimator : public RotationLoopAnimator {
 public:
-    explicit UIRectRotationAnimator(LoopSettings settings = {}, glm::vec3 animationRotation = {0.0f, 0.0f, 35.0f})
+    explicit UIRectRotationAnimator(LoopSettings settings = {},
+                                    glm::vec3 animationRotation = {0.0f, 0.0f, 35.0f})
         : RotationLoopAnimator(settings), _animationRotation(animationRotation) {}
 
 protected:

@@ -31,7 +31,9 @@ void TimedLoopAnimator::Restore() {
     _animationSequence.Kill();
     _animationSequence = Sequence::Create();
     BuildRestore(_animationSequence);
-    _animationSequence.SetEase(_settings.EaseType).SetRealTime(_settings.AnimateOnPause).SetLink(GetSceneObject());
+    _animationSequence.SetEase(_settings.EaseType)
+        .SetRealTime(_settings.AnimateOnPause)
+        .SetLink(GetSceneObject());
 }
 
 Routine TimedLoopAnimator::Loop() {

@@ -43,7 +43,7 @@ void UIButtonAndroidNativeAnimation::OnPointerDown(PointerEventData& e) {
     _sequence.Append(Tween::To([circle] { return circle->LocalScale(); },
                                [circle](glm::vec3 s) { circle->SetLocalScale(s); }, glm::vec3(1.0f),
                                _animationDuration));
-    _sequence.Join(Tween::To([image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); }, 0.0f,
-                             _animationDuration));
+    _sequence.Join(Tween::To([image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); },
+                             0.0f, _animationDuration));
     _sequence.SetRealTime(true).SetLink(GetSceneObject());
 }

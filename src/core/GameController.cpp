@@ -131,9 +131,9 @@ void GameController::DisplayWorldUIImageAndTextAndPool(SceneObject* target, cons
     }
 }
 
-void GameController::DisplayWorldUIObjectAndPool(PoolController::PoolType poolType, SceneObject* parentContainer,
-                                                 SceneObject* target, const glm::vec3& offset,
-                                                 const std::string& text) {
+void GameController::DisplayWorldUIObjectAndPool(PoolController::PoolType poolType,
+                                                 SceneObject* parentContainer, SceneObject* target,
+                                                 const glm::vec3& offset, const std::string& text) {
     SceneObject* popUp = TakePopUp(poolType, parentContainer, target, offset);
     if (!popUp) {
         return;
@@ -147,8 +147,9 @@ void GameController::DisplayWorldUIObjectAndPool(PoolController::PoolType poolTy
     }
 }
 
-void GameController::DisplayWorldUIObjectAndPool(PoolController::PoolType poolType, SceneObject* parentContainer,
-                                                 SceneObject* target, const glm::vec3& offset) {
+void GameController::DisplayWorldUIObjectAndPool(PoolController::PoolType poolType,
+                                                 SceneObject* parentContainer, SceneObject* target,
+                                                 const glm::vec3& offset) {
     SceneObject* popUp = TakePopUp(poolType, parentContainer, target, offset);
     if (!popUp) {
         return;

@@ -90,9 +90,11 @@ public:
 
     // World pop-ups. The container is where the pop-up goes (the world pop-up container
     // of WorldController for the image-and-text one).
-    SceneObject* GetWorldUIProgressBarFromPool(PoolController::PoolType poolType, SceneObject* parentContainer,
-                                               SceneObject* target, const glm::vec3& offset);
-    void DisplayWorldUIImageAndTextAndPool(SceneObject* target, const glm::vec3& offset, const std::string& text);
+    SceneObject* GetWorldUIProgressBarFromPool(PoolController::PoolType poolType,
+                                               SceneObject* parentContainer, SceneObject* target,
+                                               const glm::vec3& offset);
+    void DisplayWorldUIImageAndTextAndPool(SceneObject* target, const glm::vec3& offset,
+                                           const std::string& text);
     void DisplayWorldUIObjectAndPool(PoolController::PoolType poolType, SceneObject* parentContainer,
                                      SceneObject* target, const glm::vec3& offset, const std::string& text);
     void DisplayWorldUIObjectAndPool(PoolController::PoolType poolType, SceneObject* parentContainer,
@@ -137,8 +139,8 @@ private:
     SaveGameData* Record();
     void UpdateCoinView(float duration);
     void UpdateScoreView(float duration);
-    SceneObject* TakePopUp(PoolController::PoolType poolType, SceneObject* parentContainer, SceneObject* target,
-                           const glm::vec3& offset);
+    SceneObject* TakePopUp(PoolController::PoolType poolType, SceneObject* parentContainer,
+                           SceneObject* target, const glm::vec3& offset);
 
     Ref<SceneObject> _debugControllerObject;
     Ref<::UIViewCoin> _uiViewCoin;

@@ -116,9 +116,10 @@ Routine PoolWorldUIAnimatorBase::Animate() {
     if (_settings.PositionEnabled) {
         for (const auto& row : _settings.MultipleTargetPositionList) {
             glm::vec3 by = row.TargetPosition + row.DrawOffset();
-            Tween move = Tween::BlendableBy([t] { return t->Position(); }, [t](glm::vec3 p) { t->SetPosition(p); }, by,
-                                            length(row.TargetPositionDuration))
-                             .SetEase(row.TargetPositionEase);
+            Tween move =
+                Tween::BlendableBy([t] { return t->Position(); }, [t](glm::vec3 p) { t->SetPosition(p); }, by,
+                                   length(row.TargetPositionDuration))
+                    .SetEase(row.TargetPositionEase);
             Window(move, row.TargetPositionDuration, row.TargetPositionEase);
         }
     }
@@ -134,18 +135,20 @@ Routine PoolWorldUIAnimatorBase::Animate() {
         // The shorter way between the rotation when the tween starts and the target.
         auto from = std::make_shared<glm::quat>();
         const glm::quat to = glm::quat(glm::radians(_settings.Rotation));
-        Tween turn = Tween::FromTo<float>([t, from, to](float f) { t->SetRotation(glm::slerp(*from, to, f)); }, 0.0f,
-                                          1.0f, length(_settings.RotationDuration))
-                         .SetEase(_settings.RotationEase)
-                         .OnStart([t, from] { *from = t->Rotation(); });
+        Tween turn =
+            Tween::FromTo<float>([t, from, to](float f) { t->SetRotation(glm::slerp(*from, to, f)); }, 0.0f,
+                                 1.0f, length(_settings.RotationDuration))
+                .SetEase(_settings.RotationEase)
+                .OnStart([t, from] { *from = t->Rotation(); });
         _rotationSequence = Window(turn, _settings.RotationDuration, _settings.RotationEase);
     }
     if (_settings.ColorEnabled) {
         if (Image* image = _image) {
             _imageColorSequence.Kill();
-            Tween c = Tween::To([image] { return image->GetColor(); }, [image](Color v) { image->SetColor(v); },
-                                _settings.TargetColor, length(_settings.ColorDuration))
-                          .SetEase(_settings.ColorEase);
+            Tween c =
+                Tween::To([image] { return image->GetColor(); }, [image](Color v) { image->SetColor(v); },
+                          _settings.TargetColor, length(_settings.ColorDuration))
+                    .SetEase(_settings.ColorEase);
             _imageColorSequence = Window(c, _settings.ColorDuration, _settings.ColorEase);
         }
         if (Text* text = _text) {
@@ -188,8 +191,9 @@ void PoolWorldUIAnimatorBase::StopAnimationAndPool() {
     reset(_rotationSequence,
           Tween::FromTo<float>([t, rotation](float) { t->SetRotation(rotation); }, 0.0f, 1.0f, 0.0f));
     if (Image* image = _image) {
-        reset(_imageColorSequence, Tween::To([image] { return image->GetColor(); },
-                                             [image](Color v) { image->SetColor(v); }, _imageColorSource, 0.0f));
+        reset(_imageColorSequence,
+              Tween::To([image] { return image->GetColor(); }, [image](Color v) { image->SetColor(v); },
+                        _imageColorSource, 0.0f));
     }
     if (Text* text = _text) {
         reset(_textColorSequence, Tween::To([text] { return text->GetColor(); },

@@ -115,7 +115,9 @@ public:
     void StartAnimation(const std::string& textContent);
 
 protected:
-    PoolController::PoolType ReturnPool() const override { return PoolController::PoolType::WorldUIImageAndText; }
+    PoolController::PoolType ReturnPool() const override {
+        return PoolController::PoolType::WorldUIImageAndText;
+    }
 };
 
 // Any pop-up object; goes back to the pool its taker names (normally WorldUIObject).

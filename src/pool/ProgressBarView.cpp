@@ -43,12 +43,13 @@ void ProgressBarView::UpdateProgressBar(int currentBarAmount, int maxBarAmount) 
     _currentBarAmount = currentBarAmount;
     _maxBarAmount = maxBarAmount;
     // A bar without a positive maximum shows empty instead of a fraction that is not a number.
-    const float f = maxBarAmount > 0 ? static_cast<float>(currentBarAmount) / static_cast<float>(maxBarAmount) : 0.0f;
+    const float f =
+        maxBarAmount > 0 ? static_cast<float>(currentBarAmount) / static_cast<float>(maxBarAmount) : 0.0f;
     if (Image* bar = _s.BarImage.Get()) {
         _fillSequence.Kill();
         _fillSequence = Sequence::Create();
-        _fillSequence.Append(Tween::To([bar] { return bar->FillAmount(); }, [bar](float v) { bar->SetFillAmount(v); },
-                                       f, _s.BarAnimationDuration)
+        _fillSequence.Append(Tween::To([bar] { return bar->FillAmount(); },
+                                       [bar](float v) { bar->SetFillAmount(v); }, f, _s.BarAnimationDuration)
                                  .SetEase(_s.BarAnimationEase));
         _fillSequence.SetLink(GetSceneObject());
     }
@@ -70,7 +71,8 @@ void ProgressBarView::UpdateProgressBar(int currentBarAmount, int maxBarAmount) 
         fill->SetColor(c);
     }
     if (Text* label = _s.BarText.Get()) {
-        label->SetText(_s.BarTextEnabled ? FormatText(_s.TextType, currentBarAmount, maxBarAmount) : std::string());
+        label->SetText(_s.BarTextEnabled ? FormatText(_s.TextType, currentBarAmount, maxBarAmount)
+                                         : std::string());
     }
     _barPercentage = f;
 }

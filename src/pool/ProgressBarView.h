@@ -56,8 +56,12 @@ public:
     // The same at once: no flash and no fill tween for this one call.
     void SetupProgressBar(int currentBarAmount, int maxBarAmount);
     void SetFollowTargetEnabled(bool value) { _s.BarFollowTargetEnabled = value; }
-    void SetFollowTargetTargetTransform(SceneObject* target) { _s.BarFollowTargetTransform = Ref<SceneObject>(target); }
-    void SetFollowTargetTargetBufferPosition(const glm::vec3& offset) { _s.BarFollowTargetBufferPosition = offset; }
+    void SetFollowTargetTargetTransform(SceneObject* target) {
+        _s.BarFollowTargetTransform = Ref<SceneObject>(target);
+    }
+    void SetFollowTargetTargetBufferPosition(const glm::vec3& offset) {
+        _s.BarFollowTargetBufferPosition = offset;
+    }
 
     float BarPercentage() const { return _barPercentage; }
     int CurrentBarAmount() const { return _currentBarAmount; }

@@ -16,7 +16,8 @@ void TestPoolWorldUI::Update() {
     // A development aid: never in a published build.
     GameController* game = GameController::Instance.Get();
     WorldController* world = WorldController::Instance.Get();
-    if (!game || game->Build() == GameController::BuildType::PublishBuild || !world || !world->GamePlaying()) {
+    if (!game || game->Build() == GameController::BuildType::PublishBuild || !world ||
+        !world->GamePlaying()) {
         return;
     }
     for (const Touch& touch : Input::Touches()) {
@@ -47,8 +48,9 @@ void TestPoolWorldUI::DisplayObjectPopUp() {
     GameController* game = GameController::Instance.Get();
     WorldController* world = WorldController::Instance.Get();
     if (game && world) {
-        game->DisplayWorldUIObjectAndPool(PoolController::PoolType::WorldUIObject, world->PoolWorldUIContainerRect(),
-                                          &GetSceneObject(), PopUpOffset, "Nice!");
+        game->DisplayWorldUIObjectAndPool(PoolController::PoolType::WorldUIObject,
+                                          world->PoolWorldUIContainerRect(), &GetSceneObject(), PopUpOffset,
+                                          "Nice!");
     }
 }
 
@@ -58,9 +60,9 @@ void TestPoolWorldUI::TakeProgressBar() {
     if (!game || !world || _progressBar) {
         return;
     }
-    SceneObject* bar = game->GetWorldUIProgressBarFromPool(PoolController::PoolType::WorldUIProgressBar,
-                                                           world->PoolWorldUIContainerRect(), &GetSceneObject(),
-                                                           BarOffset);
+    SceneObject* bar =
+        game->GetWorldUIProgressBarFromPool(PoolController::PoolType::WorldUIProgressBar,
+                                            world->PoolWorldUIContainerRect(), &GetSceneObject(), BarOffset);
     ProgressBarView* view = bar ? bar->GetComponent<ProgressBarView>() : nullptr;
     if (!view) {
         return;

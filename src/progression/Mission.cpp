@@ -159,7 +159,8 @@ void Mission::ClaimReward() {
     UIController* ui = UIController::Instance.Get();
     SaveGameData* record = Record();
     if (!record || IsShown(_parts.LockedBackgroundObject) ||
-        record->MissionClaimedCounterArray[static_cast<std::size_t>(_index)] != 0 || (ui && !ui->UIHideEnabled())) {
+        record->MissionClaimedCounterArray[static_cast<std::size_t>(_index)] != 0 ||
+        (ui && !ui->UIHideEnabled())) {
         return;
     }
     if (OutsideClaimBand() || static_cast<int>(record->CurrentMissionType) < _index) {
@@ -191,7 +192,8 @@ void Mission::ClaimReward() {
             game->AddCoin(0, t);
         }
         if (_coinAnimationType == CoinAnimationType::OnlyText) {
-            const float t2 = v > 20 ? static_cast<float>(v - 20) / 400.0f + 0.8f : static_cast<float>(v) / 100.0f + 0.6f;
+            const float t2 =
+                v > 20 ? static_cast<float>(v - 20) / 400.0f + 0.8f : static_cast<float>(v) / 100.0f + 0.6f;
             _animationDuration = t2;
             CoinCountToTarget(v, t2);
             PlayCoinSoundEffect(); // no icons to click: one sound for the claim
@@ -264,8 +266,8 @@ void Mission::CoinSlideAnimation(int rewardAmount, float duration) {
             auto* r = coin->GetComponent<RectTransform>();
             Sequence s = Sequence::Create();
             s.AppendInterval(step * static_cast<float>(i));
-            s.Append(Tween::To([r] { return r->AnchoredPosition(); }, [r](glm::vec2 p) { r->SetAnchoredPosition(p); },
-                               end, duration));
+            s.Append(Tween::To([r] { return r->AnchoredPosition(); },
+                               [r](glm::vec2 p) { r->SetAnchoredPosition(p); }, end, duration));
             s.Join(Tween::To([r] { return r->LocalScale(); }, [r](glm::vec3 v) { r->SetLocalScale(v); },
                              glm::vec3(0.0f), duration * 1.2f));
             s.SetLink(*coin);
@@ -303,12 +305,13 @@ void Mission::CoinRiseAnimation(int rewardAmount, float duration) {
             coin->GetComponentsInChildren(images);
             Sequence s = Sequence::Create();
             s.AppendInterval(ti);
-            s.Append(Tween::To([r] { return r->AnchoredPosition(); }, [r](glm::vec2 p) { r->SetAnchoredPosition(p); },
-                               start + glm::vec2(0.0f, h), duration / 5.0f));
+            s.Append(Tween::To([r] { return r->AnchoredPosition(); },
+                               [r](glm::vec2 p) { r->SetAnchoredPosition(p); }, start + glm::vec2(0.0f, h),
+                               duration / 5.0f));
             for (Image* image : images) {
                 image->SetAlpha(1.0f);
-                s.Join(Tween::To([image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); }, 0.0f,
-                                 duration / 3.0f));
+                s.Join(Tween::To([image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); },
+                                 0.0f, duration / 3.0f));
             }
             s.AppendInterval(duration);
             s.Append(Tween::To([r] { return r->LocalScale(); }, [r](glm::vec3 v) { r->SetLocalScale(v); },
@@ -338,7 +341,8 @@ Routine Mission::CountDown(int missionValue, float duration) {
     for (;;) {
         if (timer < duration) {
             const float f = std::clamp(timer / duration, 0.0f, 1.0f);
-            const int shown = static_cast<int>(static_cast<float>(missionValue) + (0.0f - static_cast<float>(missionValue)) * f);
+            const int shown = static_cast<int>(static_cast<float>(missionValue) +
+                                               (0.0f - static_cast<float>(missionValue)) * f);
             if (label) {
                 label->SetText(GameController::NumberToStringCommaNumber(shown));
             }
@@ -372,7 +376,8 @@ void Mission::UpdateMissionAsClaimed() {
     SetActive(_parts.TapToClaimTextObject, false);
     SetActive(_parts.ClaimedTextObject, true);
     UIController* ui = UIController::Instance.Get();
-    if (ScrollRect* scroll = _missionScrollRect.Get(); scroll && ui && ui->ActiveUI() == UIController::UIType::Mission) {
+    if (ScrollRect* scroll = _missionScrollRect.Get();
+        scroll && ui && ui->ActiveUI() == UIController::UIType::Mission) {
         scroll->SetEnabled(true); // a hidden screen keeps its list still until it is shown
     }
     StopCoinAnimations();

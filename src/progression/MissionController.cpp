@@ -67,7 +67,8 @@ void MissionController::MendStoredMission() {
     }
     auto below = rows.lower_bound(_currentMissionType);
     MissionType mended = below == rows.begin() ? rows.begin()->first : std::prev(below)->first;
-    Debug::LogWarning("MissionController - the saved mission " + std::to_string(Index(_currentMissionType) + 1) +
+    Debug::LogWarning("MissionController - the saved mission " +
+                      std::to_string(Index(_currentMissionType) + 1) +
                       " is not in the ladder; going on from mission " + std::to_string(Index(mended) + 1));
     SetMission(mended);
 }

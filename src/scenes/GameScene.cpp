@@ -8,14 +8,14 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "pool/TestPoolWorldUI.h"
 #include "progression/MissionController.h"
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldFeedback.h"
-#include "pool/TestPoolWorldUI.h"
-#include "world/PlayerController.h"
 #include "ui/UIController.h"
+#include "world/PlayerController.h"
 
 #include <functional>
 #include <vector>
@@ -195,7 +195,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              HudViews views = BuildScreens(Engine::Current());
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
-                gameController->AddCoinView(views.MissionCoin);
+                 gameController->AddCoinView(views.MissionCoin);
              }
          }},
         // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after

@@ -238,8 +238,8 @@ HudViews BuildScreens(Engine&) {
     MakeButton(panel, "Options", "Options", {-62, 0}, {116, 40}, Meadow, [] { C()->DisplayUIOptions(); });
     MakeButton(panel, "Credits", "Credits", {62, 0}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); });
     MakeButton(panel, "Shop", "Shop", {-62, -52}, {116, 40}, Coral, [] { C()->DisplayUIShop(); });
-    Button* missions =
-        MakeButton(panel, "Missions", "Missions", {62, -52}, {116, 40}, Coral, [] { C()->DisplayUIMission(); });
+    Button* missions = MakeButton(panel, "Missions", "Missions", {62, -52}, {116, 40}, Coral,
+                                  [] { C()->DisplayUIMission(); });
     AddUnclaimedMissionNotice(s.MainMenu, missions);
 
     auto simple = [&](auto* screen, const std::string& body) {

@@ -56,16 +56,17 @@ SpritePtr Card(const std::string& key, const Color& fill, float radius, float fi
         const float x = stroke * 0.5f;
         auto num = [](float v) { return std::to_string(v); };
         return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
-               std::to_string(h) + "'><rect x='" + num(x) + "' y='" + num(x + shadow) + "' width='" + num(bodyW) +
-               "' height='" + num(bodyH) + "' rx='" + num(r) + "' fill='#000000' fill-opacity='0.18'/><rect x='" +
-               num(x) + "' y='" + num(x) + "' width='" + num(bodyW) + "' height='" + num(bodyH) + "' rx='" + num(r) +
-               "' fill='" + fillCss + "' fill-opacity='" + num(fillOpacity) + "' stroke='" + borderCss +
-               "' stroke-width='" + num(stroke) + "'/></svg>";
+               std::to_string(h) + "'><rect x='" + num(x) + "' y='" + num(x + shadow) + "' width='" +
+               num(bodyW) + "' height='" + num(bodyH) + "' rx='" + num(r) +
+               "' fill='#000000' fill-opacity='0.18'/><rect x='" + num(x) + "' y='" + num(x) + "' width='" +
+               num(bodyW) + "' height='" + num(bodyH) + "' rx='" + num(r) + "' fill='" + fillCss +
+               "' fill-opacity='" + num(fillOpacity) + "' stroke='" + borderCss + "' stroke-width='" +
+               num(stroke) + "'/></svg>";
     });
 }
 
-Text* Label(SceneObject* parent, const std::string& name, const std::string& text, float size, const Color& color,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
+Text* Label(SceneObject* parent, const std::string& name, const std::string& text, float size,
+            const Color& color, TextAnchor alignment = TextAnchor::MiddleCenter) {
     RectTransform* r = RectTransform::CreateStretched(name, parent);
     auto* t = r->GetSceneObject().AddComponent<Text>();
     t->RaycastTarget = false;
@@ -76,8 +77,8 @@ Text* Label(SceneObject* parent, const std::string& name, const std::string& tex
     return t;
 }
 
-Image* Picture(SceneObject* parent, const std::string& name, const char* art, glm::vec2 anchor, glm::vec2 position,
-               glm::vec2 size) {
+Image* Picture(SceneObject* parent, const std::string& name, const char* art, glm::vec2 anchor,
+               glm::vec2 position, glm::vec2 size) {
     RectTransform* r = RectTransform::Create(name, parent, anchor, anchor, position, size);
     auto* image = r->GetSceneObject().AddComponent<Image>();
     image->SetSprite(Sprite::FromFile(art));
@@ -96,10 +97,11 @@ void BuildRow(SceneObject& row, const Ref<RectTransform>& top, const Ref<RectTra
 
     Mission::Parts parts;
     RectTransform* text = RectTransform::Create("Text", &row, {0, 0}, {1, 1}, {-40, 0}, {-100, -8});
-    parts.ContentText = Ref<Text>(Label(&text->GetSceneObject(), "Content", "", 14.0f, Brown, TextAnchor::UpperLeft));
+    parts.ContentText =
+        Ref<Text>(Label(&text->GetSceneObject(), "Content", "", 14.0f, Brown, TextAnchor::UpperLeft));
     parts.ContentText->SetBold(true);
-    RectTransform* counter = RectTransform::Create("Counter Area", &text->GetSceneObject(), {0, 0}, {1, 0},
-                                                   {0, 12}, {0, 18});
+    RectTransform* counter =
+        RectTransform::Create("Counter Area", &text->GetSceneObject(), {0, 0}, {1, 0}, {0, 12}, {0, 18});
     parts.CounterText =
         Ref<Text>(Label(&counter->GetSceneObject(), "Counter", "", 13.0f, Leaf, TextAnchor::MiddleLeft));
 
@@ -107,12 +109,14 @@ void BuildRow(SceneObject& row, const Ref<RectTransform>& top, const Ref<RectTra
     parts.RewardContainerObject = Ref<SceneObject>(&reward->GetSceneObject());
     Image* coin = Picture(&reward->GetSceneObject(), "Coin", "art/coin.svg", {0, 0.5f}, {13, 0}, {24, 24});
     parts.CoinRect = Ref<RectTransform>(coin->GetSceneObject().GetComponent<RectTransform>());
-    RectTransform* amount = RectTransform::Create("Amount", &reward->GetSceneObject(), {0, 0}, {1, 1}, {14, 0}, {-28, 0});
-    parts.CoinRewardText =
-        Ref<Text>(Label(&amount->GetSceneObject(), "Coin Reward Text", "", 17.0f, Brown, TextAnchor::MiddleLeft));
+    RectTransform* amount =
+        RectTransform::Create("Amount", &reward->GetSceneObject(), {0, 0}, {1, 1}, {14, 0}, {-28, 0});
+    parts.CoinRewardText = Ref<Text>(
+        Label(&amount->GetSceneObject(), "Coin Reward Text", "", 17.0f, Brown, TextAnchor::MiddleLeft));
     parts.CoinRewardText->SetBold(true);
 
-    RectTransform* prompt = RectTransform::Create("Tap To Claim", &row, {1, 0.5f}, {1, 0.5f}, {-46, -14}, {86, 20});
+    RectTransform* prompt =
+        RectTransform::Create("Tap To Claim", &row, {1, 0.5f}, {1, 0.5f}, {-46, -14}, {86, 20});
     prompt->GetSceneObject().AddComponent<Image>()->SetSprite(Card("prompt", Coral, 50.0f));
     Label(&prompt->GetSceneObject(), "Label", "Tap to claim!", 11.0f, Cream)->SetBold(true);
     LoopSettings pulse;
@@ -132,17 +136,20 @@ void BuildRow(SceneObject& row, const Ref<RectTransform>& top, const Ref<RectTra
     backdrop->SetSprite(Card("incomplete", Cream, 18.0f));
     backdrop->RaycastTarget = false;
     parts.IncompleteBackdrop = Ref<Image>(backdrop);
-    parts.IncompleteText = Ref<Text>(Label(&incomplete->GetSceneObject(), "Incomplete Text",
-                                           "Not done yet: keep walking!", 14.0f, Coral));
+    parts.IncompleteText = Ref<Text>(
+        Label(&incomplete->GetSceneObject(), "Incomplete Text", "Not done yet: keep walking!", 14.0f, Coral));
     parts.IncompleteText->SetBold(true);
 
     RectTransform* locked = RectTransform::Create("Locked", &row, {0, 0}, {1, 1}, {0, 1}, {0, -2});
-    locked->GetSceneObject().AddComponent<Image>()->SetSprite(Card("locked", {0.40f, 0.33f, 0.26f, 1.0f}, 18.0f, 0.82f));
-    Image* lock = Picture(&locked->GetSceneObject(), "Lock", "art/padlock.svg", {1, 0.5f}, {-46, 0}, {34, 34});
+    locked->GetSceneObject().AddComponent<Image>()->SetSprite(
+        Card("locked", {0.40f, 0.33f, 0.26f, 1.0f}, 18.0f, 0.82f));
+    Image* lock =
+        Picture(&locked->GetSceneObject(), "Lock", "art/padlock.svg", {1, 0.5f}, {-46, 0}, {34, 34});
     parts.LockedImageObject = Ref<SceneObject>(&lock->GetSceneObject());
-    RectTransform* info = RectTransform::Create("Locked Info", &locked->GetSceneObject(), {0, 0}, {1, 1}, {0, 0},
-                                                {-16, 0});
-    Label(&info->GetSceneObject(), "Label", "Finish the mission above to unlock", 13.0f, Cream)->SetBold(true);
+    RectTransform* info =
+        RectTransform::Create("Locked Info", &locked->GetSceneObject(), {0, 0}, {1, 1}, {0, 0}, {-16, 0});
+    Label(&info->GetSceneObject(), "Label", "Finish the mission above to unlock", 13.0f, Cream)
+        ->SetBold(true);
     parts.LockedInfoTextObject = Ref<SceneObject>(&info->GetSceneObject());
     parts.LockedBackgroundObject = Ref<SceneObject>(&locked->GetSceneObject());
 
@@ -157,35 +164,38 @@ void BuildRow(SceneObject& row, const Ref<RectTransform>& top, const Ref<RectTra
 UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
     RectTransform* screen = RectTransform::CreateStretched("UI Mission", canvas);
     SceneObject* screenObject = &screen->GetSceneObject();
-    RectTransform* panelRect = RectTransform::Create("Panel", screenObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                                     {300, 440});
+    RectTransform* panelRect =
+        RectTransform::Create("Panel", screenObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 440});
     SceneObject* panel = &panelRect->GetSceneObject();
     panel->AddComponent<UIFitInParent>(glm::vec2(320.0f, 460.0f), 12.0f);
     panel->AddComponent<Image>()->SetSprite(Card("panel", Cream, 10.0f));
 
     RectTransform* title = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -24}, {-28, 40});
-    Text* titleText = Label(&title->GetSceneObject(), "Label", "Missions", 24.0f, Brown, TextAnchor::MiddleLeft);
+    Text* titleText =
+        Label(&title->GetSceneObject(), "Label", "Missions", 24.0f, Brown, TextAnchor::MiddleLeft);
     titleText->SetFont("comfortaa");
 
     // The coin counter at the top right, drawn over the rows while the screen is shown.
     RectTransform* coins = RectTransform::Create("Coin Counter", panel, {1, 1}, {1, 1}, {-48, -24}, {78, 28});
     coins->GetSceneObject().AddComponent<Image>()->SetSprite(Card("counter", Meadow, 50.0f));
     Image* coinIcon = Picture(&coins->GetSceneObject(), "Coin", "art/coin.svg", {0, 0.5f}, {13, 1}, {24, 24});
-    RectTransform* count = RectTransform::Create("Count", &coins->GetSceneObject(), {0, 0}, {1, 1}, {14, 0}, {-34, 0});
+    RectTransform* count =
+        RectTransform::Create("Count", &coins->GetSceneObject(), {0, 0}, {1, 1}, {14, 0}, {-34, 0});
     Text* countText = Label(&count->GetSceneObject(), "Label", "0", 16.0f, Cream);
     countText->SetBold(true);
     coinView = count->GetSceneObject().AddComponent<UIViewCoin>();
     coinView->SetLabel(countText);
 
     // The list: a masked viewport between the title and the back button.
-    RectTransform* view = RectTransform::Create("Mission Scroll View", panel, {0, 0}, {1, 1}, {0, 3}, {-20, -94});
+    RectTransform* view =
+        RectTransform::Create("Mission Scroll View", panel, {0, 0}, {1, 1}, {0, 3}, {-20, -94});
     view->GetSceneObject().AddComponent<Image>()->SetColor({0.30f, 0.19f, 0.11f, 0.08f});
     view->GetSceneObject().AddComponent<RectMask>();
     auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
     scroll->Horizontal = false;
     scroll->Movement = ScrollRect::MovementType::Elastic;
-    RectTransform* content =
-        RectTransform::Create("Content", &view->GetSceneObject(), {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f});
+    RectTransform* content = RectTransform::Create("Content", &view->GetSceneObject(), {0, 1}, {1, 1}, {0, 0},
+                                                   {0, 0}, {0.5f, 1.0f});
     auto* group = content->GetSceneObject().AddComponent<VerticalLayoutGroup>();
     group->Padding = {4.0f, 4.0f, 4.0f, 4.0f};
     group->Spacing = 6.0f;
@@ -193,14 +203,16 @@ UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
     scroll->SetContent(content);
     scroll->SetViewport(view);
     // The claim band: a row whose centre is outside the viewport cannot be claimed.
-    RectTransform* top = RectTransform::Create("Top Boundary", &view->GetSceneObject(), {0, 1}, {1, 1}, {0, 0}, {0, 0});
+    RectTransform* top =
+        RectTransform::Create("Top Boundary", &view->GetSceneObject(), {0, 1}, {1, 1}, {0, 0}, {0, 0});
     RectTransform* bottom =
         RectTransform::Create("Bottom Boundary", &view->GetSceneObject(), {0, 0}, {1, 0}, {0, 0}, {0, 0});
     const Ref<RectTransform> topRef(top);
     const Ref<RectTransform> bottomRef(bottom);
-    SceneObject::Instantiate(MakeTemplate("Mission Row",
-                                          [topRef, bottomRef](SceneObject& row) { BuildRow(row, topRef, bottomRef); }),
-                             &content->GetSceneObject(), "Mission (1)");
+    SceneObject::Instantiate(
+        MakeTemplate("Mission Row",
+                     [topRef, bottomRef](SceneObject& row) { BuildRow(row, topRef, bottomRef); }),
+        &content->GetSceneObject(), "Mission (1)");
 
     RectTransform* back = RectTransform::Create("Back", panel, {0.5f, 0}, {0.5f, 0}, {0, 26}, {130, 36});
     back->GetSceneObject().AddComponent<Image>()->SetSprite(Card("back", Meadow, 50.0f));
@@ -226,8 +238,8 @@ void AddUnclaimedMissionNotice(UIMainMenu* menu, Button* missionsButton) {
     if (!menu || !missionsButton) {
         return;
     }
-    RectTransform* badge = RectTransform::Create("Unclaimed Mission Notice", &missionsButton->GetSceneObject(),
-                                                 {1, 1}, {1, 1}, {-8, -6}, {24, 24});
+    RectTransform* badge = RectTransform::Create(
+        "Unclaimed Mission Notice", &missionsButton->GetSceneObject(), {1, 1}, {1, 1}, {-8, -6}, {24, 24});
     badge->GetSceneObject().AddComponent<Image>()->SetSprite(Card("notice", Orange, 50.0f));
     Label(&badge->GetSceneObject(), "Label", "!", 16.0f, Cream)->SetBold(true);
     LoopSettings pulse;

@@ -85,7 +85,8 @@ void UIMission::UpdateDisplay() {
         if (!row->GetSceneObject().ActiveInHierarchy()) {
             continue;
         }
-        const bool claimed = i < record.MissionClaimedCounterArray.size() && record.MissionClaimedCounterArray[i] != 0;
+        const bool claimed =
+            i < record.MissionClaimedCounterArray.size() && record.MissionClaimedCounterArray[i] != 0;
         row->UpdateDisplay(current < static_cast<int>(i), claimed);
     }
 }

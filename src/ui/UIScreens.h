@@ -19,7 +19,9 @@ public:
         _unclaimedMissionNotificationContainerObject = Ref<SceneObject>(notice);
         _missionEnabled = missionEnabled;
     }
-    SceneObject* UnclaimedMissionNotification() const { return _unclaimedMissionNotificationContainerObject.Get(); }
+    SceneObject* UnclaimedMissionNotification() const {
+        return _unclaimedMissionNotificationContainerObject.Get();
+    }
     void IsMissionUnclaimed();
 
 private:
@@ -46,7 +48,6 @@ public:
     // The creature wears the stored look (after a reset of the game).
     void EquipShopItem();
 };
-
 
 class UIGameOver : public UIScreen {
 public:

@@ -37,7 +37,9 @@ glm::vec3 Scale(SceneObject& o) {
 }
 
 std::vector<Member> Members() {
-    auto scaleDistance = [](SceneObject& o, TimedLoopAnimator&) { return glm::length(Scale(o) - glm::vec3(1.0f)); };
+    auto scaleDistance = [](SceneObject& o, TimedLoopAnimator&) {
+        return glm::length(Scale(o) - glm::vec3(1.0f));
+    };
     auto colorDistance = [](SceneObject& o, TimedLoopAnimator& a) {
         const Color c = o.GetComponent<Graphic>()->GetColor();
         const Color s = static_cast<ColorLoopAnimator&>(a).SourceColor();
@@ -48,19 +50,21 @@ std::vector<Member> Members() {
         return glm::length(r.CurrentRotation() - r.SourceRotation());
     };
     return {
-        {"UIRectScaleAnimator", [](SceneObject& o, LoopSettings s) { return o.AddComponent<UIRectScaleAnimator>(s); },
-         scaleDistance, 0.1f},
+        {"UIRectScaleAnimator",
+         [](SceneObject& o, LoopSettings s) { return o.AddComponent<UIRectScaleAnimator>(s); }, scaleDistance,
+         0.1f},
         {"TransformScaleAnimator",
-         [](SceneObject& o, LoopSettings s) { return o.AddComponent<TransformScaleAnimator>(s); }, scaleDistance, 0.1f},
+         [](SceneObject& o, LoopSettings s) { return o.AddComponent<TransformScaleAnimator>(s); },
+         scaleDistance, 0.1f},
         {"UIButtonSpecialPlayGameAnimation",
          [](SceneObject& o, LoopSettings s) { return o.AddComponent<UIButtonSpecialPlayGameAnimation>(s); },
          scaleDistance, 0.1f},
         {"UIRectPunchScaleAnimator",
-         [](SceneObject& o, LoopSettings s) { return o.AddComponent<UIRectPunchScaleAnimator>(s); }, scaleDistance,
-         0.03f},
+         [](SceneObject& o, LoopSettings s) { return o.AddComponent<UIRectPunchScaleAnimator>(s); },
+         scaleDistance, 0.03f},
         {"TransformPunchScaleAnimator",
-         [](SceneObject& o, LoopSettings s) { return o.AddComponent<TransformPunchScaleAnimator>(s); }, scaleDistance,
-         0.03f},
+         [](SceneObject& o, LoopSettings s) { return o.AddComponent<TransformPunchScaleAnimator>(s); },
+         scaleDistance, 0.03f},
         {"UIRectDoubleScaleAnimator",
          [](SceneObject& o, LoopSettings s) {
              DoubleScaleSettings d;
@@ -70,8 +74,8 @@ std::vector<Member> Members() {
          },
          scaleDistance, 0.1f},
         {"UIRectRotationAnimator",
-         [](SceneObject& o, LoopSettings s) { return o.AddComponent<UIRectRotationAnimator>(s); }, rotationDistance,
-         0.1f},
+         [](SceneObject& o, LoopSettings s) { return o.AddComponent<UIRectRotationAnimator>(s); },
+         rotationDistance, 0.1f},
         {"UIRectFullRotationAnimator",
          [](SceneObject& o, LoopSettings s) { return o.AddComponent<UIRectFullRotationAnimator>(s); },
          rotationDistance, 0.1f},
@@ -107,7 +111,9 @@ std::vector<Member> Members() {
              o.AddComponent<Image>()->SetSprite(Heart());
              return o.AddComponent<UIImageSpriteAnimator>(s, Sprite::FromFile("art/coin.svg"));
          },
-         [](SceneObject& o, TimedLoopAnimator&) { return o.GetComponent<Image>()->GetSprite() == Heart() ? 0.0f : 1.0f; },
+         [](SceneObject& o, TimedLoopAnimator&) {
+             return o.GetComponent<Image>()->GetSprite() == Heart() ? 0.0f : 1.0f;
+         },
          0.15f},
         {"TransformWorldPositionAnimator",
          [](SceneObject& o, LoopSettings s) {
@@ -272,7 +278,8 @@ TEST_F(AnimatorTimingTest, AFullTurnStartsAgainFromWhereTheLastOneEnded) {
 
 TEST_F(AnimatorTimingTest, ThePlayButtonPulseStartsOverWhenItsObjectIsEnabledAgain) {
     SceneObject* button = SceneObject::Create("Play");
-    auto* a = button->AddComponent<UIButtonSpecialPlayGameAnimation>(LoopSettings{}, glm::vec2(1.04f, 1.04f), true);
+    auto* a =
+        button->AddComponent<UIButtonSpecialPlayGameAnimation>(LoopSettings{}, glm::vec2(1.04f, 1.04f), true);
     Step(1, Dt);
     EXPECT_TRUE(a->Animating());
     StepSeconds(0.3f, Dt);
@@ -293,10 +300,11 @@ TEST_F(AnimatorTimingTest, ThePressRippleGrowsAndFadesFromThePointerOnlyOnAnInte
     auto* canvas = root->AddComponent<Canvas>();
     RectTransform* b = RectTransform::Create("Button", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     auto* button = b->GetSceneObject().AddComponent<Button>();
-    RectTransform* circle = RectTransform::Create("Ripple", &b->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                                  {80, 80});
+    RectTransform* circle =
+        RectTransform::Create("Ripple", &b->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
     auto* image = circle->GetSceneObject().AddComponent<Image>();
-    auto* ripple = b->GetSceneObject().AddComponent<UIButtonAndroidNativeAnimation>(image, Color(1, 0.5f, 0.5f, 1));
+    auto* ripple =
+        b->GetSceneObject().AddComponent<UIButtonAndroidNativeAnimation>(image, Color(1, 0.5f, 0.5f, 1));
     Step(1, Dt);
     canvas->UpdateLayout(400, 400);
     EXPECT_FLOAT_EQ(circle->LocalScale().x, 0.0f);

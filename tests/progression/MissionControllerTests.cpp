@@ -3,8 +3,8 @@
 #include "core/SaveGameFile.h"
 #include "platform/Storage.h"
 
-#include <filesystem>
 #include "progression/MissionFixture.h"
+#include <filesystem>
 
 namespace {
 using MT = MissionType;

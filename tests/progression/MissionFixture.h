@@ -48,7 +48,8 @@ protected:
     // The ladder as if the next `count` missions were completed in earlier runs.
     void CompleteMissions(int count) {
         for (int i = 0; i < count; ++i) {
-            Missions().UpdateMissionCounter(Missions().CurrentMissionType(), Missions().CurrentMissionData()->MaxCounter,
+            Missions().UpdateMissionCounter(Missions().CurrentMissionType(),
+                                            Missions().CurrentMissionData()->MaxCounter,
                                             Counter::SetToCounter);
             Missions().ResetMissionCompleteDuringGameplay();
         }

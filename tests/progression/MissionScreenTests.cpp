@@ -76,7 +76,7 @@ TEST_F(MissionScreenTest, EachRewardAnimationEndsOnTimeWithTheCountersAtTheNewTo
         int Icons;
     };
     const Case cases[] = {
-        {Anim::SlideToCoinIcon, 5, 0.72f, 5},    // 5 icons 0.08 s apart, each flies 0.4 s
+        {Anim::SlideToCoinIcon, 5, 0.72f, 5},     // 5 icons 0.08 s apart, each flies 0.4 s
         {Anim::SlideToCoinIcon, 100, 0.875f, 20}, // at most 20 icons, 0.025 s apart
         {Anim::RisingCoin, 5, 0.4f / 3.0f + 0.32f, 5},
         {Anim::OnlyText, 10, 0.7f, 0},
@@ -86,7 +86,8 @@ TEST_F(MissionScreenTest, EachRewardAnimationEndsOnTimeWithTheCountersAtTheNewTo
     OpenMissions();
     int row = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "animation " << static_cast<int>(c.Type) << ", reward " << c.Reward);
+        SCOPED_TRACE(::testing::Message()
+                     << "animation " << static_cast<int>(c.Type) << ", reward " << c.Reward);
         Data(row).RewardAmount = c.Reward;
         Row(row).SetAnimation(c.Type, 0.4f);
         const int total = Record().Coin + c.Reward;
@@ -167,7 +168,8 @@ TEST_F(MissionScreenTest, ARowScrolledOutOfTheListCannotBeClaimed) {
     CompleteMissions(3);
     OpenMissions();
     RectTransform* content = Screen().MissionScrollRect()->Content();
-    content->SetAnchoredPosition(content->AnchoredPosition() + glm::vec2(0.0f, 150.0f)); // rows 0-1 above the top
+    content->SetAnchoredPosition(content->AnchoredPosition() +
+                                 glm::vec2(0.0f, 150.0f)); // rows 0-1 above the top
     Step();
     const int coins = Record().Coin;
     Row(0).ClaimReward();
