@@ -3,7 +3,9 @@
 #include "core/SaveGameFile.h"
 #include "platform/Storage.h"
 
+#include "platform/Sprite.h"
 #include "progression/MissionFixture.h"
+#include "world/PlayerController.h"
 #include <filesystem>
 
 namespace {
@@ -102,7 +104,13 @@ TEST_F(MissionSceneTest, ResetGameRestartsTheLadderSoTheScoreFillsMission1Again)
     Launch();
     CompleteMissions(4);
     Record().MissionClaimedCounterArray[0] = 1;
+    SpriteRenderer* claw = PlayerController::Instance->GetSceneObject()
+                               .FindInChildren("Left Claw")
+                               ->GetComponent<SpriteRenderer>();
+    const SpritePtr firstLook = claw->GetSprite();
     Record().CurrentEquippedShopItem = 3;
+    PlayerController::Instance->EquipShopItem();
+    ASSERT_NE(claw->GetSprite(), firstLook);
     ASSERT_EQ(Current(), 4); // Mission5
     Record().ResetGame();
     EXPECT_EQ(Current(), 0);
@@ -113,6 +121,7 @@ TEST_F(MissionSceneTest, ResetGameRestartsTheLadderSoTheScoreFillsMission1Again)
         EXPECT_EQ(Data(i).CurrentCounter, 0);
     }
     EXPECT_EQ(Record().CurrentEquippedShopItem, 0);
+    EXPECT_EQ(claw->GetSprite(), firstLook); // the first look again
     StartRun();
     GameController::Instance->AddScore(3, 0.0f);
     EXPECT_EQ(Data(0).CurrentCounter, 3);
