@@ -36,6 +36,33 @@ TEST_F(MissionScreenTest, TheListHasOneRowPerMissionOfTheLadderFromOneTemplate) 
     EXPECT_FLOAT_EQ(Row(0).AnimationDuration(), 0.4f);
 }
 
+TEST_F(MissionScreenTest, TappingAReadyRowClaimsItAndTheBackButtonWaitsForTheCoins) {
+    CompleteMissions(1);
+    auto tap = [this](SceneObject* object) {
+        glm::vec2 c[4];
+        RectOf(object)->GetScreenCorners(c);
+        Input::FeedMouseMove((c[0] + c[2]) * 0.5f);
+        Input::FeedMouseButton(0, true);
+        Step();
+        Input::FeedMouseButton(0, false);
+        Step();
+    };
+    // From the main menu's missions button, as a player does.
+    tap(SceneObject::Find("UI Main Menu")->FindInChildren("Missions"));
+    Step(30);
+    ASSERT_EQ(Screens().ActiveUI(), UI::Mission);
+    const int coins = Record().Coin;
+    tap(&Row(0).GetSceneObject());
+    EXPECT_EQ(Record().Coin, coins + Data(0).RewardAmount);
+    SceneObject* back = Screen().GetSceneObject().FindInChildren("Back");
+    tap(back);
+    EXPECT_EQ(Screens().ActiveUI(), UI::Mission); // the claim still plays
+    StepSeconds(1.0f);
+    tap(back);
+    Step(30);
+    EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+}
+
 TEST_F(MissionScreenTest, RowsShowClaimedClaimableUnfinishedAndLockedLooks) {
     CompleteMissions(2);
     Record().MissionClaimedCounterArray[0] = 1;
