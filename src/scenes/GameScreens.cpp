@@ -9,12 +9,14 @@
 #include "ui/UIAnimator.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
+#include "ui/UIFit.h"
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
 #include "ui/UIViewCoin.h"
 #include "ui/UIViewScore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -42,8 +44,9 @@ SpritePtr RoundedSprite(const std::string& key, const Color& fill, const Color& 
     std::string borderCss = Css(border);
     return Sprite::FromGenerator(key, [fillCss, borderCss, radius](int w, int h) {
         float shorter = static_cast<float>(std::max(1, std::min(w, h)));
-        float stroke = std::max(1.5f, shorter * 0.035f);
-        float shadow = std::max(1.0f, shorter * 0.04f);
+        // The outline and shadow grow with the shape but stay a fine line on large panels.
+        float stroke = std::clamp(shorter * 0.03f, 1.5f, 9.0f);
+        float shadow = std::clamp(shorter * 0.035f, 1.0f, 10.0f);
         float r = std::min(radius, 50.0f) / 100.0f * shorter;
         auto num = [](float v) { return std::to_string(v); };
         float x = stroke * 0.5f;
@@ -74,39 +77,78 @@ Text* Label(SceneObject* parent, const std::string& text, float size, const Colo
     return t;
 }
 
+// A label on one line that shrinks to its rectangle's width (titles, captions).
+Text* FittedLabel(SceneObject* parent, const std::string& text, float size, const Color& color,
+                  bool title = false) {
+    Text* t = Label(parent, text, size, color, title);
+    t->SetWrap(false);
+    t->GetSceneObject().AddComponent<UITextFit>();
+    return t;
+}
+
+// A wrapped label whose font shrinks until the block fits its rectangle's height.
+Text* FittedBlock(SceneObject* parent, const std::string& text, float size, const Color& color) {
+    Text* t = Label(parent, text, size, color);
+    t->GetSceneObject().AddComponent<UITextFit>();
+    return t;
+}
+
+// Where a button sits in its card: its centre is `position` from the anchor point.
+constexpr glm::vec2 Middle{0.5f, 0.5f};
+constexpr glm::vec2 Bottom{0.5f, 0.0f};
+constexpr glm::vec2 Top{0.5f, 1.0f};
+// Units between a card's bottom edge and its bottom buttons: clear of the outline and
+// the shadow at every size the card is drawn at.
+constexpr float BottomInset = 24.0f;
+
 Button* MakeButton(SceneObject* parent, const std::string& name, const std::string& caption,
-                   glm::vec2 position, glm::vec2 size, const Color& fill, std::function<void()> onClick) {
-    RectTransform* r = RectTransform::Create(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+                   glm::vec2 position, glm::vec2 size, const Color& fill, std::function<void()> onClick,
+                   glm::vec2 anchor = Middle) {
+    RectTransform* r = RectTransform::Create(name, parent, anchor, anchor, position, size);
     auto* image = r->GetSceneObject().AddComponent<Image>();
     image->SetSprite(RoundedSprite("button-" + Css(fill), fill, Brown, 50.0f));
     auto* button = r->GetSceneObject().AddComponent<Button>();
     button->OnClick.AddListener(std::move(onClick));
-    Text* t = Label(&r->GetSceneObject(), caption, size.y * 0.42f, Cream);
+    RectTransform* c =
+        RectTransform::Create("Caption", &r->GetSceneObject(), {0, 0}, {1, 1}, {0, 0}, {-size.y * 0.5f, 0});
+    Text* t = FittedLabel(&c->GetSceneObject(), caption, size.y * 0.42f, Cream);
     t->SetBold(true);
     return button;
 }
 
+// A button whose bottom edge keeps the bottom inset from its card's bottom edge.
+Button* BottomButton(SceneObject* card, const std::string& name, const std::string& caption, float x,
+                     glm::vec2 size, const Color& fill, std::function<void()> onClick) {
+    return MakeButton(card, name, caption, {x, BottomInset + size.y * 0.5f}, size, fill, std::move(onClick),
+                      Bottom);
+}
+
 // A screen: a stretched object with the screen component and its animator, and a panel
-// (its first child) of the given size, with a title.
+// (its first child, which the transitions move and scale) of the designed size. Inside the
+// panel, the card is the visible body: it fills the panel and scales itself down when the
+// canvas is too small for it (UIPanelFit), so every screen fits any phone shape. Its
+// contents are placed in the card; the title is one line that shrinks to fit.
 template <typename S>
 S* MakeScreen(SceneObject* canvas, const std::string& name, glm::vec2 panelSize, const std::string& title,
-              SceneObject*& panelOut, bool fullScreen = false) {
+              SceneObject*& cardOut, bool fullScreen = false) {
     RectTransform* screen = RectTransform::CreateStretched(name, canvas);
-    RectTransform* panel = fullScreen ? RectTransform::CreateStretched("Panel", &screen->GetSceneObject())
-                                      : RectTransform::Create("Panel", &screen->GetSceneObject(),
-                                                              {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, panelSize);
-    if (!fullScreen) {
-        panel->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("panel", Cream, Brown, 10.0f));
+    SceneObject* card = nullptr;
+    if (fullScreen) {
+        card = &RectTransform::CreateStretched("Panel", &screen->GetSceneObject())->GetSceneObject();
+    } else {
+        RectTransform* panel =
+            RectTransform::Create("Panel", &screen->GetSceneObject(), Middle, Middle, {0, 0}, panelSize);
+        card = &RectTransform::CreateStretched("Card", &panel->GetSceneObject())->GetSceneObject();
+        card->AddComponent<Image>()->SetSprite(RoundedSprite("panel", Cream, Brown, 10.0f));
+        card->AddComponent<UIPanelFit>();
     }
     if (!title.empty()) {
-        RectTransform* t = RectTransform::Create("Title", &panel->GetSceneObject(), {0, 1}, {1, 1}, {0, -34},
-                                                 {-20, 48}, {0.5f, 0.5f});
-        Text* label =
-            Label(&t->GetSceneObject(), title, fullScreen ? 38.0f : 30.0f, fullScreen ? Cream : Brown, true);
-        (void)label;
+        RectTransform* t = RectTransform::Create("Title", card, {0, 1}, {1, 1}, {0, -36}, {-36, 44});
+        FittedLabel(&t->GetSceneObject(), title, fullScreen ? 38.0f : 30.0f, fullScreen ? Cream : Brown,
+                    true);
     }
     screen->GetSceneObject().AddComponent<UIAnimator>();
-    panelOut = &panel->GetSceneObject();
+    cardOut = card;
     return screen->GetSceneObject().AddComponent<S>();
 }
 
@@ -150,8 +192,8 @@ void BuildShopPager(SceneObject* panel) {
         Button* b = MakeButton(panel, name, caption, {x, 8}, {36, 36}, Coral, [] {});
         return b;
     };
-    Button* previous = pageButton("Previous Page", "<", -114);
-    Button* next = pageButton("Next Page", ">", 114);
+    Button* previous = pageButton("Previous Page", "<", -106);
+    Button* next = pageButton("Next Page", ">", 106);
     previous->OnClick.AddListener([pager] { pager->PreviousPage(); });
     next->OnClick.AddListener([pager] { pager->NextPage(); });
     pager->SetPageButtons(previous, next);
@@ -231,59 +273,73 @@ HudViews BuildScreens(Engine&) {
         s.Game->SetPauseButton(pauseButton);
     }
 
-    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 290}, "Clawmeadow", panel);
-    MakeButton(panel, "Play", "Play", {0, 60}, {200, 50}, Orange, [] { C()->DisplayUIGame(); });
-    MakeButton(panel, "Options", "Options", {-62, 0}, {116, 40}, Meadow, [] { C()->DisplayUIOptions(); });
-    MakeButton(panel, "Credits", "Credits", {62, 0}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); });
-    MakeButton(panel, "Shop", "Shop", {-62, -52}, {116, 40}, Coral, [] { C()->DisplayUIShop(); });
-    MakeButton(panel, "Missions", "Missions", {62, -52}, {116, 40}, Coral, [] { C()->DisplayUIMission(); });
+    // Every card is laid out from its edges: the title along the top, the buttons that
+    // close it along the bottom, clear of the outline, so nothing sits on a border.
+    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 250}, "Clawmeadow", panel);
+    MakeButton(
+        panel, "Play", "Play", {0, -95}, {200, 50}, Orange, [] { C()->DisplayUIGame(); }, Top);
+    MakeButton(
+        panel, "Options", "Options", {-62, -152}, {116, 40}, Meadow, [] { C()->DisplayUIOptions(); }, Top);
+    MakeButton(
+        panel, "Credits", "Credits", {62, -152}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); }, Top);
+    MakeButton(
+        panel, "Shop", "Shop", {-62, -204}, {116, 40}, Coral, [] { C()->DisplayUIShop(); }, Top);
+    MakeButton(
+        panel, "Missions", "Missions", {62, -204}, {116, 40}, Coral, [] { C()->DisplayUIMission(); }, Top);
 
-    auto simple = [&](auto* screen, const std::string& body) {
-        (void)screen;
-        RectTransform* b = RectTransform::Create("Body", panel, {0, 0}, {1, 1}, {0, 0}, {-40, -130});
-        Label(&b->GetSceneObject(), body, 18.0f, Brown);
-        MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
+    // A text between the title and a Back button at the bottom.
+    auto simple = [&](const std::string& body) {
+        RectTransform* b = RectTransform::Create("Body", panel, {0, 0}, {1, 1}, {0, 6}, {-40, -140});
+        FittedBlock(&b->GetSceneObject(), body, 18.0f, Brown);
+        BottomButton(panel, "Back", "Back", 0, {140, 40}, Meadow, [] { C()->UIHide(); });
     };
-    s.Options = MakeScreen<UIOptions>(canvas, "UI Options", {280, 290}, "Options", panel);
-    simple(s.Options, "Music, sound, vibration\nand tutorial switches");
-    s.Credits = MakeScreen<UICredits>(canvas, "UI Credits", {280, 290}, "Credits", panel);
-    simple(s.Credits, "Made with <color=#F09838>care</color>\nin the meadow");
-    s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 290}, "Shop", panel);
+    s.Options = MakeScreen<UIOptions>(canvas, "UI Options", {280, 260}, "Options", panel);
+    simple("Music, sound, vibration\nand tutorial switches");
+    s.Credits = MakeScreen<UICredits>(canvas, "UI Credits", {280, 260}, "Credits", panel);
+    simple("Made with <color=#F09838>care</color>\nin the meadow");
+    s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 300}, "Shop", panel);
     BuildShopPager(panel);
-    MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
-    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 290}, "Missions", panel);
-    simple(s.Mission, "Score missions and rewards");
+    BottomButton(panel, "Back", "Back", 0, {140, 40}, Meadow, [] { C()->UIHide(); });
+    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 260}, "Missions", panel);
+    simple("Score missions and rewards");
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
-    MakeButton(panel, "Resume", "Resume", {0, 10}, {180, 46}, Orange, [] { C()->UIHide(); });
-    MakeButton(panel, "Home", "Home", {0, -52}, {180, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    MakeButton(
+        panel, "Resume", "Resume", {0, -100}, {180, 46}, Orange, [] { C()->UIHide(); }, Top);
+    BottomButton(panel, "Home", "Home", 0, {180, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
 
     s.GameOver = MakeScreen<UIGameOver>(canvas, "UI Game Over", {280, 260}, "Game Over", panel);
-    MakeButton(panel, "Play Again", "Play again", {0, -20}, {200, 46}, Orange, [] { C()->DisplayUIGame(); });
-    MakeButton(panel, "Home", "Home", {0, -80}, {160, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    MakeButton(
+        panel, "Play Again", "Play again", {0, -110}, {200, 46}, Orange, [] { C()->DisplayUIGame(); }, Top);
+    BottomButton(panel, "Home", "Home", 0, {160, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
 
     s.Tutorial = MakeScreen<UITutorial>(canvas, "UI Tutorial", {280, 260}, "How to play", panel);
-    MakeButton(panel, "Play", "Play", {0, -90}, {160, 44}, Orange, [] { C()->UIHide(); });
+    BottomButton(panel, "Play", "Play", 0, {160, 44}, Orange, [] { C()->UIHide(); });
 
-    // The dialogs are last: drawn over every other screen.
+    // The dialogs are last: drawn over every other screen. Their titles are written when a
+    // question is set up, so they shrink to fit whatever is asked.
+    auto dialogLabels = [&](float height) {
+        RectTransform* t = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -34}, {-36, 40});
+        Text* title = FittedLabel(&t->GetSceneObject(), "", 28.0f, Brown, true);
+        // The question fills the room between the title and the buttons.
+        const float room = height - 58.0f - BottomInset - 40.0f - 8.0f;
+        RectTransform* b =
+            RectTransform::Create("Content", panel, {0, 1}, {1, 1}, {0, -58}, {-40, room}, {0.5f, 1.0f});
+        Text* content = FittedBlock(&b->GetSceneObject(), "", 19.0f, Brown);
+        return std::pair{title, content};
+    };
     s.Confirm = MakeScreen<UIConfirm>(canvas, "UI Confirm", {280, 200}, "", panel);
     {
-        RectTransform* t = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -32}, {-20, 44});
-        Text* title = Label(&t->GetSceneObject(), "", 28.0f, Brown, true);
-        RectTransform* b = RectTransform::Create("Content", panel, {0, 0}, {1, 1}, {0, 10}, {-40, -110});
-        Text* content = Label(&b->GetSceneObject(), "", 19.0f, Brown);
+        auto [title, content] = dialogLabels(200);
         UIConfirm* confirm = s.Confirm;
-        MakeButton(panel, "Yes", "Yes", {-64, -62}, {112, 40}, Orange, [confirm] { confirm->Yes(); });
-        MakeButton(panel, "No", "No", {64, -62}, {112, 40}, Meadow, [] { C()->UIHide(); });
+        BottomButton(panel, "Yes", "Yes", -64, {112, 40}, Orange, [confirm] { confirm->Yes(); });
+        BottomButton(panel, "No", "No", 64, {112, 40}, Meadow, [] { C()->UIHide(); });
         s.Confirm->SetLabels(title, content);
     }
-    s.Info = MakeScreen<UIInfo>(canvas, "UI Info", {280, 190}, "", panel);
+    s.Info = MakeScreen<UIInfo>(canvas, "UI Info", {280, 200}, "", panel);
     {
-        RectTransform* t = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -32}, {-20, 44});
-        Text* title = Label(&t->GetSceneObject(), "", 28.0f, Brown, true);
-        RectTransform* b = RectTransform::Create("Content", panel, {0, 0}, {1, 1}, {0, 10}, {-40, -110});
-        Text* content = Label(&b->GetSceneObject(), "", 19.0f, Brown);
-        Button* ok = MakeButton(panel, "OK", "OK", {0, -66}, {140, 42}, Orange, [] { C()->UIHide(); });
+        auto [title, content] = dialogLabels(200);
+        Button* ok = BottomButton(panel, "OK", "OK", 0, {140, 42}, Orange, [] { C()->UIHide(); });
         s.Info->SetLabels(title, content, ok);
     }
     controller->SetScreens(s);
