@@ -17,6 +17,7 @@
 #include "ui/UIViewScore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -205,6 +206,228 @@ void BuildShopPager(SceneObject* panel) {
 UIController* C() {
     return UIController::Instance.Get();
 }
+
+// Pulses a heart while "Scale" is set (the last one left), faster and larger while
+// "Alert" is set (one left).
+Animator* AddHeartAnimator(SceneObject& heart) {
+    auto* a = heart.AddComponent<Animator>();
+    Ref<SceneObject> node(&heart);
+    auto rest = [node] { node->GetTransform().SetLocalScale(glm::vec3(1.0f)); };
+    a->AddState("Idle", {rest, nullptr, nullptr});
+    a->AddState("Scale", {nullptr,
+                          [node](float t) {
+                              float s = 1.0f + 0.12f * std::sin(t * 6.0f);
+                              node->GetTransform().SetLocalScale(glm::vec3(s, s, 1));
+                          },
+                          rest});
+    a->AddState("Alert", {nullptr,
+                          [node](float t) {
+                              float s = 1.0f + 0.25f * std::abs(std::sin(t * 10.0f));
+                              node->GetTransform().SetLocalScale(glm::vec3(s, s, 1));
+                          },
+                          rest});
+    a->AddTransition("", "Alert", Animator::When("Alert", true));
+    a->AddTransition("Alert", "Idle", Animator::When("Alert", false));
+    a->AddTransition("Idle", "Scale", Animator::When("Scale", true));
+    a->AddTransition("Scale", "Idle", Animator::When("Scale", false));
+    return a;
+}
+
+// Places the HUD's rows for the shape of the screen. Upright, they stack under the bar:
+// hearts and coins, then the mission line and the notice. Lying down, where height is
+// scarce and the creature sits close below the top, the hearts and coins move into the
+// bar at its two ends, the mission line narrows under it and the notice moves to the
+// bottom edge, so the middle of the view stays free. Runs only when the shape changes.
+class HudLayout : public Component, public ILayoutController {
+public:
+    struct Rects {
+        Ref<RectTransform> Score, Hearts, Coins, Line, Notice;
+    };
+    explicit HudLayout(Rects rects) : _r(std::move(rects)) {}
+    void SetLayout(RectTransform& self) override {
+        const UIRect& area = self.Rect();
+        const int wide = area.Width > area.Height * 1.15f ? 1 : 0;
+        if (wide == _wide) {
+            return;
+        }
+        _wide = wide;
+        RectTransform* score = _r.Score.Get();
+        RectTransform* hearts = _r.Hearts.Get();
+        RectTransform* coins = _r.Coins.Get();
+        RectTransform* line = _r.Line.Get();
+        RectTransform* notice = _r.Notice.Get();
+        if (!score || !hearts || !coins || !line || !notice) {
+            return;
+        }
+        if (wide) {
+            score->SetAnchoredPosition({-30, 0});
+            score->SetSizeDelta({-260, -6});
+            hearts->SetAnchoredPosition({16, -15});
+            coins->SetAnchoredPosition({-62, -15});
+            line->SetAnchorMin({0.5f, 1});
+            line->SetAnchorMax({0.5f, 1});
+            line->SetSizeDelta({std::min(420.0f, area.Width - 16.0f), 34});
+            line->SetAnchoredPosition({0, -76});
+            notice->SetAnchorMin({0.5f, 0});
+            notice->SetAnchorMax({0.5f, 0});
+            notice->SetAnchoredPosition({0, 30});
+        } else {
+            score->SetAnchoredPosition({0, 0});
+            score->SetSizeDelta({-112, -6});
+            hearts->SetAnchoredPosition({10, -62});
+            coins->SetAnchoredPosition({-8, -62});
+            line->SetAnchorMin({0, 1});
+            line->SetAnchorMax({1, 1});
+            line->SetSizeDelta({-16, 34});
+            line->SetAnchoredPosition({0, -114});
+            notice->SetAnchorMin({0.5f, 1});
+            notice->SetAnchorMax({0.5f, 1});
+            notice->SetAnchoredPosition({0, -152});
+        }
+    }
+
+private:
+    Rects _r;
+    int _wide = -1;
+};
+
+// The HUD, laid out from the top edge so it fits any width from 4:3 to 21:9 and beyond:
+// a bar with the score in the middle and the pause button at its right; below it the
+// hearts at the left and the coins at the right; then the mission line with its count,
+// and the notice of a mission completed during the run.
+void BuildHud(SceneObject* panel, UIGame* game, HudViews& views) {
+    RectTransform* bar = RectTransform::Create("Top Bar", panel, {0, 1}, {1, 1}, {0, -30}, {-16, 48});
+    bar->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("bar", Meadow, Brown, 40.0f));
+    RectTransform* scoreRect =
+        RectTransform::Create("Score", &bar->GetSceneObject(), {0, 0}, {1, 1}, {0, 0}, {-112, -6});
+    Text* score = FittedLabel(&scoreRect->GetSceneObject(), "0 m", 26.0f, Cream);
+    score->SetBold(true);
+    views.Score = score->GetSceneObject().AddComponent<UIViewScore>();
+    views.Score->SetLabel(score);
+    views.ScoreTextObject = &scoreRect->GetSceneObject();
+    RectTransform* pause = RectTransform::Create("Pause Button", &bar->GetSceneObject(), {1, 0.5f}, {1, 0.5f},
+                                                 {-26, 0}, {38, 38});
+    pause->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("pause", Orange, Brown, 50.0f));
+    auto* pauseButton = pause->GetSceneObject().AddComponent<Button>();
+    pauseButton->OnClick.AddListener([] { C()->DisplayUIPause(); });
+    for (float x : {-5.0f, 5.0f}) { // the two bars of the pause sign
+        RectTransform* line =
+            RectTransform::Create("Pause Sign", &pause->GetSceneObject(), Middle, Middle, {x, 0}, {5, 16});
+        Image* sign = line->GetSceneObject().AddComponent<Image>();
+        sign->SetColor(Cream);
+        sign->RaycastTarget = false;
+    }
+
+    // Hearts at the left, below the bar.
+    RectTransform* hearts =
+        RectTransform::Create("Hearts", panel, {0, 1}, {0, 1}, {10, -62}, {86, 30}, {0, 1});
+    views.HeartContainerObject = &hearts->GetSceneObject();
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* h = RectTransform::Create("Heart " + std::to_string(i), &hearts->GetSceneObject(),
+                                                 {0, 0.5f}, {0, 0.5f}, {14.0f + 28.0f * i, 0}, {26, 26});
+        Image* heart = h->GetSceneObject().AddComponent<Image>();
+        heart->SetSprite(Sprite::FromFile("art/heart.svg"));
+        heart->RaycastTarget = false;
+        views.Hearts.emplace_back(&h->GetSceneObject());
+        views.HeartAnimators.emplace_back(AddHeartAnimator(h->GetSceneObject()));
+    }
+
+    // Coins at the right, below the bar: a gold coin and the count in a pill.
+    RectTransform* coinPill =
+        RectTransform::Create("Coins", panel, {1, 1}, {1, 1}, {-8, -62}, {100, 30}, {1, 1});
+    coinPill->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("coins", Meadow, Brown, 50.0f));
+    RectTransform* coinIcon = RectTransform::Create("Coin Icon", &coinPill->GetSceneObject(), {0, 0.5f},
+                                                    {0, 0.5f}, {16, 1}, {22, 22});
+    coinIcon->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("coin", Gold, Brown, 50.0f));
+    RectTransform* coinText =
+        RectTransform::Create("Coin Count", &coinPill->GetSceneObject(), {0, 0}, {1, 1}, {15, 1}, {-42, -4});
+    Text* coins = FittedLabel(&coinText->GetSceneObject(), "0", 20.0f, Cream);
+    coins->SetBold(true);
+    coins->SetAlignment(TextAnchor::MiddleLeft);
+    views.Coin = coins->GetSceneObject().AddComponent<UIViewCoin>();
+    views.Coin->SetLabel(coins);
+
+    // The mission line: the description at the left, the count and target at the right.
+    RectTransform* line = RectTransform::Create("Mission Line", panel, {0, 1}, {1, 1}, {0, -114}, {-16, 34});
+    line->GetSceneObject().AddComponent<Image>()->SetSprite(
+        RoundedSprite("mission-line", Cream, Brown, 50.0f));
+    RectTransform* content = RectTransform::Create("Mission Content", &line->GetSceneObject(), {0, 0}, {1, 1},
+                                                   {-42, 0}, {-128, -6});
+    Text* contentText = FittedLabel(&content->GetSceneObject(), "", 16.0f, Brown);
+    contentText->SetAlignment(TextAnchor::MiddleLeft);
+    RectTransform* current = RectTransform::Create("Mission Current Counter", &line->GetSceneObject(), {1, 0},
+                                                   {1, 1}, {-58, 0}, {44, -6}, {1, 0.5f});
+    Text* currentText = FittedLabel(&current->GetSceneObject(), "", 16.0f, Orange);
+    currentText->SetBold(true);
+    currentText->SetAlignment(TextAnchor::MiddleRight);
+    RectTransform* max = RectTransform::Create("Mission Max Counter", &line->GetSceneObject(), {1, 0}, {1, 1},
+                                               {-12, 0}, {46, -6}, {1, 0.5f});
+    Text* maxText = FittedLabel(&max->GetSceneObject(), "", 16.0f, Brown);
+    maxText->SetAlignment(TextAnchor::MiddleLeft);
+
+    // The notice of a mission completed during the run, a gold pill under the line.
+    RectTransform* notice =
+        RectTransform::Create("Mission Complete Notice", panel, {0.5f, 1}, {0.5f, 1}, {0, -152}, {200, 32});
+    notice->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("notice", Gold, Brown, 50.0f));
+    RectTransform* noticeLabel =
+        RectTransform::Create("Label", &notice->GetSceneObject(), {0, 0}, {1, 1}, {0, 1}, {-24, -4});
+    Text* noticeText = FittedLabel(&noticeLabel->GetSceneObject(), "Mission complete!", 18.0f, Brown);
+    noticeText->SetBold(true);
+    notice->GetSceneObject().SetActive(false);
+
+    panel->AddComponent<HudLayout>(HudLayout::Rects{Ref<RectTransform>(scoreRect), Ref<RectTransform>(hearts),
+                                                    Ref<RectTransform>(coinPill), Ref<RectTransform>(line),
+                                                    Ref<RectTransform>(notice)});
+
+    UIGame::Parts parts;
+    parts.PauseButton = pauseButton;
+    parts.MissionContentText = contentText;
+    parts.MissionCurrentCounterText = currentText;
+    parts.MissionMaxCounterText = maxText;
+    parts.MissionCompleteText = noticeText;
+    parts.MissionCompleteObject = &notice->GetSceneObject();
+    game->SetParts(parts);
+}
+
+// The game-over card: the run's score and the best, the last ten scores in two columns
+// (newest first, the newest in orange), and the buttons to play again or go home.
+void BuildGameOver(SceneObject* card, UIGameOver* screen) {
+    RectTransform* scoreRect = RectTransform::Create("Score", card, {0, 1}, {1, 1}, {0, -76}, {-36, 36});
+    Text* score = FittedLabel(&scoreRect->GetSceneObject(), "", 26.0f, Brown);
+    score->SetBold(true);
+    RectTransform* bestRect = RectTransform::Create("Best Score", card, {0, 1}, {1, 1}, {0, -106}, {-36, 24});
+    Text* best = FittedLabel(&bestRect->GetSceneObject(), "", 18.0f, Orange);
+    best->SetBold(true);
+
+    RectTransform* box =
+        RectTransform::Create("Last Scores", card, {0, 1}, {1, 1}, {0, -124}, {-36, 136}, {0.5f, 1.0f});
+    box->GetSceneObject().AddComponent<Image>()->SetSprite(
+        RoundedSprite("score-box", Color{0.95f, 0.89f, 0.74f, 1.0f}, Brown, 14.0f));
+    RectTransform* caption =
+        RectTransform::Create("Caption", &box->GetSceneObject(), {0, 1}, {1, 1}, {0, -14}, {-20, 20});
+    FittedLabel(&caption->GetSceneObject(), "Last ten runs", 14.0f, Brown)->SetBold(true);
+    UIGameOver::Parts parts;
+    parts.ScoreText = score;
+    parts.HighScoreText = best;
+    for (int i = 0; i < 10; ++i) {
+        const int column = i / 5;
+        const int row = i % 5;
+        RectTransform* r = RectTransform::Create(
+            "Last Score " + std::to_string(i + 1), &box->GetSceneObject(), {column * 0.5f, 1},
+            {column * 0.5f + 0.5f, 1}, {column == 0 ? 6.0f : 0.0f, -36.0f - 20.0f * row}, {-18, 20});
+        Text* t = FittedLabel(&r->GetSceneObject(), "", 15.0f, Brown);
+        t->SetAlignment(TextAnchor::MiddleLeft);
+        parts.LastScoreTexts.push_back(t);
+    }
+    screen->SetParts(parts);
+    screen->SetWords("Score", "Best");
+    screen->NewestScoreColor = Orange;
+    screen->ScoreColor = Brown;
+    screen->EmptyScoreColor = Color{Brown.r, Brown.g, Brown.b, 0.45f};
+
+    BottomButton(card, "Play Again", "Play again", -54, {156, 44}, Orange, [] { C()->DisplayUIGame(); });
+    BottomButton(card, "Home", "Home", 82, {96, 44}, Meadow, [] { C()->DisplayUIMainMenu(); });
+}
 } // namespace
 
 const char* ScreensOnlySceneName() {
@@ -244,34 +467,7 @@ HudViews BuildScreens(Engine&) {
     SceneObject* panel = nullptr;
 
     s.Game = MakeScreen<UIGame>(canvas, "UI Game", {}, "", panel, true);
-    {
-        RectTransform* bar = RectTransform::Create("Top Bar", panel, {0, 1}, {1, 1}, {0, -28}, {-16, 48});
-        bar->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("bar", Meadow, Brown, 40.0f));
-        Text* score = Label(&bar->GetSceneObject(), "0 m", 24.0f, Cream);
-        score->SetBold(true);
-        views.Score = score->GetSceneObject().AddComponent<UIViewScore>();
-        views.Score->SetLabel(score);
-        // Coins at the left of the bar: a gold coin and the count.
-        RectTransform* coinIcon = RectTransform::Create("Coin Icon", &bar->GetSceneObject(), {0, 0.5f},
-                                                        {0, 0.5f}, {26, 0}, {28, 28});
-        coinIcon->GetSceneObject().AddComponent<Image>()->SetSprite(
-            RoundedSprite("coin", Gold, Brown, 50.0f));
-        RectTransform* coinText =
-            RectTransform::Create("Coin Count", &bar->GetSceneObject(), {0, 0}, {0, 1}, {92, 0}, {90, 0});
-        Text* coins = Label(&coinText->GetSceneObject(), "0", 22.0f, Cream);
-        coins->SetBold(true);
-        coins->SetAlignment(TextAnchor::MiddleLeft);
-        views.Coin = coins->GetSceneObject().AddComponent<UIViewCoin>();
-        views.Coin->SetLabel(coins);
-        RectTransform* pause = RectTransform::Create("Pause Button", &bar->GetSceneObject(), {1, 0.5f},
-                                                     {1, 0.5f}, {-28, 0}, {40, 40});
-        pause->GetSceneObject().AddComponent<Image>()->SetSprite(
-            RoundedSprite("pause", Orange, Brown, 90.0f));
-        auto* pauseButton = pause->GetSceneObject().AddComponent<Button>();
-        pauseButton->OnClick.AddListener([] { C()->DisplayUIPause(); });
-        Label(&pause->GetSceneObject(), "II", 20.0f, Cream)->SetBold(true);
-        s.Game->SetPauseButton(pauseButton);
-    }
+    BuildHud(panel, s.Game, views);
 
     // Every card is laid out from its edges: the title along the top, the buttons that
     // close it along the bottom, clear of the outline, so nothing sits on a border.
@@ -308,13 +504,34 @@ HudViews BuildScreens(Engine&) {
         panel, "Resume", "Resume", {0, -100}, {180, 46}, Orange, [] { C()->UIHide(); }, Top);
     BottomButton(panel, "Home", "Home", 0, {180, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
 
-    s.GameOver = MakeScreen<UIGameOver>(canvas, "UI Game Over", {280, 260}, "Game Over", panel);
-    MakeButton(
-        panel, "Play Again", "Play again", {0, -110}, {200, 46}, Orange, [] { C()->DisplayUIGame(); }, Top);
-    BottomButton(panel, "Home", "Home", 0, {160, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    s.GameOver = MakeScreen<UIGameOver>(canvas, "UI Game Over", {300, 344}, "Game Over", panel);
+    BuildGameOver(panel, s.GameOver);
 
     s.Tutorial = MakeScreen<UITutorial>(canvas, "UI Tutorial", {280, 260}, "How to play", panel);
-    BottomButton(panel, "Play", "Play", 0, {160, 44}, Orange, [] { C()->UIHide(); });
+    {
+        UITutorial* tutorial = s.Tutorial;
+        // The pages arrive with the tutorial itself; until then runs open no tutorial.
+        tutorial->TutorialEnabled = false;
+        BottomButton(panel, "Play", "Play", 0, {160, 44}, Orange, [tutorial] {
+            if (tutorial->TutorialInProgress()) {
+                tutorial->EntireTutorialSuccessfullyComplete();
+            } else {
+                C()->UIHide();
+            }
+        });
+    }
+
+    // The rewarded-video coins control, at the top right over the menus: the HUD hides it
+    // while it is shown.
+    RectTransform* rewardRect =
+        RectTransform::Create("Reward Video Coins", canvas, {1, 1}, {1, 1}, {-64, -26}, {112, 34});
+    SceneObject* reward = &rewardRect->GetSceneObject();
+    MakeButton(reward, "Reward Video Coins Button", "Free coins", {0, 0}, {112, 34}, Coral, [] {
+        if (UIConfirm* confirm = C()->UIConfirm()) {
+            confirm->RewardBasedVideoAdCurrency();
+        }
+    });
+    s.Game->SetRewardVideoControl(reward);
 
     // The dialogs are last: drawn over every other screen. Their titles are written when a
     // question is set up, so they shrink to fit whatever is asked.

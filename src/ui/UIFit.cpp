@@ -61,12 +61,18 @@ void UITextFit::SetLayout(RectTransform& self) {
             k = std::min(k, r.Height / height);
         }
         size = DesignSize * k;
-    } else {
-        // Wrapping changes in steps: shrink until the block fits the height.
-        for (int i = 0; i < 12 && text->PreferredSize(1, r.Width * Slack) > r.Height; ++i) {
-            size *= 0.92f;
-            text->SetFontSize(size);
-        }
     }
+    // Glyphs are sized in whole pixels, so the first guess may still be a little too
+    // large: shrink in small steps until the text fits.
+    auto fits = [&] {
+        if (text->Wrap()) {
+            return text->PreferredSize(1, r.Width * Slack) <= r.Height;
+        }
+        return text->PreferredSize(0, 0.0f) <= r.Width * Slack && text->PreferredSize(1, r.Width) <= r.Height;
+    };
     text->SetFontSize(size);
+    for (int i = 0; i < 16 && !fits(); ++i) {
+        size *= 0.94f;
+        text->SetFontSize(size);
+    }
 }

@@ -107,6 +107,38 @@ TEST_F(UILayoutFitTest, EveryScreenFitsEveryShape) {
     }
 }
 
+TEST_F(UILayoutFitTest, TheHudFitsEveryShapeWithoutOverlaps) {
+    ToGame();
+    Canvas* canvas = C().UICanvas();
+    SceneObject* notice = Find("UI Game", "Mission Complete Notice");
+    notice->SetActive(true); // laid out as when a mission completes
+    const char* parts[] = {"Score", "Pause Button", "Hearts",
+                           "Coins", "Mission Line", "Mission Complete Notice"};
+    for (Shape shape : Shapes()) {
+        SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height));
+        canvas->UpdateLayout(shape.Width, shape.Height);
+        std::vector<Box> boxes;
+        for (const char* name : parts) {
+            SCOPED_TRACE(name);
+            Box b = ScreenBox(RectOf(Find("UI Game", name)));
+            EXPECT_GE(b.Min.x, 0.0f);
+            EXPECT_LE(b.Max.x, static_cast<float>(shape.Width));
+            EXPECT_GE(b.Min.y, 0.0f);
+            EXPECT_LE(b.Max.y, static_cast<float>(shape.Height));
+            for (const Box& other : boxes) { // no two parts overlap
+                bool apart = b.Max.x <= other.Min.x || other.Max.x <= b.Min.x || b.Max.y <= other.Min.y ||
+                             other.Max.y <= b.Min.y;
+                EXPECT_TRUE(apart);
+            }
+            boxes.push_back(b);
+        }
+        // The mission line's description and its count keep apart.
+        Box content = ScreenBox(RectOf(Find("UI Game", "Mission Content")));
+        Box count = ScreenBox(RectOf(Find("UI Game", "Mission Current Counter")));
+        EXPECT_LE(content.Max.x, count.Min.x);
+    }
+}
+
 TEST_F(UILayoutFitTest, CardsShrinkOnlyWhenTheCanvasIsTooSmall) {
     ToMainMenu();
     Canvas* canvas = C().UICanvas();
