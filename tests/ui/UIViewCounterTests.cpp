@@ -52,6 +52,22 @@ TEST_F(CounterTest, ShowsTheStoredValueFirstThenCountsToItOverTheDuration) {
 } // namespace
 
 namespace {
+TEST_F(CounterTest, ACoinCountTicksAsItRunsAndAJumpIsSilent) {
+    int ticks = 0;
+    CoinCountTickSinkForTests = [&] { ++ticks; };
+    Step();
+    save->SaveGameData().Coin = 200;
+    coins->UpdateCoinText(0.0f);
+    EXPECT_EQ(ticks, 0);
+    save->SaveGameData().Coin = 400;
+    coins->UpdateCoinText(1.0f);
+    StepSeconds(1.2f);
+    // One tick per 0.08 s while the number moves, not one per frame.
+    EXPECT_GE(ticks, 10);
+    EXPECT_LE(ticks, 14);
+    CoinCountTickSinkForTests = nullptr;
+}
+
 TEST_F(CounterTest, AnUpdateDuringACountGoesOnFromTheShownValueAndHoldsWhilePaused) {
     Step();
     save->SaveGameData().Coin = 100;
