@@ -110,8 +110,8 @@ Button* MakeButton(SceneObject* parent, const std::string& name, const std::stri
     image->SetSprite(RoundedSprite("button-" + Css(fill), fill, Brown, 50.0f));
     auto* button = r->GetSceneObject().AddComponent<Button>();
     button->OnClick.AddListener(std::move(onClick));
-    RectTransform* c =
-        RectTransform::Create("Caption", &r->GetSceneObject(), {0, 0}, {1, 1}, {0, 0}, {-size.y * 0.5f, 0});
+    RectTransform* c = RectTransform::Create("Caption", &r->GetSceneObject(), {0, 0}, {1, 1}, {0, 0},
+                                             {-std::min(size.y * 0.5f, size.x * 0.2f), 0});
     Text* t = FittedLabel(&c->GetSceneObject(), caption, size.y * 0.42f, Cream);
     t->SetBold(true);
     return button;
@@ -521,16 +521,20 @@ HudViews BuildScreens(Engine&) {
         });
     }
 
-    // The rewarded-video coins control, at the top right over the menus: the HUD hides it
-    // while it is shown.
+    // The rewarded-video coins control, a gold coin at the top right over the menus, small
+    // enough to stay clear of every card: the HUD hides it while it is shown.
     RectTransform* rewardRect =
-        RectTransform::Create("Reward Video Coins", canvas, {1, 1}, {1, 1}, {-64, -26}, {112, 34});
+        RectTransform::Create("Reward Video Coins", canvas, {1, 1}, {1, 1}, {-32, -32}, {48, 48});
     SceneObject* reward = &rewardRect->GetSceneObject();
-    MakeButton(reward, "Reward Video Coins Button", "Free coins", {0, 0}, {112, 34}, Coral, [] {
-        if (UIConfirm* confirm = C()->UIConfirm()) {
-            confirm->RewardBasedVideoAdCurrency();
-        }
-    });
+    Button* rewardButton =
+        MakeButton(reward, "Reward Video Coins Button", "Free", {0, 0}, {48, 48}, Gold, [] {
+            if (UIConfirm* confirm = C()->UIConfirm()) {
+                confirm->RewardBasedVideoAdCurrency();
+            }
+        });
+    if (Text* caption = rewardButton->GetSceneObject().GetComponentInChildren<Text>(true)) {
+        caption->SetColor(Brown); // dark on the gold coin
+    }
     s.Game->SetRewardVideoControl(reward);
 
     // The dialogs are last: drawn over every other screen. Their titles are written when a

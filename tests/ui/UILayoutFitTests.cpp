@@ -67,6 +67,18 @@ TEST_F(UILayoutFitTest, EveryScreenFitsEveryShape) {
         SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height));
         canvas->UpdateLayout(shape.Width, shape.Height);
         const float unit = canvas->ScaleFactor();
+        // The rewarded-video coins control, over the menus at the top right, stays on the
+        // canvas and clear of every menu card.
+        Box reward =
+            ScreenBox(RectOf(SceneObject::Find("UI Controller")->FindInChildren("Reward Video Coins")));
+        EXPECT_GE(reward.Min.x, 0.0f);
+        EXPECT_LE(reward.Max.x, static_cast<float>(shape.Width));
+        EXPECT_LE(reward.Max.y, static_cast<float>(shape.Height));
+        for (const char* menu : {"UI Main Menu", "UI Options", "UI Credits", "UI Shop", "UI Mission"}) {
+            SCOPED_TRACE(menu);
+            Box b = ScreenBox(RectOf(Find(menu, "Card")));
+            EXPECT_TRUE(reward.Min.y >= b.Max.y || reward.Min.x >= b.Max.x);
+        }
         for (UIPanelFit* fit : cards) {
             SceneObject& card = fit->GetSceneObject();
             SCOPED_TRACE(card.Parent()->Parent()->Name());
