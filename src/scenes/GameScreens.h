@@ -3,6 +3,7 @@
 // with its panel and transition, wired to the controller's operations. The game scene
 // builds them with BuildScreens; a scene of the screens alone serves the UI tests.
 #include "platform/Animator.h"
+#include "platform/Color.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 
@@ -23,6 +24,9 @@ struct HudViews {
     std::vector<Ref<SceneObject>> Hearts;
     std::vector<Ref<Animator>> HeartAnimators;
 };
+
+// The cream of every panel and dialog: coloured words on them must read against it.
+Color PanelColor();
 
 const char* ScreensOnlySceneName();
 // Registers the scene under ScreensOnlySceneName().

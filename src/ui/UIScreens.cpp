@@ -288,6 +288,18 @@ void UIOptions::UpdateGameUI() {
     // The option switches arrive with the options screen's contents.
 }
 
+void UIOptions::ConfirmEnableTutorial() {
+    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
+        c->UIConfirm()->EnableTutorial();
+    }
+}
+
+void UIOptions::ConfirmResetGame() {
+    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
+        c->UIConfirm()->ResetGame();
+    }
+}
+
 void UIPause::Display(bool bg) {
     if (!_pauseEnabled) {
         return; // no animation, no history entry
