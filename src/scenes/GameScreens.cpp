@@ -389,6 +389,62 @@ void BuildHud(SceneObject* panel, UIGame* game, HudViews& views) {
     game->SetParts(parts);
 }
 
+// Arranges the game-over card for the shape of the screen. Upright, everything stacks in a
+// tall card: the score, the best, the list of the last ten and the two buttons. Lying
+// down, the card is wide instead, with the score, the best and the buttons on the left and
+// the list on the right, so it keeps a readable size on short screens. Runs only when the
+// shape changes.
+class GameOverLayout : public Component, public ILayoutController {
+public:
+    struct Rects {
+        Ref<RectTransform> Panel, Score, Best, List, PlayAgain, Home;
+    };
+    explicit GameOverLayout(Rects rects) : _r(std::move(rects)) {}
+    void SetLayout(RectTransform& self) override {
+        const UIRect& area = self.Rect();
+        const int wide = area.Width > area.Height * 1.15f ? 1 : 0;
+        if (wide == _wide) {
+            return;
+        }
+        RectTransform* panel = _r.Panel.Get();
+        RectTransform* score = _r.Score.Get();
+        RectTransform* best = _r.Best.Get();
+        RectTransform* list = _r.List.Get();
+        RectTransform* play = _r.PlayAgain.Get();
+        RectTransform* home = _r.Home.Get();
+        if (!panel || !score || !best || !list || !play || !home) {
+            return;
+        }
+        _wide = wide;
+        auto place = [](RectTransform* r, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
+                        glm::vec2 size) {
+            r->SetAnchorMin(anchorMin);
+            r->SetAnchorMax(anchorMax);
+            r->SetAnchoredPosition(position);
+            r->SetSizeDelta(size);
+        };
+        if (wide) {
+            panel->SetSizeDelta({520, 250});
+            place(score, {0, 1}, {0.5f, 1}, {4, -84}, {-28, 36});
+            place(best, {0, 1}, {0.5f, 1}, {4, -112}, {-28, 24});
+            place(list, {0.5f, 1}, {1, 1}, {-8, -68}, {-28, 136});
+            place(play, {0.25f, 0}, {0.25f, 0}, {4, BottomInset + 48 + 22}, {170, 42});
+            place(home, {0.25f, 0}, {0.25f, 0}, {4, BottomInset + 20}, {170, 40});
+        } else {
+            panel->SetSizeDelta({300, 344});
+            place(score, {0, 1}, {1, 1}, {0, -76}, {-36, 36});
+            place(best, {0, 1}, {1, 1}, {0, -106}, {-36, 24});
+            place(list, {0, 1}, {1, 1}, {0, -124}, {-36, 136});
+            place(play, Bottom, Bottom, {-54, BottomInset + 22}, {156, 44});
+            place(home, Bottom, Bottom, {82, BottomInset + 22}, {96, 44});
+        }
+    }
+
+private:
+    Rects _r;
+    int _wide = -1;
+};
+
 // The game-over card: the run's score and the best, the last ten scores in two columns
 // (newest first, the newest in orange), and the buttons to play again or go home.
 void BuildGameOver(SceneObject* card, UIGameOver* screen) {
@@ -425,8 +481,15 @@ void BuildGameOver(SceneObject* card, UIGameOver* screen) {
     screen->ScoreColor = Brown;
     screen->EmptyScoreColor = Color{Brown.r, Brown.g, Brown.b, 0.45f};
 
-    BottomButton(card, "Play Again", "Play again", -54, {156, 44}, Orange, [] { C()->DisplayUIGame(); });
-    BottomButton(card, "Home", "Home", 82, {96, 44}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    Button* play =
+        BottomButton(card, "Play Again", "Play again", -54, {156, 44}, Orange, [] { C()->DisplayUIGame(); });
+    Button* home = BottomButton(card, "Home", "Home", 82, {96, 44}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    SceneObject* screenObject = card->Parent()->Parent();
+    screenObject->AddComponent<GameOverLayout>(
+        GameOverLayout::Rects{Ref<RectTransform>(RectOf(card->Parent())), Ref<RectTransform>(scoreRect),
+                              Ref<RectTransform>(bestRect), Ref<RectTransform>(box),
+                              Ref<RectTransform>(RectOf(&play->GetSceneObject())),
+                              Ref<RectTransform>(RectOf(&home->GetSceneObject()))});
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 namespace {
 struct Shape {
     int Width, Height;
+    bool InRange = false; // between 4:3 and 21:9
 };
 
 std::vector<Shape> Shapes() {
@@ -21,8 +22,8 @@ std::vector<Shape> Shapes() {
     for (float r : ratios) {
         int shortSide = 720;
         int longSide = static_cast<int>(shortSide * r + 0.5f);
-        shapes.push_back({shortSide, longSide});
-        shapes.push_back({longSide, shortSide});
+        shapes.push_back({shortSide, longSide, true});
+        shapes.push_back({longSide, shortSide, true});
     }
     for (Shape s : {Shape{450, 1000}, Shape{1000, 450}, Shape{768, 1024}, Shape{1024, 768}, Shape{300, 1000},
                     Shape{1600, 400}, Shape{360, 640}}) {
@@ -84,6 +85,9 @@ TEST_F(UILayoutFitTest, EveryScreenFitsEveryShape) {
             SCOPED_TRACE(card.Parent()->Parent()->Name());
             Box b = ScreenBox(RectOf(&card));
             const float margin = 10.0f * unit;
+            if (shape.InRange) {
+                EXPECT_GE(fit->FitScale(), 0.75f); // shrunk, but still readable
+            }
             EXPECT_GE(b.Min.x, margin);
             EXPECT_GE(b.Min.y, margin);
             EXPECT_LE(b.Max.x, static_cast<float>(shape.Width) - margin);
