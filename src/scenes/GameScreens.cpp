@@ -601,11 +601,11 @@ HudViews BuildScreens(Engine&) {
 
     // The rewarded-video coins control, a gold coin at the top right over the menus, small
     // enough to stay clear of every card: the HUD hides it while it is shown.
-    RectTransform* rewardRect =
-        RectTransform::Create("Reward Video Coins", canvas, {1, 1}, {1, 1}, {-32, -32}, {48, 48});
+    RectTransform* rewardRect = RectTransform::Create("Reward Video Ad Currency Button", canvas, {1, 1},
+                                                      {1, 1}, {-32, -32}, {48, 48});
     SceneObject* reward = &rewardRect->GetSceneObject();
     Button* rewardButton =
-        MakeButton(reward, "Reward Video Coins Button", "Free", {0, 0}, {48, 48}, Gold, [] {
+        MakeButton(reward, "Reward Video Ad Currency Caption", "Free", {0, 0}, {48, 48}, Gold, [] {
             if (UIConfirm* confirm = C()->UIConfirm()) {
                 confirm->RewardBasedVideoAdCurrency();
             }
@@ -613,7 +613,7 @@ HudViews BuildScreens(Engine&) {
     if (Text* caption = rewardButton->GetSceneObject().GetComponentInChildren<Text>(true)) {
         caption->SetColor(Brown); // dark on the gold coin
     }
-    s.Game->SetRewardVideoControl(reward);
+    s.Game->SetRewardBasedVideoAdCurrencyButtonObject(reward);
 
     // The dialogs are last: drawn over every other screen. Their titles are written when a
     // question is set up, so they shrink to fit whatever is asked.

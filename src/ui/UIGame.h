@@ -27,8 +27,10 @@ public:
     void SetParts(const Parts& parts);
     void SetPauseButton(Button* b) { _pauseButton = Ref<Button>(b); }
     // The control that offers coins for a rewarded video: visible while the HUD is not.
-    void SetRewardVideoControl(SceneObject* control);
-    SceneObject* RewardVideoControl() const { return _rewardBasedVideoAdCurrencyButtonObject.Get(); }
+    void SetRewardBasedVideoAdCurrencyButtonObject(SceneObject* control);
+    SceneObject* RewardBasedVideoAdCurrencyButtonObject() const {
+        return _rewardBasedVideoAdCurrencyButtonObject.Get();
+    }
 
     void Awake() override;
     void Display(bool bg) override;

@@ -78,7 +78,7 @@ void UIGame::SetParts(const Parts& parts) {
     CaptureParts();
 }
 
-void UIGame::SetRewardVideoControl(SceneObject* control) {
+void UIGame::SetRewardBasedVideoAdCurrencyButtonObject(SceneObject* control) {
     _rewardBasedVideoAdCurrencyButtonObject = Ref<SceneObject>(control);
     if (control) {
         control->SetActive(true);

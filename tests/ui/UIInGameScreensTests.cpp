@@ -155,7 +155,7 @@ TEST_F(InGameScreensTest, TheMissionLineFollowsTheCountAndACompletedMissionIsOff
     // rewarded-video coins control while it is up.
     EXPECT_THAT(ads,
                 ::testing::ElementsAre("DisplayBanner", "UpdateCrossPromotionGame", "HideCrossPromotion"));
-    EXPECT_FALSE(Screens().UIGame()->RewardVideoControl()->ActiveSelf());
+    EXPECT_FALSE(Screens().UIGame()->RewardBasedVideoAdCurrencyButtonObject()->ActiveSelf());
     const MissionData* mission = MissionController::Instance->CurrentMissionData();
     ASSERT_NE(mission, nullptr);
     EXPECT_EQ(Label("UI Game", "Mission Content")->GetText(), mission->Content);

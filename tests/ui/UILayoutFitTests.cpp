@@ -70,8 +70,8 @@ TEST_F(UILayoutFitTest, EveryScreenFitsEveryShape) {
         const float unit = canvas->ScaleFactor();
         // The rewarded-video coins control, over the menus at the top right, stays on the
         // canvas and clear of every menu card.
-        Box reward =
-            ScreenBox(RectOf(SceneObject::Find("UI Controller")->FindInChildren("Reward Video Coins")));
+        Box reward = ScreenBox(
+            RectOf(SceneObject::Find("UI Controller")->FindInChildren("Reward Video Ad Currency Button")));
         EXPECT_GE(reward.Min.x, 0.0f);
         EXPECT_LE(reward.Max.x, static_cast<float>(shape.Width));
         EXPECT_LE(reward.Max.y, static_cast<float>(shape.Height));
