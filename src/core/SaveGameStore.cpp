@@ -215,7 +215,9 @@ void SaveGameStore::Load(bool eraseWhenUnusable) {
         Debug::LogWarning("SaveGameController - defaults used for: " + JoinProblems(result->Problems));
     }
     _saveGameData = std::move(result->Data);
-    if (!result->DigestMatches) {
+    if (result->DigestMatches) {
+        SyncBackup(*text);
+    } else {
         _hacked = true;
         std::string why = result->Edits.empty() ? "" : " (" + JoinProblems(result->Edits) + ")";
         Debug::LogWarning("SaveGameController - the save file was changed outside the game" + why +
@@ -258,6 +260,22 @@ bool SaveGameStore::RecoverFromBackup(bool mainIsRegularFile, const std::string*
     _saveGameData = std::move(result->Data);
     ApplyVersion();
     return true;
+}
+
+// A crash between writing the file and its backup leaves the backup one save behind. The
+// file is valid, so it becomes the backup now: what this launch starts from survives a
+// damage of the file before the next save.
+void SaveGameStore::SyncBackup(const std::string& text) {
+    const std::string backup = BackupPath();
+    if (KindOf(backup) == PathKind::RegularFile && ReadSaveText(backup) == text) {
+        return;
+    }
+    if (KindOf(backup) == PathKind::Other) {
+        MoveAside(backup);
+    }
+    if (!Storage::WriteAllTextAtomic(backup, text)) {
+        Debug::LogWarning("SaveGameController - cannot write " + backup);
+    }
 }
 
 void SaveGameStore::ApplyVersion() {

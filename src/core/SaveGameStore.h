@@ -26,7 +26,9 @@
 //     backup's text replaces it in one rename (after the damaged text was copied aside),
 //     so there is no moment without a save file; without a valid backup, a new game.
 //     A torn or damaged file therefore costs at most the last save, not the progress;
-//   - a JSON object: read member by member (see SaveGameFile::Read). If its digest does
+//   - a JSON object: read member by member (see SaveGameFile::Read). A valid file that
+//     differs from its backup (a crash came between the two writes) is copied to the
+//     backup, so what the launch starts from is kept twice. If its digest does
 //     not match, or a member is doubled or follows the digest, the record is still used
 //     but Hacked is set for the rest of the launch: no save writes anything, and the
 //     file and its backup stay as they are, so putting the file back as it was clears
@@ -81,6 +83,7 @@ private:
     void Load(bool eraseWhenUnusable);
     void NewGame(bool eraseWhenUnusable);
     bool RecoverFromBackup(bool mainIsRegularFile, const std::string* damagedText);
+    void SyncBackup(const std::string& text);
     void ApplyVersion();
 
     bool _hacked = false;
