@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
+#include "platform/StorageWriter.h"
 #include "platform/Time.h"
 
 #include <filesystem>
@@ -72,6 +73,8 @@ protected:
     }
     ~Harness() override {
         engine.Clear();
+        // No write of this test may land in (or report into) the next one.
+        StorageWriter::Shared().Flush();
         std::error_code ec;
         std::filesystem::remove_all(_dataDir, ec);
     }
