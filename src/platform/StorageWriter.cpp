@@ -159,11 +159,13 @@ void StorageWriter::Run() {
 }
 
 void StorageWriter::Flush() {
-    {
-        std::unique_lock lock(_mutex);
-        _idle.wait(lock, [this] { return _pending.empty() && !_busy; });
-    }
+    WaitUntilIdle();
     DeliverCompletions();
+}
+
+void StorageWriter::WaitUntilIdle() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _pending.empty() && !_busy; });
 }
 
 void StorageWriter::DeliverCompletions() {

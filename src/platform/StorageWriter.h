@@ -52,6 +52,8 @@ public:
     void Write(std::string path, std::vector<std::string> copies, std::string text, Done done = {});
     // Waits until every request so far is written (or failed), then delivers the results.
     void Flush();
+    // Only the wait: the results stay for the next delivery.
+    void WaitUntilIdle();
     // Delivers the results of finished requests (main thread). Cheap when there are none.
     void DeliverCompletions();
     // Flushes and ends the thread; the next Write starts a new one. For a process that is

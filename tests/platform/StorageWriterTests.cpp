@@ -48,18 +48,15 @@ TEST_F(StorageWriterTest, AWaitingTextIsReplacedByANewerOne) {
     EXPECT_LE(reports, 100);
 }
 
-TEST_F(StorageWriterTest, TheEngineDeliversFinishedWritesOncePerFrame) {
+TEST_F(StorageWriterTest, TheEngineDeliversFinishedWritesAtTheStartOfAFrame) {
     const std::string target = DataDir() + "/c.txt";
     bool done = false;
     StorageWriter::Shared().Write(target, {}, "three", [&](const auto& r) { done = r.Ok; });
-    for (int i = 0; i < 2000 && !done; ++i) {
-        Step();
-        if (!done) {
-            std::this_thread::yield();
-        }
-    }
-    EXPECT_TRUE(done);
+    StorageWriter::Shared().WaitUntilIdle();
+    EXPECT_FALSE(done); // written, but not yet told: only the main thread tells
     EXPECT_EQ(Storage::ReadAllText(target), "three");
+    Step();
+    EXPECT_TRUE(done);
 }
 
 } // namespace
