@@ -165,7 +165,9 @@ void SaveGameStore::Load(bool eraseWhenUnusable) {
     // A write that a crash interrupted: the file it was meant for is intact.
     for (const std::string& temp :
          {StorageWriter::TemporaryPath(path), StorageWriter::TemporaryPath(BackupPath())}) {
-        if (KindOf(temp) == PathKind::RegularFile && Storage::Remove(temp)) {
+        // Whatever stands there (a link or a folder would block every later write).
+        std::error_code ec;
+        if (KindOf(temp) != PathKind::Missing && fs::remove_all(temp, ec) > 0) {
             Debug::Log("SaveGameController - removed the unfinished write " + temp);
         }
     }

@@ -365,11 +365,16 @@ TEST_F(SaveGameStoreTest, AMissingFileWithAValidBackupRestoresTheBackup) {
 TEST_F(SaveGameStoreTest, LeftoverTemporaryFilesAreRemovedAtLoad) {
     const std::string saved = SaveProgress(77);
     Write(MainPath() + ".tmp", saved.substr(0, 100));
-    Write(BackupPath() + ".tmp", "");
+    fs::create_symlink("/nonexistent", BackupPath() + ".tmp"); // would block the backup's writes
     SaveGameStore store;
     store.LoadGame();
     EXPECT_EQ(store.SaveGameData().Coin, 77);
     EXPECT_THAT(Files(), ::testing::ElementsAre("GameData.dat", "GameData.dat.bak"));
+    store.SaveGameData().Coin = 78;
+    store.SaveGame();
+    store.Flush();
+    EXPECT_EQ(store.Writes().Failed, 0);
+    EXPECT_EQ(Read(MainPath()), Read(BackupPath()));
 }
 
 // Saves come faster than the disk: the main thread never waits, only the newest text
