@@ -15,9 +15,10 @@ std::string Reason(const char* step) {
 
 // Flushes the folder that holds `path`, so that a rename in it is durable.
 bool SyncFolder(const std::string& path, std::string* error) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (folder.empty()) {
-        folder = ".";
+        std::error_code ec;
+        folder = std::filesystem::current_path(ec);
     }
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
