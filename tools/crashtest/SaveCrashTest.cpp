@@ -197,7 +197,10 @@ Report Run(const Options& options) {
             ++report.Truncations;
         }
         const bool duringLoad = chance(random) < options.KillDuringLoadChance;
-        const int linesBeforeKill = duringLoad ? 1 : std::uniform_int_distribution<int>(2, 40)(random);
+        const int linesBeforeKill =
+            duringLoad
+                ? 1
+                : std::uniform_int_distribution<int>(2, std::max(2, options.MaxStepsBeforeKill))(random);
         // A load takes a few milliseconds at most (two durable writes when it recovers).
         const int delay = std::uniform_int_distribution<int>(0, duringLoad ? options.MaxDelayMicros / 3
                                                                            : options.MaxDelayMicros)(random);

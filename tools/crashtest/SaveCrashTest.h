@@ -29,6 +29,9 @@ struct Options {
     double TruncateChance = 0.5;
     // Chance that the kill lands while the driver loads (and so recovers).
     double KillDuringLoadChance = 0.3;
+    // A kill while saving comes after a random number of the driver's steps (lines), at
+    // most this many.
+    int MaxStepsBeforeKill = 40;
     // Longest random wait after the chosen step before the kill, in microseconds.
     int MaxDelayMicros = 3000;
 };
