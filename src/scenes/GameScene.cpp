@@ -142,6 +142,8 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     const std::string data = DataAssetLoader::DataFolder();
     auto audio = std::make_shared<AudioWiring>();
     GameController* gameController = nullptr;
+    WorldController* worldController = nullptr;
+    PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
     SetUpWorldCanvas(worldCanvas);
@@ -183,22 +185,31 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
         {nullptr,
-         [world](SceneObject*) {
-             PlayerController* player = BuildGameWorld(world);
+         [world, &player](SceneObject*) {
+             player = BuildGameWorld(world);
              if (player) {
                  player->GetSceneObject().AddComponent<TestPoolWorldUI>();
              }
          }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
-         [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
+         [&](SceneObject* o) {
+             worldController = o->AddComponent<WorldController>(WorldSettings(world, worldCanvas));
+         }},
         // UIController (A) with its screens.
         {nullptr,
-         [&gameController](SceneObject*) {
+         [&gameController, &worldController, &player](SceneObject*) {
              HudViews views = BuildScreens(Engine::Current());
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
                  gameController->AddCoinView(views.MissionCoin);
+             }
+             // The HUD's parts the state machine and the player drive.
+             if (worldController) {
+                 worldController->SetHudObjects(views.ScoreTextObject, views.HeartContainerObject);
+             }
+             if (player) {
+                 player->SetHearts(views.Hearts, views.HeartAnimators);
              }
          }},
         // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after

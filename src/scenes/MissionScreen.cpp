@@ -11,6 +11,7 @@
 #include "progression/Mission.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIController.h"
+#include "ui/UIFit.h"
 #include "ui/UIFitInParent.h"
 #include "ui/UIMission.h"
 #include "ui/UIScreens.h"
@@ -34,6 +35,8 @@ constexpr Color Leaf{0.25f, 0.52f, 0.20f, 1.0f};
 constexpr Mission::CoinAnimationType ClaimAnimation = Mission::CoinAnimationType::SlideToCoinIcon;
 constexpr float ClaimAnimationDuration = 0.4f;
 constexpr float RowHeight = 64.0f;
+// The top-right corner the rewarded-video control covers over the menus, with a margin.
+constexpr glm::vec2 RewardControlCorner{64.0f, 64.0f};
 
 std::string Css(const Color& c) {
     char buf[16];
@@ -166,14 +169,21 @@ UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
     SceneObject* screenObject = &screen->GetSceneObject();
     RectTransform* panelRect =
         RectTransform::Create("Panel", screenObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 440});
-    SceneObject* panel = &panelRect->GetSceneObject();
-    panel->AddComponent<UIFitInParent>(glm::vec2(320.0f, 460.0f), 12.0f);
+    // The panel (moved by the transitions) takes the room the canvas has, up to its
+    // designed size, so a short landscape screen shows fewer rows rather than smaller ones;
+    // its card carries the look and the shared fit, which then never needs to shrink it.
+    panelRect->GetSceneObject().AddComponent<UIFitInParent>(glm::vec2(320.0f, 460.0f), 12.0f,
+                                                            RewardControlCorner);
+    SceneObject* panel =
+        &RectTransform::CreateStretched("Card", &panelRect->GetSceneObject())->GetSceneObject();
     panel->AddComponent<Image>()->SetSprite(Card("panel", Cream, 10.0f));
+    panel->AddComponent<UIPanelFit>();
 
     RectTransform* title = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -24}, {-28, 40});
     Text* titleText =
         Label(&title->GetSceneObject(), "Label", "Missions", 24.0f, Brown, TextAnchor::MiddleLeft);
     titleText->SetFont("comfortaa");
+    titleText->GetSceneObject().AddComponent<UITextFit>();
 
     // The coin counter at the top right, drawn over the rows while the screen is shown.
     RectTransform* coins = RectTransform::Create("Coin Counter", panel, {1, 1}, {1, 1}, {-48, -24}, {78, 28});
@@ -188,7 +198,7 @@ UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
 
     // The list: a masked viewport between the title and the back button.
     RectTransform* view =
-        RectTransform::Create("Mission Scroll View", panel, {0, 0}, {1, 1}, {0, 3}, {-20, -94});
+        RectTransform::Create("Mission Scroll View", panel, {0, 0}, {1, 1}, {0, 6}, {-20, -100});
     view->GetSceneObject().AddComponent<Image>()->SetColor({0.30f, 0.19f, 0.11f, 0.08f});
     view->GetSceneObject().AddComponent<RectMask>();
     auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
@@ -214,7 +224,7 @@ UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
                      [topRef, bottomRef](SceneObject& row) { BuildRow(row, topRef, bottomRef); }),
         &content->GetSceneObject(), "Mission (1)");
 
-    RectTransform* back = RectTransform::Create("Back", panel, {0.5f, 0}, {0.5f, 0}, {0, 26}, {130, 36});
+    RectTransform* back = RectTransform::Create("Back", panel, {0.5f, 0}, {0.5f, 0}, {0, 32}, {130, 36});
     back->GetSceneObject().AddComponent<Image>()->SetSprite(Card("back", Meadow, 50.0f));
     back->GetSceneObject().AddComponent<Button>()->OnClick.AddListener([] {
         if (UIController* ui = UIController::Instance.Get()) {

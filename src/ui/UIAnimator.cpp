@@ -71,8 +71,8 @@ void UIAnimator::DisplayAnimation() {
     if (!panel) {
         return;
     }
-    // A show that starts while the last hide (or show) still plays replaces it, and the
-    // other way round: otherwise the older tween would finish after the newer one.
+    // A transition still running would fight this one and, being longer, win: a show
+    // just before a quick hide would leave the screen up. The newest transition rules.
     TweenManager::Get().Kill(panel);
     panel->SetLocalScale({1.0f, 1.0f, 1.0f});
     auto slideIn = [&](glm::vec3 from) {
@@ -107,7 +107,7 @@ void UIAnimator::DisplayAnimation() {
 
 void UIAnimator::HideAnimation() {
     if (RectTransform* panel = _uiRect.Get()) {
-        TweenManager::Get().Kill(panel);
+        TweenManager::Get().Kill(panel); // the newest transition rules (see DisplayAnimation)
     }
     switch (HideAnimationKind) {
     case HideAnimationType::CenterToTop:
@@ -159,6 +159,7 @@ void UIAnimator::HideBackgroundAnimation() {
 void UIAnimator::DisplayUI() {
     _uiRect = Ref<RectTransform>(FindPanel());
     if (RectTransform* panel = _uiRect.Get()) {
+        TweenManager::Get().Kill(panel);
         panel->SetAnchoredPosition3D({0.0f, 0.0f, 0.0f});
     }
 }
@@ -166,6 +167,7 @@ void UIAnimator::DisplayUI() {
 void UIAnimator::HideUI() {
     _uiRect = Ref<RectTransform>(FindPanel());
     if (RectTransform* panel = _uiRect.Get()) {
+        TweenManager::Get().Kill(panel);
         panel->SetAnchoredPosition({0.0f, -Away});
     }
 }

@@ -115,6 +115,10 @@ TEST_F(MissionScreenTest, EachRewardAnimationEndsOnTimeWithTheCountersAtTheNewTo
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "animation " << static_cast<int>(c.Type) << ", reward " << c.Reward);
+        // The row at the top of the list, inside the claim band (rows are 64 apart plus 6).
+        RectTransform* content = Screen().MissionScrollRect()->Content();
+        content->SetAnchoredPosition({content->AnchoredPosition().x, 70.0f * static_cast<float>(row)});
+        Step();
         Data(row).RewardAmount = c.Reward;
         Row(row).SetAnimation(c.Type, 0.4f);
         const int total = Record().Coin + c.Reward;
