@@ -7,6 +7,7 @@
 #include "core/SaveGameStore.h"
 #include "diagnostics/Debug.h"
 #include "platform/Engine.h"
+#include "platform/StorageWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Engine engine; // the log facade looks for its file in the running scene
     fuzz::DataFolder();
+    StorageWriter::Shared().Flush(); // nothing of the last input may land in this one
     fuzz::ClearDataFolder();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\0');
@@ -36,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto fileBefore = Storage::ReadAllText(SaveGameStore::FilePath());
     const bool saved = first.SaveGame();
     FUZZ_CHECK(saved != hacked);
+    StorageWriter::Shared().Flush();
     if (hacked) {
         FUZZ_CHECK(Storage::ReadAllText(SaveGameStore::FilePath()) == fileBefore);
     }
