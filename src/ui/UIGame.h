@@ -10,6 +10,11 @@ public:
     void Display(bool bg) override;
     void Hide(bool bg) override;
     void SetPauseButton(Button* b) { _pauseButton = Ref<Button>(b); }
+    // The control that offers coins for a rewarded video: visible whenever the HUD is not.
+    void SetRewardBasedVideoAdCurrencyButtonObject(SceneObject* o) {
+        _rewardBasedVideoAdCurrencyButtonObject = Ref<SceneObject>(o);
+    }
+    void Awake() override;
     void SetPauseButtonInteractableState(bool state);
     // Fills the mission line from the mission controller and the mission table.
     virtual void UpdateMissionInfo() {}
@@ -17,5 +22,7 @@ public:
     virtual void FlairMissionInfo() {}
 
 private:
+    void ShowRewardBasedVideoAdCurrencyButton(bool shown);
     Ref<Button> _pauseButton;
+    Ref<SceneObject> _rewardBasedVideoAdCurrencyButtonObject;
 };

@@ -1,5 +1,6 @@
 #include "ui/UIScreens.h"
 
+#include "ads/AdController.h"
 #include "audio/AudioController.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
@@ -65,17 +66,34 @@ void UIGame::Display(bool bg) {
     if (WorldController* world = WorldController::Instance.Get()) {
         world->StartGame();
     }
-    // SEAM(AdController): hide the rewarded-video coins control.
+    ShowRewardBasedVideoAdCurrencyButton(false);
     if (MissionController* missions = MissionController::Instance.Get()) {
         missions->ResetMissionCompleteDuringGameplay();
     }
-    // SEAM(missions on the HUD, AdController, UIMarketingController): UpdateMissionInfo, show
-    // the banner, draw a new cross-promotion game and hide its button.
+    // SEAM(missions on the HUD): UpdateMissionInfo.
+    if (AdController* ads = AdController::Instance.Get()) {
+        ads->DisplayBanner();
+    }
+    // SEAM(UIMarketingController): draw a new cross-promotion game and hide its button.
 }
 
 void UIGame::Hide(bool bg) {
     ContractHide(bg);
-    // SEAM(AdController): HideBanner; show the rewarded-video coins control.
+    if (AdController* ads = AdController::Instance.Get()) {
+        ads->HideBanner();
+    }
+    ShowRewardBasedVideoAdCurrencyButton(true);
+}
+
+void UIGame::Awake() {
+    UIScreen::Awake();
+    ShowRewardBasedVideoAdCurrencyButton(true);
+}
+
+void UIGame::ShowRewardBasedVideoAdCurrencyButton(bool shown) {
+    if (SceneObject* o = _rewardBasedVideoAdCurrencyButtonObject.Get()) {
+        o->SetActive(shown);
+    }
 }
 
 void UIGame::SetPauseButtonInteractableState(bool state) {
@@ -123,7 +141,21 @@ void UIOptions::Hide(bool bg) {
 }
 
 void UIOptions::UpdateGameUI() {
-    // The option switches arrive with the options screen's contents.
+    // The music and effects steps; the switches' pictures and sliders come with the
+    // screen's contents.
+    SaveGameController* save = SaveGameController::Instance.Get();
+    AudioController* audio = AudioController::Instance();
+    if (!save || !audio) {
+        return;
+    }
+    const SaveGameData& d = save->SaveGameData();
+    if (_uiOptionsType == UIOptionsType::Image) {
+        audio->SetBackgroundMusicVolume(d.BackgroundMusicEnabled ? 1.0f : 0.0f);
+        audio->SetSoundEffectsVolume(d.SoundEffectsEnabled ? 1.0f : 0.0f);
+    } else {
+        audio->SetBackgroundMusicVolume(d.BackgroundMusicVolume);
+        audio->SetSoundEffectsVolume(d.SoundEffectsVolume);
+    }
 }
 
 void UIPause::Display(bool bg) {
@@ -134,7 +166,9 @@ void UIPause::Display(bool bg) {
     if (GameController* game = GameController::Instance.Get()) {
         game->PauseGame(); // time scale 0
     }
-    // SEAM(AdController): CheckInternetConnectionAndRequest.
+    if (AdController* ads = AdController::Instance.Get()) {
+        ads->CheckInternetConnectionAndRequest(); // reload a missing interstitial or video
+    }
 }
 
 void UIPause::Hide(bool bg) {
@@ -146,8 +180,15 @@ void UIPause::Hide(bool bg) {
 
 void UIGameOver::Display(bool bg) {
     ContractDisplay(bg);
-    // SEAM(GameController, MissionController, AdController): scores, the mission claim
-    // question, interstitial and banner.
+    // SEAM(GameController, MissionController): scores and the mission claim question.
+    // The ads, in this order: reload what is missing, then the interstitial (at most once
+    // per block of game time) with the banner hidden, then the banner again.
+    if (AdController* ads = AdController::Instance.Get()) {
+        ads->CheckInternetConnectionAndRequest();
+        ads->HideBanner();
+        ads->DisplayInterstitial();
+        ads->DisplayBanner();
+    }
 }
 
 void UIGameOver::Hide(bool bg) {
@@ -155,7 +196,9 @@ void UIGameOver::Hide(bool bg) {
     if (GameController* game = GameController::Instance.Get()) {
         game->ResumeGame();
     }
-    // SEAM(AdController): HideBanner.
+    if (AdController* ads = AdController::Instance.Get()) {
+        ads->HideBanner();
+    }
 }
 
 void UITutorial::Display(bool) {

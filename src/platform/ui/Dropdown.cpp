@@ -81,6 +81,7 @@ void Dropdown::Show() {
             if (Dropdown* d = me.Get()) {
                 d->SetValue(index);
                 d->Hide();
+                d->OnItemChosen.Invoke(index);
             }
         });
         RectTransform* label = RectTransform::CreateStretched("Label", &item->GetSceneObject());

@@ -13,6 +13,9 @@ class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     std::vector<std::string> Options;
     UIEvent<int> OnValueChanged;
+    // Every choice from the list, also of the option already chosen (a form that must
+    // know the player has answered listens here).
+    UIEvent<int> OnItemChosen;
     // Look of the list.
     float ItemHeight = 40.0f;
     Color ListColor{1.0f, 0.97f, 0.9f, 1.0f};
