@@ -245,6 +245,7 @@ void AdController::RequestRewardBasedVideo() {
 void AdController::ShowCustomBanner() {
     if (SceneObject* custom = _customBannerAdvertisementObject.Get()) {
         custom->SetActive(true);
+        AdsService::Get().TraceGameBanner("custom", true);
     }
 }
 
@@ -254,16 +255,21 @@ void AdController::HideCustomBanner() {
     }
 }
 
+void AdController::ShowPlaceholderBanner(bool shown) {
+    SceneObject* placeholder = _noWifiBannerAdvertisementObject.Get();
+    if (placeholder && placeholder->ActiveSelf() != shown) {
+        placeholder->SetActive(shown);
+        AdsService::Get().TraceGameBanner("placeholder", shown);
+    }
+}
+
 void AdController::DisplayBanner() {
     if (!_admobBannerAd) {
         Debug::LogError(BannerDisabledError);
         return;
     }
-    SceneObject* placeholder = _noWifiBannerAdvertisementObject.Get();
     if (InternetAvailable()) {
-        if (placeholder) {
-            placeholder->SetActive(false);
-        }
+        ShowPlaceholderBanner(false);
         if (_customAdInitialized) {
             ShowCustomBanner();
             _customAdDisplaying = true;
@@ -274,18 +280,14 @@ void AdController::DisplayBanner() {
             return;
         }
     }
-    if (placeholder) {
-        placeholder->SetActive(true);
-    }
+    ShowPlaceholderBanner(true);
 }
 
 void AdController::HideBanner() {
     if (!_admobBannerAd) {
         return;
     }
-    if (SceneObject* placeholder = _noWifiBannerAdvertisementObject.Get()) {
-        placeholder->SetActive(false);
-    }
+    ShowPlaceholderBanner(false);
     if (_customAdInitialized) {
         HideCustomBanner();
         _customAdDisplaying = false;
@@ -296,9 +298,7 @@ void AdController::HideBanner() {
 }
 
 void AdController::HideAllAds() {
-    if (SceneObject* placeholder = _noWifiBannerAdvertisementObject.Get()) {
-        placeholder->SetActive(false);
-    }
+    ShowPlaceholderBanner(false);
     if (_customAdInitialized) {
         HideCustomBanner();
         _customAdDisplaying = false; // nothing custom is on screen any more

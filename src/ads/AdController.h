@@ -127,6 +127,7 @@ private:
     // banner itself, and until then a custom page is never initialised.
     void ShowCustomBanner();
     void HideCustomBanner();
+    void ShowPlaceholderBanner(bool shown);
 
     void HandleBannerLoaded() {}
     void HandleBannerOpened() {}

@@ -374,6 +374,17 @@ void AdsService::TraceCall(const char* call, const AdObject* ad, const std::stri
     Trace(line.dump());
 }
 
+void AdsService::TraceGameBanner(const char* kind, bool shown) {
+    if (_options.TracePath.empty() || _impl->TraceFailed) {
+        return;
+    }
+    nlohmann::ordered_json line;
+    line["t"] = Time::GameTime();
+    line["call"] = shown ? "show" : "hide";
+    line["kind"] = kind;
+    Trace(line.dump());
+}
+
 void AdsService::Initialize(std::function<void()> onComplete) {
     TraceCall("initialize", nullptr);
     EnsureOverlay();

@@ -193,6 +193,10 @@ public:
     // The close button of the full-screen ad.
     void CloseFullScreen();
 
+    // The game's own banners are not the service's, but a run's trace should show every
+    // banner: the game reports their show and hide here ("placeholder", "custom").
+    void TraceGameBanner(const char* kind, bool shown);
+
     // Drops every ad and pending event and closes the trace (tests, between runs).
     void ResetForTests();
 

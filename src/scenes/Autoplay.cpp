@@ -1,7 +1,9 @@
 #include "scenes/Autoplay.h"
 
+#include "ads/UIPrivacyController.h"
 #include "core/WorldController.h"
 #include "input/TessikJoystick.h"
+#include "platform/AdsService.h"
 #include "platform/Input.h"
 #include "ui/UIController.h"
 
@@ -14,6 +16,22 @@ void Autoplay::BeforeFrame(float dt) {
         return;
     }
     UIController::UIType active = screens->ActiveUI();
+    if (AdsService::Get().FullScreenShowing()) {
+        // A full-screen ad: wait for its close button, then close it, as a player would.
+        if (AdsService::Get().FullScreenCloseAvailable()) {
+            AdsService::Get().CloseFullScreen();
+        }
+        return;
+    }
+    if (active == UIController::UIType::Privacy) {
+        // The age gate: an adult's birth date, entered the way the form takes it.
+        _menuTime += dt;
+        if (_menuTime > 1.0f) {
+            _menuTime = 0.0f;
+            EnterAdultBirthDate();
+        }
+        return;
+    }
     if (active == UIController::UIType::MainMenu || active == UIController::UIType::GameOver) {
         if (_holding) {
             Input::FeedMouseButton(0, false);
@@ -46,6 +64,29 @@ void Autoplay::BeforeFrame(float dt) {
     if (!_holding) {
         Input::FeedMouseButton(0, true);
         _holding = true;
+    }
+}
+
+void Autoplay::EnterAdultBirthDate() {
+    UIPrivacyController* gate = UIPrivacyController::Instance.Get();
+    if (!gate) {
+        return;
+    }
+    const UIPrivacyController::Layout& form = gate->ShownLayout();
+    if (Dropdown* month = form.MonthDropdown.Get()) {
+        month->SetValue(4); // May
+        month->OnItemChosen.Invoke(4);
+    }
+    if (InputField* day = form.DayInputField.Get()) {
+        day->SetText("17");
+        day->OnEndEdit.Invoke(day->GetText());
+    }
+    if (InputField* year = form.YearInputField.Get()) {
+        year->SetText("1990");
+        year->OnEndEdit.Invoke(year->GetText());
+    }
+    if (Button* submit = form.SubmitButton.Get(); submit && submit->IsInteractable()) {
+        submit->OnClick.Invoke();
     }
 }
 

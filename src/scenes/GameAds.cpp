@@ -182,10 +182,11 @@ UIPrivacyController::Layout BuildLayout(SceneObject* canvas, bool landscape,
     layout.MonthDropdown = Ref<Dropdown>(
         MakeMonthPicker(p, {formX, landscape ? 76.0f : 76.0f}, {landscape ? 200.0f : 210.0f, 38}, caption));
     layout.MonthText = Ref<Text>(caption);
-    layout.DayInputField = Ref<InputField>(MakeField(
-        p, "Day", "Day", {formX - 55.0f, landscape ? 30.0f : 26.0f}, {landscape ? 86.0f : 94.0f, 38}));
+    layout.DayInputField = Ref<InputField>(
+        MakeField(p, "Day", "Day", {formX - (landscape ? 55.0f : 62.0f), landscape ? 30.0f : 26.0f},
+                  {landscape ? 86.0f : 88.0f, 38}));
     layout.YearInputField = Ref<InputField>(MakeField(
-        p, "Year", "Year", {formX + 48.0f, landscape ? 30.0f : 26.0f}, {landscape ? 104.0f : 110.0f, 38}));
+        p, "Year", "Year", {formX + (landscape ? 48.0f : 52.0f), landscape ? 30.0f : 26.0f}, {104.0f, 38}));
     layout.PersonalDataToggle = Ref<Toggle>(
         MakeToggle(p, {formX - 86.0f, landscape ? -16.0f : -34.0f}, "Use my data to choose ads", 160.0f));
     layout.SubmitButton =
@@ -292,17 +293,16 @@ AdController* BuildAdController(SceneObject* object, const AdsSettingsFile& file
     return ads;
 }
 
-UIPrivacyController* BuildPrivacyScreen(SceneObject* object, const AdsSettingsFile& file) {
+UIPrivacyController* BuildPrivacyScreen(SceneObject* object, const AdsSettingsFile& file, UIController* ui,
+                                        SceneObject* canvas) {
     auto* gate = object->AddComponent<UIPrivacyController>();
     gate->SetPrivacyPolicyURL(file.PrivacyPolicyURL);
-    SceneObject* root = SceneObject::Find("UI Controller");
-    SceneObject* canvas = root ? root->FindInChildren("UI Canvas") : nullptr;
     if (!canvas) {
         Debug::LogError("GameAds - no screen canvas: the age gate has no layouts");
         return gate;
     }
     // The orientation the game is laid out for follows the window's shape.
-    if (UIController* ui = root->GetComponent<UIController>()) {
+    if (ui) {
         ui->SetDeviceOrientation(Input::ScreenWidth() > Input::ScreenHeight()
                                      ? UIController::DeviceOrientationType::Landscape
                                      : UIController::DeviceOrientationType::Portrait);
@@ -314,10 +314,7 @@ UIPrivacyController* BuildPrivacyScreen(SceneObject* object, const AdsSettingsFi
     return gate;
 }
 
-void BuildRewardVideoButton() {
-    SceneObject* root = SceneObject::Find("UI Controller");
-    SceneObject* canvas = root ? root->FindInChildren("UI Canvas") : nullptr;
-    UIController* ui = root ? root->GetComponent<UIController>() : nullptr;
+void BuildRewardVideoButton(UIController* ui, SceneObject* canvas) {
     if (!canvas || !ui) {
         return;
     }

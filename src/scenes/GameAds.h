@@ -7,6 +7,7 @@
 class AdController;
 class UIPrivacyController;
 class SceneObject;
+class UIController;
 
 struct AdsSettingsFile {
     std::string AndroidAdmobAppId, IOSAdmobAppId;
@@ -27,7 +28,8 @@ AdController* BuildAdController(SceneObject* object, const AdsSettingsFile& sett
 
 // The privacy screen's two layouts on the screen controller's canvas, and the controller
 // on `object`. Picks the screen controller's orientation from the window's shape.
-UIPrivacyController* BuildPrivacyScreen(SceneObject* object, const AdsSettingsFile& settings);
+UIPrivacyController* BuildPrivacyScreen(SceneObject* object, const AdsSettingsFile& settings,
+                                        UIController* ui, SceneObject* canvas);
 
 // The "free coins" control on the screen canvas: asks the rewarded-video question.
-void BuildRewardVideoButton();
+void BuildRewardVideoButton(UIController* ui, SceneObject* canvas);

@@ -153,6 +153,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     const std::string data = DataAssetLoader::DataFolder();
     auto audio = std::make_shared<AudioWiring>();
     GameController* gameController = nullptr;
+    HudViews screens;
     const GameController::Settings gameSettings = GameSettings();
     std::shared_ptr<const ShopItemAsset> shopItems;
     const AdsSettingsFile adsSettings = LoadAdsSettings(data + "/ads.json");
@@ -200,12 +201,12 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
         // UIController (A) with its screens.
         {nullptr,
-         [&gameController](SceneObject*) {
-             HudViews views = BuildScreens(Engine::Current());
+         [&](SceneObject*) {
+             screens = BuildScreens(Engine::Current());
              if (gameController) {
-                 gameController->SetViews(views.Coin, views.Score);
+                 gameController->SetViews(screens.Coin, screens.Score);
              }
-             BuildRewardVideoButton();
+             BuildRewardVideoButton(screens.Controller, screens.Canvas);
          }},
         {"Ad Controller",
          [&](SceneObject* o) {
@@ -216,7 +217,8 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
         // build type and silences the audio). Before the first frame it sets the scene up
         // (the stored sound settings, the first track, the ads) and opens the first screen,
         // or asks for the birth date first. DebugController (A) last.
-        {"UI Privacy Controller", [&](SceneObject* o) { BuildPrivacyScreen(o, adsSettings); }},
+        {"UI Privacy Controller",
+         [&](SceneObject* o) { BuildPrivacyScreen(o, adsSettings, screens.Controller, screens.Canvas); }},
     };
     for (const CreationStep& step : creationOrder) {
         if (step.ObjectName) {

@@ -4,6 +4,7 @@
 // builds them with BuildScreens; a scene of the screens alone serves the UI tests.
 #include "platform/Engine.h"
 
+class SceneObject;
 class UIController;
 class UIViewCoin;
 class UIViewScore;
@@ -12,6 +13,9 @@ class UIViewScore;
 struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
+    // The screen controller and its canvas, for the screens other builders add.
+    UIController* Controller = nullptr;
+    SceneObject* Canvas = nullptr;
 };
 
 const char* ScreensOnlySceneName();
