@@ -7,6 +7,7 @@
 #include "core/WorldController.h"
 #include "progression/MissionController.h"
 #include "ui/UIAnimator.h"
+#include "ui/UIConfirm.h"
 #include "ui/UIController.h"
 
 void PlayButtonClick() {
@@ -155,6 +156,18 @@ void UIOptions::UpdateGameUI() {
     } else {
         audio->SetBackgroundMusicVolume(d.BackgroundMusicVolume);
         audio->SetSoundEffectsVolume(d.SoundEffectsVolume);
+    }
+}
+
+void UIOptions::ConfirmEnableTutorial() {
+    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
+        c->UIConfirm()->EnableTutorial();
+    }
+}
+
+void UIOptions::ConfirmResetGame() {
+    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
+        c->UIConfirm()->ResetGame();
     }
 }
 

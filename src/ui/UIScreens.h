@@ -25,6 +25,9 @@ public:
     // The screen and the two volumes follow the save record again, without changing it:
     // at the scene's set-up (before the first sound) and after a reset.
     void UpdateGameUI();
+    // Buttons: ask whether to play the tutorial again, or to reset the game.
+    void ConfirmEnableTutorial();
+    void ConfirmResetGame();
 
 private:
     UIOptionsType _uiOptionsType = UIOptionsType::Default;
