@@ -121,16 +121,31 @@ public:
         RectTransform* sheet = RectTransform::CreateStretched("Ads Full Screen", &root);
         sheet->GetSceneObject().AddComponent<Image>()->SetColor({0.05f, 0.06f, 0.09f, 0.97f});
         _sheet = Ref<SceneObject>(&sheet->GetSceneObject());
-        Image* card = Panel(_sheet.Get(), "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {260, 200}, paper);
-        Panel(&card->GetSceneObject(), "Stripe", {0, 1}, {1, 1}, {0, -22}, {0, 44}, accent);
-        _title = Ref<Text>(OverlayLabel(&card->GetSceneObject(), "Title", "Test ad", 20, ink, {0, 1}, {1, 1},
-                                        {0, -22}, {-16, 40}));
+        // The card fills most of the screen, as a full-screen ad does.
+        RectTransform* cardRect = RectTransform::Create("Card", _sheet.Get(), {0.08f, 0.06f}, {0.92f, 0.84f});
+        cardRect->SetSizeDelta({0, 0});
+        cardRect->GetSceneObject().AddComponent<Image>()->SetColor(paper);
+        SceneObject* card = &cardRect->GetSceneObject();
+        Panel(card, "Stripe", {0, 1}, {1, 1}, {0, -30}, {0, 60}, accent);
+        _title =
+            Ref<Text>(OverlayLabel(card, "Title", "Test ad", 24, ink, {0, 1}, {1, 1}, {0, -30}, {-16, 50}));
         _title->SetBold(true);
-        OverlayLabel(&card->GetSceneObject(), "Body", "Meadow Tea\nbrewed slow, sipped happy", 16, ink,
-                     {0, 0}, {1, 1}, {0, -4}, {-24, -90});
-        _countdown = Ref<Text>(OverlayLabel(&card->GetSceneObject(), "Countdown", "", 15,
-                                            {0.35f, 0.36f, 0.40f, 1.0f}, {0, 0}, {1, 0}, {0, 26}, {-16, 30}));
-        Image* close = Panel(_sheet.Get(), "Close Button", {1, 1}, {1, 1}, {-34, -34}, {72, 40}, accent);
+        Panel(card, "Picture", {0.5f, 0.58f}, {0.5f, 0.58f}, {0, 0}, {100, 100}, {0.45f, 0.68f, 0.36f, 1.0f});
+        Panel(card, "Cup", {0.5f, 0.58f}, {0.5f, 0.58f}, {0, -6}, {50, 40}, paper);
+        OverlayLabel(card, "Body", "Meadow Tea\nbrewed slow, sipped happy", 20, ink, {0, 0.3f}, {1, 0.3f},
+                     {0, 0}, {-24, 60});
+        _countdown = Ref<Text>(OverlayLabel(card, "Countdown", "", 18, {0.35f, 0.36f, 0.40f, 1.0f}, {0, 0},
+                                            {1, 0}, {0, 46}, {-16, 30}));
+        // How much of the rewarded video has played.
+        Image* track =
+            Panel(card, "Progress", {0.1f, 0}, {0.9f, 0}, {0, 20}, {0, 10}, {0.85f, 0.84f, 0.80f, 1.0f});
+        Image* bar = Panel(&track->GetSceneObject(), "Bar", {0, 0}, {1, 1}, {0, 0}, {0, 0}, accent);
+        bar->Type = Image::ImageType::Filled;
+        bar->Method = Image::FillMethod::Horizontal;
+        bar->SetFillAmount(0.0f);
+        _progress = Ref<Image>(bar);
+        _progressTrack = Ref<SceneObject>(&track->GetSceneObject());
+        Image* close = Panel(_sheet.Get(), "Close Button", {1, 1}, {1, 1}, {-50, -32}, {80, 40}, accent);
         auto* closeButton = close->GetSceneObject().AddComponent<Button>();
         closeButton->OnClick.AddListener([] { AdsService::Get().CloseFullScreen(); });
         _close = Ref<SceneObject>(&close->GetSceneObject());
@@ -185,6 +200,12 @@ private:
                 _countdown->SetText(left > 0 ? "Close in " + std::to_string(left) + " s" : std::string());
             }
         }
+        if (_progressTrack->ActiveSelf() != rewarded) {
+            _progressTrack->SetActive(rewarded);
+        }
+        if (rewarded && limit > 0.0f) {
+            _progress->SetFillAmount(std::min(1.0f, service.FullScreenSeconds() / limit));
+        }
         const bool closable = service.FullScreenCloseAvailable();
         if (_close->ActiveSelf() != closable) {
             _close->SetActive(closable);
@@ -197,6 +218,8 @@ private:
     Ref<SceneObject> _close;
     Ref<Text> _title;
     Ref<Text> _countdown;
+    Ref<Image> _progress;
+    Ref<SceneObject> _progressTrack;
     int _shownSecond = -1;
 };
 

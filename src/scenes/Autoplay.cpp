@@ -1,5 +1,6 @@
 #include "scenes/Autoplay.h"
 
+#include "ads/AdController.h"
 #include "ads/UIPrivacyController.h"
 #include "core/WorldController.h"
 #include "input/InputController.h"
@@ -97,15 +98,48 @@ void Autoplay::EnterAdultBirthDate() {
 }
 
 bool IsKnownScreenName(const std::string& name) {
-    return name == "options" || name == "credits" || name == "shop" || name == "missions";
+    return name == "options" || name == "credits" || name == "shop" || name == "missions" ||
+           name == "banner" || name == "ads-banner" || name == "interstitial" || name == "rewarded";
 }
+
+namespace {
+// The ads, for screenshots: the game screen with the banner the game picks, the ads
+// service's own banner, an interstitial and a rewarded video, each once it has loaded.
+void ShowAd(UIController& screens, const std::string& name) {
+    AdController* ads = AdController::Instance.Get();
+    if (!ads || AdsService::Get().FullScreenShowing()) {
+        return;
+    }
+    static bool shown = false;
+    static int menuFrames = 0;
+    if (++menuFrames < 60) {
+        return; // let the menu finish opening
+    }
+    if (name == "banner") {
+        screens.DisplayUIGame();
+    } else if (name == "ads-banner") {
+        if (ads->BannerViewObject() && ads->BannerViewObject()->IsLoaded()) {
+            ads->BannerViewObject()->Show();
+        }
+    } else if (name == "interstitial") {
+        if (ads->InterstitialAdObject() && ads->InterstitialAdObject()->IsLoaded()) {
+            ads->DisplayInterstitial();
+        }
+    } else if (name == "rewarded" && !shown && ads->IsRewardBasedVideoAdLoaded()) {
+        shown = true;
+        ads->DisplayRewardBasedVideo();
+    }
+}
+} // namespace
 
 void OpenScreenFromMainMenu(const std::string& name) {
     UIController* screens = UIController::Instance.Get();
     if (!screens || screens->ActiveUI() != UIController::UIType::MainMenu) {
         return;
     }
-    if (name == "options") {
+    if (name == "banner" || name == "ads-banner" || name == "interstitial" || name == "rewarded") {
+        ShowAd(*screens, name);
+    } else if (name == "options") {
         screens->DisplayUIOptions();
     } else if (name == "credits") {
         screens->DisplayUICredits();

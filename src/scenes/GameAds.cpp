@@ -257,7 +257,12 @@ AdController* BuildAdController(SceneObject* object, const AdsSettingsFile& file
     RectTransform* placeholder = RectTransform::Create("No Wifi Banner Advertisement", canvas, {0.5f, 0},
                                                        {0.5f, 0}, {0, 0}, {320, 50}, {0.5f, 0});
     placeholder->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Meadow, 18.0f));
-    auto* button = placeholder->GetSceneObject().AddComponent<Button>();
+    // Its tap opens a page outside the game: not for players under thirteen, who see the
+    // strip without the link.
+    RectTransform* link = RectTransform::CreateStretched("Link", &placeholder->GetSceneObject());
+    link->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0});
+    auto* button = link->GetSceneObject().AddComponent<Button>();
+    link->GetSceneObject().AddComponent<ObjectDisabledOnUnderAge>();
     RectTransform* coin = RectTransform::Create("Coin", &placeholder->GetSceneObject(), {0, 0.5f}, {0, 0.5f},
                                                 {26, 2}, {28, 28});
     coin->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Gold, 50.0f));

@@ -193,6 +193,12 @@ TEST_F(PrivacyGateTest, YoungPlayersGetChildDirectedAdsAndMarkedObjectsHide) {
     EXPECT_EQ(requests[0].at("config").at("child_directed"), true);
     EXPECT_EQ(requests[0].at("config").at("max_rating"), "G");
     EXPECT_FALSE(Ads().CustomAdInitialized());
+    // The game's own banner shows, but its link out of the game does not.
+    Screens().DisplayUIGame();
+    Step();
+    SceneObject* placeholder = Ads().NoWifiBannerAdvertisementObject();
+    ASSERT_TRUE(placeholder->ActiveSelf());
+    EXPECT_FALSE(placeholder->FindInChildren("Link")->ActiveSelf());
 }
 
 TEST_F(PrivacyGateTest, MarkedObjectsStayForOlderPlayers) {
@@ -202,6 +208,9 @@ TEST_F(PrivacyGateTest, MarkedObjectsStayForOlderPlayers) {
     Step();
     rule->DisabledOnUnderAge();
     EXPECT_TRUE(marked->ActiveSelf());
+    Screens().DisplayUIGame();
+    Step();
+    EXPECT_TRUE(Ads().NoWifiBannerAdvertisementObject()->FindInChildren("Link")->ActiveSelf());
 }
 
 TEST_F(PrivacyGateTest, PersonalDataSwitchedOffIsStoredWithTheSubmit) {
