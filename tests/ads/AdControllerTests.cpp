@@ -258,3 +258,23 @@ TEST_F(AdsSceneTest, DisabledKindsLogTheirErrors) {
     Debug::ResetForTests();
 }
 } // namespace
+
+namespace {
+// One unit of the ad canvas is one density-independent pixel.
+TEST_F(AdsSceneTest, TheAdCanvasFollowsTheScreenDensity) {
+    Input::SetScreen(1080, 1920, 320.0f);
+    Launch(Range::EighteenAndOlder);
+    ASSERT_NE(Ads().AdvertismentScaler(), nullptr);
+    EXPECT_FLOAT_EQ(Ads().AdvertismentScaler()->ConstantScaleFactor, 2.0f);
+}
+
+TEST_F(AdsSceneTest, OfflineMeansNoInternetWhateverTheInterfaces) {
+    Launch(Range::EighteenAndOlder);
+    Platform::SetReachabilityForTests(std::nullopt);
+    Platform::SetOffline(true);
+    EXPECT_FALSE(GameController::Instance->CheckInternetAvailability());
+    Platform::SetOffline(false);
+    Platform::SetReachabilityForTests(NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_TRUE(GameController::Instance->CheckInternetAvailability());
+}
+} // namespace
