@@ -114,7 +114,11 @@ Dropdown* MakeMonthPicker(SceneObject* parent, glm::vec2 position, glm::vec2 siz
     auto* dropdown = r->GetSceneObject().AddComponent<Dropdown>();
     dropdown->Options = {"January", "February", "March",     "April",   "May",      "June",
                          "July",    "August",   "September", "October", "November", "December"};
-    dropdown->ItemHeight = 26.0f;
+    // A calendar-like grid of three columns, which fits under the picker in both layouts.
+    dropdown->ItemHeight = 34.0f;
+    dropdown->Columns = 3;
+    dropdown->ListWidth = size.x + 30.0f;
+    dropdown->ItemFontSize = 14.0f;
     caption = Label(&r->GetSceneObject(), "Month Text", "", 18.0f, Muted, {-10, 0}, {-30, 0});
     RectTransform* cr = RectOf(&caption->GetSceneObject());
     cr->SetAnchorMin({0, 0});

@@ -18,6 +18,9 @@ public:
     UIEvent<int> OnItemChosen;
     // Look of the list.
     float ItemHeight = 40.0f;
+    float ItemFontSize = 0.0f; // 0: half the item height
+    int Columns = 1;           // options row by row in this many columns
+    float ListWidth = 0.0f;    // 0: as wide as the button
     Color ListColor{1.0f, 0.97f, 0.9f, 1.0f};
     Color ItemTextColor{0.3f, 0.2f, 0.12f, 1.0f};
 
