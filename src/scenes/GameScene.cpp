@@ -42,7 +42,7 @@ GameController::Settings GameSettings() {
     GameController::Settings settings;
     // Players of a release build see the age gate; developers and testers are placed in
     // the debug age range. The shell can say otherwise (--build-type).
-#ifdef NDEBUG
+#ifdef CLAWMEADOW_PUBLISH_BUILD
     settings.BuildType = GameController::BuildType::PublishBuild;
 #else
     settings.BuildType = GameController::BuildType::DebugBuild;
