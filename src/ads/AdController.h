@@ -87,6 +87,9 @@ public:
     // --- properties ---
     bool CustomAdDisplaying() const { return _customAdDisplaying; }
     bool CustomAdInitialized() const { return _customAdInitialized; }
+    // Set by the custom banner feed once a page has loaded (the privacy check may clear it
+    // again); until the feed is part of the game nothing sets it.
+    void SetCustomAdInitialized(bool initialized) { _customAdInitialized = initialized; }
     bool DisplayAdmobBannerAd() const { return _displayAdmobBannerAd; }
     bool InterstitialReady() const { return _interstitialReady; }
     ::AdPosition AdPosition() const { return _adPosition; }

@@ -278,3 +278,45 @@ TEST_F(AdsSceneTest, OfflineMeansNoInternetWhateverTheInterfaces) {
     EXPECT_TRUE(GameController::Instance->CheckInternetAvailability());
 }
 } // namespace
+
+namespace {
+// While the custom banner is on screen the back key does nothing; the privacy check
+// withdraws it from minors.
+TEST_F(AdsSceneTest, TheBackKeyWaitsWhileTheCustomBannerShows) {
+    Launch(Range::EighteenAndOlder);
+    Screens().DisplayUIGame();
+    StepSeconds(1.2f); // past the start animation, during which pausing is refused
+    Ads().SetCustomAdInitialized(true);
+    Ads().CustomBannerPrivacyCheck(); // an adult who kept personal data on: allowed
+    ASSERT_TRUE(Ads().CustomAdInitialized());
+    Ads().DisplayBanner();
+    EXPECT_TRUE(Ads().CustomAdDisplaying());
+    EXPECT_FALSE(Ads().NoWifiBannerAdvertisementObject()->ActiveSelf());
+    auto pressBack = [this] {
+        Input::FeedKey(KeyCode::Escape, true);
+        Step();
+        Input::FeedKey(KeyCode::Escape, false);
+        Step();
+    };
+    pressBack();
+    EXPECT_EQ(Screens().ActiveUI(), UI::Game);
+    Ads().HideBanner();
+    EXPECT_FALSE(Ads().CustomAdDisplaying());
+    pressBack();
+    EXPECT_EQ(Screens().ActiveUI(), UI::Pause);
+}
+
+TEST_F(AdsSceneTest, TheCustomBannerIsNotForMinorsOrOptOuts) {
+    for (Range range : {Range::YoungerThanThirteen, Range::ThirteenToSeventeen, Range::EighteenAndOlder}) {
+        for (bool optOut : {false, true}) {
+            engine.Clear();
+            std::filesystem::remove(DataDir() + SaveGameStore::FileName);
+            Launch(range, 2, optOut);
+            Ads().SetCustomAdInitialized(true);
+            Ads().CustomBannerPrivacyCheck();
+            EXPECT_EQ(Ads().CustomAdInitialized(), range == Range::EighteenAndOlder && !optOut)
+                << static_cast<int>(range) << optOut;
+        }
+    }
+}
+} // namespace
