@@ -10,9 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "ui/UIConfirm.h"
 #include "ui/UIController.h"
-#include "ui/UIGame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -321,26 +319,4 @@ UIPrivacyController* BuildPrivacyScreen(SceneObject* object, const AdsSettingsFi
     UIPrivacyController::Layout landscape = BuildLayout(canvas, true, ref);
     gate->SetLayouts(std::move(portrait), std::move(landscape));
     return gate;
-}
-
-void BuildRewardVideoButton(UIController* ui, SceneObject* canvas) {
-    if (!canvas || !ui) {
-        return;
-    }
-    RectTransform* r = RectTransform::Create("Reward Video Ad Currency Button", canvas, {1, 1}, {1, 1},
-                                             {-62, -26}, {112, 36});
-    r->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Gold, 50.0f));
-    auto* button = r->GetSceneObject().AddComponent<Button>();
-    button->OnClick.AddListener([] {
-        if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
-            c->UIConfirm()->RewardBasedVideoAdCurrency();
-        }
-    });
-    Fill(&r->GetSceneObject(), "<b>Free coins</b>", 15.0f, Brown);
-    // Above the full screens, below the overlays: the pause and game-over screens' backdrop
-    // dims it and takes the taps.
-    if (::UIGame* game = ui->UIGame()) {
-        r->GetSceneObject().SetSiblingIndex(game->GetSceneObject().SiblingIndex() + 1);
-        game->SetRewardBasedVideoAdCurrencyButtonObject(&r->GetSceneObject());
-    }
 }

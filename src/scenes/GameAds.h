@@ -1,7 +1,7 @@
 #pragma once
 // The game scene's ads and age gate with their set-up values: the ad controller with its
 // ad canvas (the placeholder banner and the custom banner's place), the privacy screen in
-// its portrait and landscape layouts, and the rewarded-video coins control.
+// its portrait and landscape layouts.
 #include <string>
 
 class AdController;
@@ -30,6 +30,3 @@ AdController* BuildAdController(SceneObject* object, const AdsSettingsFile& sett
 // on `object`. Picks the screen controller's orientation from the window's shape.
 UIPrivacyController* BuildPrivacyScreen(SceneObject* object, const AdsSettingsFile& settings,
                                         UIController* ui, SceneObject* canvas);
-
-// The "free coins" control on the screen canvas: asks the rewarded-video question.
-void BuildRewardVideoButton(UIController* ui, SceneObject* canvas);

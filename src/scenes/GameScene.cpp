@@ -17,6 +17,7 @@
 #include "scenes/Scenes.h"
 #include "ui/UIController.h"
 #include "ui/UIScreens.h"
+#include "world/PlayerController.h"
 
 #include <functional>
 #include <vector>
@@ -160,6 +161,8 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     const GameController::Settings gameSettings = GameSettings();
     std::shared_ptr<const ShopItemAsset> shopItems;
     const AdsSettingsFile adsSettings = LoadAdsSettings(data + "/ads.json");
+    WorldController* worldController = nullptr;
+    PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
 
@@ -198,10 +201,12 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
-        {nullptr, [world](SceneObject*) { BuildGameWorld(world); }},
+        {nullptr, [world, &player](SceneObject*) { player = BuildGameWorld(world); }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
-         [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
+         [&](SceneObject* o) {
+             worldController = o->AddComponent<WorldController>(WorldSettings(world, worldCanvas));
+         }},
         // UIController (A) with its screens.
         {nullptr,
          [&](SceneObject*) {
@@ -209,7 +214,13 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              if (gameController) {
                  gameController->SetViews(screens.Coin, screens.Score);
              }
-             BuildRewardVideoButton(screens.Controller, screens.Canvas);
+             // The HUD's parts the state machine and the player drive.
+             if (worldController) {
+                 worldController->SetHudObjects(screens.ScoreTextObject, screens.HeartContainerObject);
+             }
+             if (player) {
+                 player->SetHearts(screens.Hearts, screens.HeartAnimators);
+             }
          }},
         {"Ad Controller",
          [&](SceneObject* o) {

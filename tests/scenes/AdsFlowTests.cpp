@@ -66,10 +66,16 @@ protected:
             player->TakeDamage(1);
             Play(0.3f);
         }
-        for (int i = 0; i < 200 && UIController::Instance->ActiveUI() != UI::GameOver; ++i) {
+        // The game-over screen, or the mission claim question over it.
+        auto over = [] {
+            UIController* ui = UIController::Instance.Get();
+            return ui->ActiveUI() == UI::GameOver ||
+                   (ui->ActiveUI() == UI::Confirm && ui->PreviousUI() == UI::GameOver);
+        };
+        for (int i = 0; i < 200 && !over(); ++i) {
             Play(0.05f);
         }
-        ASSERT_EQ(UIController::Instance->ActiveUI(), UI::GameOver);
+        ASSERT_TRUE(over());
     }
     Autoplay autoplay;
 };
@@ -87,11 +93,11 @@ TEST_F(AdsFlowTest, TheGateComesFirstThenBannersAndSpacedInterstitials) {
 
     Die(); // the first game over: an interstitial
     EXPECT_EQ(Shows("interstitial").size(), 1u);
-    Play(3.0f); // closed by the autoplayer, who plays again
+    Play(4.5f); // closed by the autoplayer, who plays again
     ASSERT_EQ(UIController::Instance->ActiveUI(), UI::Game);
     Die(); // soon after: none
     EXPECT_EQ(Shows("interstitial").size(), 1u);
-    Play(3.0f);
+    Play(4.5f);
     // Two minutes of play later, the next game over shows one again.
     Play(121.0f, 0.25f);
     Die();
