@@ -20,7 +20,13 @@
 //     watched to the end (closing early gives nothing).
 //   - With a trace path, every call the service receives and every event it delivers is
 //     appended as one JSON object per line; a trace that cannot be written is reported
-//     once and the game goes on.
+//     once and the game goes on. Every line has "t" (game seconds) and "call"; lines about
+//     an ad add "kind" (banner, interstitial, rewarded; placeholder and custom for the
+//     game's own banners) and "unit". "request" lines add "extras" (in the order given)
+//     and "config" ({"child_directed": bool, "max_rating": "G"/"PG"/"T"/"MA" or null});
+//     "load" lines say in "what" how the load went (loaded, no-fill, offline); "event"
+//     lines name the event delivered in "what" (with "(ignored: ...)" when it was dropped).
+//     The other calls: initialize, configure, create, show, hide, destroy.
 //
 // Main thread only, except the worker inside.
 #include <functional>
