@@ -13,6 +13,7 @@
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
+#include "platform/StorageWriter.h"
 #include "scenes/Autoplay.h"
 #include "scenes/MeadowDemoScene.h"
 #include "scenes/Scenes.h"
@@ -380,6 +381,8 @@ int main(int argc, char** argv) {
             }
         }
         engine.Clear();
+        // Every save reaches the disk before the process ends.
+        StorageWriter::Shared().Flush();
         AudioOutput::Close();
         RenderSystem::Get().SetTextures(nullptr);
     }
