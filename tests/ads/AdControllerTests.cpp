@@ -44,6 +44,7 @@ TEST_F(AdsSceneTest, RequestsFollowTheAgeRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Stored));
         engine.Clear();
+        StorageWriter::Shared().Flush();
         AdsService::Get().ResetForTests();
         std::filesystem::remove(TracePath());
         AdsService::Get().Configure(options);
@@ -310,6 +311,7 @@ TEST_F(AdsSceneTest, TheCustomBannerIsNotForMinorsOrOptOuts) {
     for (Range range : {Range::YoungerThanThirteen, Range::ThirteenToSeventeen, Range::EighteenAndOlder}) {
         for (bool optOut : {false, true}) {
             engine.Clear();
+            StorageWriter::Shared().Flush();
             std::filesystem::remove(DataDir() + SaveGameStore::FileName);
             Launch(range, 2, optOut);
             Ads().SetCustomAdInitialized(true);

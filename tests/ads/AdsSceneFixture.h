@@ -7,6 +7,7 @@
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
 #include "platform/AdsService.h"
+#include "platform/StorageWriter.h"
 #include "platform/Tween.h"
 #include "scenes/Scenes.h"
 #include "support/Harness.h"
@@ -45,6 +46,8 @@ protected:
 
     // Publish build unless told otherwise; a save with `stored` when given.
     void Launch(std::optional<Range> stored, int buildType = 2, bool ccpa = false) {
+        // Saves of an earlier launch are written off the main thread: let them land first.
+        StorageWriter::Shared().Flush();
         if (stored || ccpa) {
             SaveGameData record;
             record.AgeRangeType = stored.value_or(Range::None);

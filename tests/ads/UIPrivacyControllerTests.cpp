@@ -5,6 +5,7 @@
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
 #include "platform/Platform.h"
+#include "platform/StorageWriter.h"
 
 namespace {
 using Date = UIPrivacyController::Date;
@@ -220,6 +221,7 @@ TEST_F(PrivacyGateTest, PersonalDataSwitchedOffIsStoredWithTheSubmit) {
     EXPECT_TRUE(SaveGameController::Instance->SaveGameData().CCPAComplianceEnabled);
     Fill(2, "3", "1980");
     Submit();
+    StorageWriter::Shared().Flush(); // the save is written off the main thread
     auto read = SaveGameFile::Read(*Storage::ReadAllText(DataDir() + SaveGameStore::FileName));
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(read->Data.CCPAComplianceEnabled);
