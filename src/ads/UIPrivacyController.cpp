@@ -281,9 +281,9 @@ void UIPrivacyController::MonthTextOnValidate() {
 void UIPrivacyController::DayTextOnValidate() {
     std::string day = WithoutLeadingZeros(ShownDay());
     if (day.empty()) {
-        day = "0";
+        day.push_back('0'); // (an assignment of a literal here trips a GCC 12 false warning)
     } else if (day.size() == 1 && day[0] >= '1' && day[0] <= '9') {
-        day = "0" + day;
+        day.insert(day.begin(), '0'); // 7 becomes 07
     }
     SetFieldText(ShownLayout().DayInputField, day);
     if (std::optional<int> d = ParseInt(day)) {
