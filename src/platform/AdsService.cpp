@@ -162,10 +162,14 @@ public:
 private:
     void Refresh(const AdsService& service) {
         const float dpi = Input::ScreenDpi();
-        _scaler->ConstantScaleFactor = dpi > 0.0f ? dpi / 160.0f : 1.0f;
+        const float scale = dpi > 0.0f ? dpi / 160.0f : 1.0f;
+        if (_scaler->ConstantScaleFactor != scale) {
+            _scaler->ConstantScaleFactor = scale;
+        }
         const BannerView* banner = service.ShownBanner();
         if (RectTransform* b = _banner.Get()) {
-            if (banner) {
+            if (banner && static_cast<int>(banner->Position()) != _bannerPosition) {
+                _bannerPosition = static_cast<int>(banner->Position());
                 glm::vec2 anchor = AnchorFor(banner->Position());
                 b->SetAnchorMin(anchor);
                 b->SetAnchorMax(anchor);
@@ -221,6 +225,7 @@ private:
     Ref<Image> _progress;
     Ref<SceneObject> _progressTrack;
     int _shownSecond = -1;
+    int _bannerPosition = -1; // the AdPosition the strip is anchored at now (none yet)
 };
 
 // --- the worker and the hand-off ---------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "ads/AdController.h"
 #include "ads/UIPrivacyController.h"
 #include "diagnostics/Debug.h"
+#include "platform/BoundedJson.h"
 #include "platform/Input.h"
 #include "platform/Sprite.h"
 #include "platform/Storage.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/UIController.h"
+#include "util/StringExtension.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -217,19 +219,26 @@ AdsSettingsFile LoadAdsSettings(const std::string& path) {
         Debug::LogError(path + ": the ads settings cannot be read; ads run with empty unit ids");
         return s;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Debug::LogError(path + ": the ads settings must be a JSON object; ads run with empty unit ids");
+    BoundedJson::Result parsed = BoundedJson::Parse(*text);
+    if (!parsed.Ok() || !parsed.Value.is_object()) {
+        Debug::LogError(path + ": the ads settings must be a JSON object (" +
+                        (parsed.Ok() ? std::string("not an object") : BoundedJson::Describe(parsed.Error)) +
+                        "); ads run with empty unit ids");
         return s;
     }
-    s.AndroidAdmobAppId = StringMember(doc, "AndroidAdmobAppId", path);
-    s.IOSAdmobAppId = StringMember(doc, "IOSAdmobAppId", path);
-    s.AndroidAdmobBannerId = StringMember(doc, "AndroidAdmobBannerId", path);
-    s.IOSAdmobBannerId = StringMember(doc, "IOSAdmobBannerId", path);
-    s.AndroidAdmobInterstitialId = StringMember(doc, "AndroidAdmobInterstitialId", path);
-    s.IOSAdmobInterstitialId = StringMember(doc, "IOSAdmobInterstitialId", path);
-    s.AndroidAdmobRewardBasedVideoId = StringMember(doc, "AndroidAdmobRewardBasedVideoId", path);
-    s.IOSAdmobRewardBasedVideoId = StringMember(doc, "IOSAdmobRewardBasedVideoId", path);
+    const nlohmann::json& doc = parsed.Value;
+    // The ids as the authoring check leaves them: no blanks, line feeds or tabs.
+    auto id = [&](const char* key) {
+        return StringExtension::RemoveWhiteSpaces(StringMember(doc, key, path));
+    };
+    s.AndroidAdmobAppId = id("AndroidAdmobAppId");
+    s.IOSAdmobAppId = id("IOSAdmobAppId");
+    s.AndroidAdmobBannerId = id("AndroidAdmobBannerId");
+    s.IOSAdmobBannerId = id("IOSAdmobBannerId");
+    s.AndroidAdmobInterstitialId = id("AndroidAdmobInterstitialId");
+    s.IOSAdmobInterstitialId = id("IOSAdmobInterstitialId");
+    s.AndroidAdmobRewardBasedVideoId = id("AndroidAdmobRewardBasedVideoId");
+    s.IOSAdmobRewardBasedVideoId = id("IOSAdmobRewardBasedVideoId");
     s.NoWifiBannerURL = StringMember(doc, "NoWifiBannerURL", path);
     s.PrivacyPolicyURL = StringMember(doc, "PrivacyPolicyURL", path);
     if (auto it = doc.find("SecondsUntilNextInterstitial"); it != doc.end()) {
