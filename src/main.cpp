@@ -83,10 +83,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--show") {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
-                std::fprintf(
-                    stderr,
-                    "clawmeadow: --show wants options, credits, shop, missions, hud, pause, gameover, "
-                    "banner, ads-banner, interstitial or rewarded\n");
+                std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop, missions, "
+                                     "missions-claim, hud, pause, gameover, banner, ads-banner, "
+                                     "interstitial or rewarded\n");
                 return false;
             }
             o.Show = v;

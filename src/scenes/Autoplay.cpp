@@ -9,6 +9,7 @@
 #include "input/TessikJoystick.h"
 #include "platform/AdsService.h"
 #include "platform/Input.h"
+#include "scenes/MissionScreen.h"
 #include "ui/UIController.h"
 
 #include <cmath>
@@ -109,9 +110,9 @@ void Autoplay::EnterAdultBirthDate() {
 }
 
 bool IsKnownScreenName(const std::string& name) {
-    return name == "options" || name == "credits" || name == "shop" || name == "missions" || name == "hud" ||
-           name == "pause" || name == "gameover" || name == "banner" || name == "ads-banner" ||
-           name == "interstitial" || name == "rewarded";
+    return name == "options" || name == "credits" || name == "shop" || name == "missions" ||
+           name == "missions-claim" || name == "hud" || name == "pause" || name == "gameover" ||
+           name == "banner" || name == "ads-banner" || name == "interstitial" || name == "rewarded";
 }
 
 namespace {
@@ -195,6 +196,10 @@ void OpenScreenFromMainMenu(const std::string& name) {
     if (!screens) {
         return;
     }
+    if (name == "missions-claim" && screens->ActiveUI() == UIController::UIType::Mission) {
+        ClaimOnceTheListIsUp(); // the first ready reward, once the screen's transition is over
+        return;
+    }
     if (name == "hud" || name == "pause" || name == "gameover") {
         // A full-screen ad at game over is closed once it may be, as a player would.
         if (AdsService::Get().FullScreenShowing()) {
@@ -221,7 +226,7 @@ void OpenScreenFromMainMenu(const std::string& name) {
         screens->DisplayUICredits();
     } else if (name == "shop") {
         screens->DisplayUIShop();
-    } else if (name == "missions") {
+    } else if (name == "missions" || name == "missions-claim") {
         screens->DisplayUIMission();
     }
 }

@@ -1,6 +1,8 @@
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 
+#include "scenes/MissionScreen.h"
+
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -547,8 +549,9 @@ HudViews BuildScreens(Engine&) {
         panel, "Credits", "Credits", {62, -152}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); }, Top);
     MakeButton(
         panel, "Shop", "Shop", {-62, -204}, {116, 40}, Coral, [] { C()->DisplayUIShop(); }, Top);
-    MakeButton(
+    Button* missions = MakeButton(
         panel, "Missions", "Missions", {62, -204}, {116, 40}, Coral, [] { C()->DisplayUIMission(); }, Top);
+    AddUnclaimedMissionNotice(s.MainMenu, missions);
 
     // A text between the title and a Back button at the bottom.
     auto simple = [&](const std::string& body) {
@@ -574,8 +577,7 @@ HudViews BuildScreens(Engine&) {
     s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 300}, "Shop", panel);
     BuildShopPager(panel);
     BottomButton(panel, "Back", "Back", 0, {140, 40}, Meadow, [] { C()->UIHide(); });
-    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 260}, "Missions", panel);
-    simple("Score missions and rewards");
+    s.Mission = BuildMissionScreen(canvas, views.MissionCoin);
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
     MakeButton(

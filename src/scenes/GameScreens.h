@@ -23,6 +23,8 @@ struct HudViews {
     // The screen controller and its canvas, for the screens other builders add.
     UIController* Controller = nullptr;
     SceneObject* Canvas = nullptr;
+    // The mission screen's coin counter, which counts with the game screen's.
+    UIViewCoin* MissionCoin = nullptr;
     SceneObject* ScoreTextObject = nullptr;
     SceneObject* HeartContainerObject = nullptr;
     std::vector<Ref<SceneObject>> Hearts;

@@ -1,6 +1,6 @@
 #include "ui/UIScreens.h"
 
-#include "ads/AdController.h"
+#include "animators/Animators.h"
 #include "audio/AudioController.h"
 #include "core/AssetController.h"
 #include "core/GameController.h"
@@ -14,6 +14,7 @@
 #include "ui/UIController.h"
 #include "util/ColorExtension.h"
 #include "util/ListExtension.h"
+#include "world/PlayerController.h"
 
 #include <charconv>
 
@@ -268,13 +269,41 @@ void UIMainMenu::Display(bool bg) {
         save->SaveGameData().GamePlayCounter += 1;
         save->SaveGame();
     }
-    // SEAM(UIMarketingController, MissionController): show the cross-promotion button (after
-    // its game has loaded, the first time) and the unclaimed-mission notice.
+    // SEAM(UIMarketingController): show the cross-promotion button (after its game has
+    // loaded, the first time).
+    IsMissionUnclaimed();
+}
+
+void UIMainMenu::IsMissionUnclaimed() {
+    SceneObject* notice = _unclaimedMissionNotificationContainerObject.Get();
+    auto* pulse = notice ? notice->GetComponent<UIRectScaleAnimator>() : nullptr;
+    MissionController* missions = MissionController::Instance.Get();
+    if (_missionEnabled && missions && missions->IsMissionUnclaimed()) {
+        if (notice) {
+            notice->SetActive(true);
+        }
+        if (pulse) {
+            pulse->StartAnimation();
+        }
+        return;
+    }
+    if (_missionEnabled && pulse) {
+        pulse->StopAnimation();
+    }
+    if (notice) {
+        notice->SetActive(false);
+    }
 }
 
 void UIMainMenu::Hide(bool bg) {
     ContractHide(bg);
     // SEAM(UIMarketingController): HideCrossPromotion.
+}
+
+void UIShop::EquipShopItem() {
+    if (PlayerController* player = PlayerController::Instance.Get()) {
+        player->EquipShopItem();
+    }
 }
 
 void UIOptions::Hide(bool bg) {
