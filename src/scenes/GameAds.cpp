@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/UIController.h"
+#include "ui/UIFit.h"
 #include "util/StringExtension.h"
 
 #include <algorithm>
@@ -157,6 +158,7 @@ UIPrivacyController::Layout BuildLayout(SceneObject* canvas, bool landscape,
     RectTransform* panel = RectTransform::Create("Panel", &screen->GetSceneObject(), {0.5f, 0.5f},
                                                  {0.5f, 0.5f}, {0, 0}, panelSize);
     panel->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Cream, 8.0f));
+    panel->GetSceneObject().AddComponent<UIPanelFit>(); // scaled down on a screen too small for it
     SceneObject* p = &panel->GetSceneObject();
 
     // Left column in landscape, the top in portrait: who asks and why.
