@@ -96,6 +96,43 @@ TEST_F(PrivacyGateTest, AFreshPublishedGameAsksFirstAndStoresTheAnswer) {
     EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
 }
 
+// The form as a player fills it in: taps, the month list, typed digits and Return.
+TEST_F(PrivacyGateTest, APlayerFillsTheFormWithTapsAndKeys) {
+    Launch(std::nullopt);
+    auto tap = [this](SceneObject* o) {
+        ASSERT_NE(o, nullptr);
+        glm::vec2 c[4];
+        RectOf(o)->GetScreenCorners(c);
+        Input::FeedMouseMove((c[0] + c[2]) * 0.5f);
+        Input::FeedMouseButton(0, true);
+        Step();
+        Input::FeedMouseButton(0, false);
+        Step();
+    };
+    auto type = [this](const std::string& text) {
+        Input::FeedText(text);
+        Step();
+        Input::FeedKey(KeyCode::Return, true);
+        Step();
+        Input::FeedKey(KeyCode::Return, false);
+        Step();
+    };
+    tap(&Form().MonthDropdown->GetSceneObject());
+    ASSERT_TRUE(Form().MonthDropdown->IsExpanded());
+    Step();                                                        // the list is laid out
+    tap(&Form().MonthDropdown->OptionButton(0)->GetSceneObject()); // January, shown already
+    EXPECT_EQ(Form().MonthText->GetText(), "January");
+    tap(&Form().DayInputField->GetSceneObject());
+    type("5x");
+    EXPECT_EQ(Form().DayInputField->GetText(), "05");
+    tap(&Form().YearInputField->GetSceneObject());
+    type("2001");
+    ASSERT_TRUE(Gate().SubmitAllowed());
+    tap(&Form().SubmitButton->GetSceneObject());
+    EXPECT_EQ(Gate().AgeRange(), Range::EighteenAndOlder);
+    EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+}
+
 TEST_F(PrivacyGateTest, DebugAndQABuildsUseTheDebugRange) {
     for (int build : {0, 1}) {
         engine.Clear();
