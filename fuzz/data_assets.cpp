@@ -1,10 +1,11 @@
 // The data assets the game reads at start-up (missions, shop items, tutorial texts, store
-// settings, the audio table): any text in their place must be refused or read without a
+// settings, the ads settings, the audio table): any text in their place must be refused or read without a
 // crash.
 #include "FuzzSupport.h"
 #include "audio/AudioAsset.h"
 #include "core/DataAssetLoader.h"
 #include "platform/Engine.h"
+#include "scenes/GameAds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DataAssetLoader::LoadShopItemAsset(path);
     DataAssetLoader::LoadTutorialAsset(path);
     DataAssetLoader::LoadStoreSettings(path);
+    LoadAdsSettings(path);
     // Clips named by the table are looked up under an empty folder of our own.
     AudioAsset::Load(path, fuzz::DataFolder() + "/no-clips/", nullptr, nullptr, nullptr);
     return 0;
