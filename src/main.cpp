@@ -2,7 +2,11 @@
 // events into the platform's input, and the frame loop around the game's scenes.
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//              [--size WxH] [--data-dir DIR]
+//              [--screenshot-every N] [--size WxH] [--data-dir DIR] [--autoplay]
+//              [--show SCREEN] [--scene meadow]
+//
+// A bad value is refused with a line on stderr and exit code 2. Without a window a frame is
+// drawn only when it is written to a file; otherwise the simulation runs alone.
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -11,16 +15,21 @@
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
 #include "scenes/Autoplay.h"
+#include "scenes/DesktopShell.h"
 #include "scenes/MeadowDemoScene.h"
 #include "scenes/Scenes.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 struct Options {
@@ -28,6 +37,7 @@ struct Options {
     long Frames = -1;
     float FixedDt = 0.0f;
     std::string Screenshot;
+    long ScreenshotEvery = 0;
     std::string DataDir;
     std::string Scene;
     bool Autoplay = false;
@@ -35,6 +45,65 @@ struct Options {
     int Width = 540;
     int Height = 960;
 };
+
+// Without --frames, a headless run that writes a screenshot stops after this much game
+// time: past the loader's 4.1 s logo hold and the main menu's show animation, so the
+// picture is the main menu (300 frames at 60 fps).
+constexpr double DefaultScreenshotSeconds = 5.0;
+
+// Whole-string number parsing: "12abc", "", " 5" and out-of-range values are refused.
+bool ParseWhole(const char* v, long min, long max, long& out) {
+    if (!v || !*v || *v == ' ' || *v == '+') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long n = std::strtol(v, &end, 10);
+    if (errno != 0 || *end != '\0' || n < min || n > max) {
+        return false;
+    }
+    out = n;
+    return true;
+}
+
+bool ParseSeconds(const char* v, float& out) {
+    if (!v || !*v || *v == ' ') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    float f = std::strtof(v, &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(f)) {
+        return false;
+    }
+    out = f;
+    return true;
+}
+
+bool ParseSize(const char* v, int& w, int& h) {
+    if (!v) {
+        return false;
+    }
+    std::string s = v;
+    std::size_t x = s.find('x');
+    long width = 0, height = 0;
+    if (x == std::string::npos || !ParseWhole(s.substr(0, x).c_str(), 64, 8192, width) ||
+        !ParseWhole(s.substr(x + 1).c_str(), 64, 8192, height)) {
+        return false;
+    }
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return true;
+}
+
+bool Refuse(const char* message, const char* value) {
+    if (value) {
+        std::fprintf(stderr, "clawmeadow: %s (got '%s')\n", message, value);
+    } else {
+        std::fprintf(stderr, "clawmeadow: %s\n", message);
+    }
+    return false;
+}
 
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -53,30 +122,43 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!v) {
                 return false;
             }
-            o.Frames = std::strtol(v, nullptr, 10);
+            if (!ParseWhole(v, 1, 1000000000L, o.Frames)) {
+                return Refuse("--frames wants a whole number of frames, at least 1", v);
+            }
         } else if (a == "--fixed-dt") {
             const char* v = next("--fixed-dt");
             if (!v) {
                 return false;
             }
-            o.FixedDt = std::strtof(v, nullptr);
-            if (!(o.FixedDt > 0.0f && o.FixedDt <= 1.0f)) {
-                std::fprintf(stderr, "clawmeadow: --fixed-dt must be in (0, 1]\n");
-                return false;
+            if (!ParseSeconds(v, o.FixedDt) || !(o.FixedDt > 0.0f && o.FixedDt <= 1.0f)) {
+                return Refuse("--fixed-dt wants seconds per frame in (0, 1], e.g. 0.016666", v);
             }
         } else if (a == "--screenshot") {
             const char* v = next("--screenshot");
             if (!v) {
                 return false;
             }
+            if (!*v) {
+                return Refuse("--screenshot wants a file name", v);
+            }
             o.Screenshot = v;
+        } else if (a == "--screenshot-every") {
+            const char* v = next("--screenshot-every");
+            if (!v) {
+                return false;
+            }
+            if (!ParseWhole(v, 1, 1000000000L, o.ScreenshotEvery)) {
+                return Refuse("--screenshot-every wants a whole number of frames, at least 1", v);
+            }
         } else if (a == "--autoplay") {
             o.Autoplay = true;
         } else if (a == "--show") {
             const char* v = next("--show");
-            if (!v || !IsKnownScreenName(v)) {
-                std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop or missions\n");
+            if (!v) {
                 return false;
+            }
+            if (!IsKnownScreenName(v)) {
+                return Refuse("--show wants options, credits, shop or missions", v);
             }
             o.Show = v;
         } else if (a == "--scene") {
@@ -84,31 +166,91 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!v) {
                 return false;
             }
+            if (std::string(v) != "meadow") {
+                return Refuse("--scene wants meadow (without it the game starts)", v);
+            }
             o.Scene = v;
         } else if (a == "--data-dir") {
             const char* v = next("--data-dir");
             if (!v) {
                 return false;
             }
+            if (!*v) {
+                return Refuse("--data-dir wants a folder", v);
+            }
             o.DataDir = v;
         } else if (a == "--size") {
             const char* v = next("--size");
-            if (!v || std::sscanf(v, "%dx%d", &o.Width, &o.Height) != 2 || o.Width < 64 || o.Height < 64 ||
-                o.Width > 8192 || o.Height > 8192) {
-                std::fprintf(stderr, "clawmeadow: --size wants WxH, e.g. 960x540\n");
+            if (!v) {
                 return false;
+            }
+            if (!ParseSize(v, o.Width, o.Height)) {
+                return Refuse("--size wants WxH with each side 64..8192, e.g. 960x540", v);
             }
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                        "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow]\n");
+                        "[--screenshot-every N] [--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] "
+                        "[--scene meadow]\n");
             std::exit(0);
         } else {
-            std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());
-            return false;
+            return Refuse("unknown option", a.c_str());
         }
+    }
+    if (!o.Show.empty() && o.Scene == "meadow") {
+        return Refuse("--show opens a screen of the game's menus; the meadow scene has none", nullptr);
+    }
+    if (o.ScreenshotEvery > 0 && o.Screenshot.empty()) {
+        return Refuse("--screenshot-every needs --screenshot FILE for the numbered file names", nullptr);
+    }
+    if (o.Headless && !o.Screenshot.empty() && o.Frames < 0) {
+        double dt = o.FixedDt > 0.0f ? o.FixedDt : 1.0 / 60.0;
+        o.Frames = static_cast<long>(std::ceil(DefaultScreenshotSeconds / dt - 1e-6));
     }
     return true;
 }
+
+// "shots/run.png" and frame 120 -> "shots/run-000120.png".
+std::string NumberedPath(const std::string& path, long frame) {
+    char number[32];
+    std::snprintf(number, sizeof number, "-%06ld", frame);
+    std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return path + number;
+    }
+    return path.substr(0, dot) + number + path.substr(dot);
+}
+
+// Frame pacing to a fixed deadline: each frame ends at the previous deadline plus one
+// period, so a short frame does not make the next one long. After a stall (a frame that
+// overran by more than a period) the deadline starts again from now instead of racing to
+// catch up.
+class FramePacer {
+public:
+    void Wait(double period) {
+        using Clock = std::chrono::steady_clock;
+        auto now = Clock::now();
+        auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        if (!_started || period != _period) {
+            _started = true;
+            _period = period;
+            _deadline = now;
+        }
+        _deadline += step;
+        if (now > _deadline + step) {
+            _deadline = now; // a stall: no burst of short frames afterwards
+            return;
+        }
+        if (_deadline > now) {
+            std::this_thread::sleep_until(_deadline);
+        }
+    }
+
+private:
+    bool _started = false;
+    double _period = 0.0;
+    std::chrono::steady_clock::time_point _deadline;
+};
 
 // SDL's y axis points down; the game's screen space has its origin at the bottom left.
 glm::vec2 ToScreen(float x, float y, int height) {
@@ -140,6 +282,16 @@ KeyCode MapKey(SDL_Keycode key, bool& known) {
         return KeyCode::F2;
     case SDLK_BACKSPACE:
         return KeyCode::Backspace;
+    case SDLK_w:
+        return KeyCode::W;
+    case SDLK_a:
+        return KeyCode::A;
+    case SDLK_s:
+        return KeyCode::S;
+    case SDLK_d:
+        return KeyCode::D;
+    case SDLK_F11:
+        return KeyCode::F11;
     default:
         known = false;
         return KeyCode::Count;
@@ -215,6 +367,12 @@ int main(int argc, char** argv) {
         long frame = 0;
         bool running = true;
         int appliedVSync = -1;
+        bool vsyncOn = false;
+        FramePacer pacer;
+        int displayHz = 0;
+        if (SDL_DisplayMode mode{}; SDL_GetCurrentDisplayMode(0, &mode) == 0) {
+            displayHz = mode.refresh_rate;
+        }
         while (running) {
             int pixelW = 0, pixelH = 0;
             SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
@@ -269,6 +427,11 @@ int main(int argc, char** argv) {
                     if (known && !e.key.repeat) {
                         Input::FeedKey(key, e.type == SDL_KEYDOWN);
                     }
+                    if (key == KeyCode::F11 && known && e.type == SDL_KEYDOWN && !e.key.repeat &&
+                        !options.Headless) {
+                        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    }
                     break;
                 }
                 case SDL_TEXTINPUT:
@@ -277,6 +440,10 @@ int main(int argc, char** argv) {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         engine.SendApplicationFocus(false);
+                        // Nobody watches a hands-free run: only a player's run pauses.
+                        if (!options.Autoplay) {
+                            OpenPauseOnFocusLoss();
+                        }
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                         engine.SendApplicationFocus(true);
                     }
@@ -295,7 +462,7 @@ int main(int argc, char** argv) {
             // The game picks vertical sync with its frame-rate setting; a headless run never waits.
             if (!options.Headless && Application::VSyncCount() != appliedVSync) {
                 appliedVSync = Application::VSyncCount();
-                SDL_RenderSetVSync(sdlRenderer, appliedVSync > 0 ? 1 : 0);
+                vsyncOn = SDL_RenderSetVSync(sdlRenderer, appliedVSync > 0 ? 1 : 0) == 0 && appliedVSync > 0;
             }
             Uint64 now = SDL_GetPerformanceCounter();
             float dt = options.FixedDt > 0.0f
@@ -311,26 +478,41 @@ int main(int argc, char** argv) {
             engine.Step(dt);
             ++frame;
 
-            RenderSystem::Get().Build(drawList, pixelW, pixelH);
-            renderer.Submit(drawList, RenderSystem::Get().ClearColor);
             bool lastFrame = options.Frames >= 0 && frame >= options.Frames;
-            if (lastFrame && !options.Screenshot.empty()) {
-                if (!renderer.SavePng(options.Screenshot, pixelW, pixelH)) {
-                    std::fprintf(stderr, "clawmeadow: cannot write %s: %s\n", options.Screenshot.c_str(),
-                                 SDL_GetError());
-                    exitCode = 1;
+            bool writeLast = lastFrame && !options.Screenshot.empty();
+            bool writeNumbered = options.ScreenshotEvery > 0 && frame % options.ScreenshotEvery == 0;
+            // Without a window nobody sees a frame that is not written: the simulation runs alone.
+            if (!options.Headless || writeLast || writeNumbered) {
+                RenderSystem::Get().Build(drawList, pixelW, pixelH);
+                renderer.Submit(drawList, RenderSystem::Get().ClearColor);
+                auto write = [&](const std::string& path) {
+                    if (!renderer.SavePng(path, pixelW, pixelH)) {
+                        std::fprintf(stderr, "clawmeadow: cannot write %s: %s\n", path.c_str(),
+                                     SDL_GetError());
+                        exitCode = 1;
+                    }
+                };
+                if (writeNumbered) {
+                    write(NumberedPath(options.Screenshot, frame));
                 }
+                if (writeLast) {
+                    write(options.Screenshot);
+                }
+                renderer.Present();
             }
-            SDL_RenderPresent(sdlRenderer);
             Input::BeginFrame();
             if (lastFrame || Application::QuitRequested()) {
                 running = false;
             }
-            if (!options.Headless && Application::TargetFrameRate() > 0 && options.FixedDt <= 0.0f) {
-                double target = 1.0 / Application::TargetFrameRate();
-                double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-                if (spent < target) {
-                    SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+            // Paced by the clock unless time is stepped by --fixed-dt; an offscreen run is
+            // paced like a window. Where vertical sync holds the display's rate the present
+            // already waits, and sleeping as well would halve the rate.
+            if (options.FixedDt <= 0.0f) {
+                int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+                bool vsyncPaces =
+                    !options.Headless && vsyncOn && displayHz > 0 && std::abs(displayHz - fps) <= 1;
+                if (!vsyncPaces) {
+                    pacer.Wait(1.0 / fps);
                 }
             }
         }

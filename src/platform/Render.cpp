@@ -240,9 +240,72 @@ void RenderSystem::Build(DrawList& list, int pixelWidth, int pixelHeight) {
 
 // --- Renderer ---------------------------------------------------------------------------
 
+namespace {
+// Fence sync of OpenGL 3.2 / ARB_sync, reached through SDL (the renderer owns the context).
+using GlSync = void*;
+constexpr unsigned GlSyncGpuCommandsComplete = 0x9117;
+constexpr unsigned GlSyncFlushCommandsBit = 0x00000001;
+struct GlSyncApi {
+    GlSync (*FenceSync)(unsigned, unsigned) = nullptr;
+    unsigned (*ClientWaitSync)(GlSync, unsigned, unsigned long long) = nullptr;
+    void (*DeleteSync)(GlSync) = nullptr;
+    void (*Finish)() = nullptr;
+};
+GlSyncApi& Sync() {
+    static GlSyncApi api;
+    return api;
+}
+} // namespace
+
 Renderer::Renderer(SDL_Renderer* renderer) : _renderer(renderer) {}
 
+Renderer::~Renderer() {
+    if (_fence && Sync().DeleteSync) {
+        Sync().DeleteSync(_fence);
+    }
+}
+
+void Renderer::WaitForPreviousFrame() {
+    if (!_fence) {
+        return;
+    }
+    // One second is far beyond any frame; a driver that never signals must not hang the game.
+    Sync().ClientWaitSync(_fence, GlSyncFlushCommandsBit, 1000000000ull);
+    Sync().DeleteSync(_fence);
+    _fence = nullptr;
+}
+
+void Renderer::Present() {
+    SDL_RenderPresent(_renderer);
+    if (!_fenceChecked) {
+        _fenceChecked = true;
+        SDL_RendererInfo info{};
+        bool gl = SDL_GetRendererInfo(_renderer, &info) == 0 && info.name &&
+                  std::strncmp(info.name, "opengl", 6) == 0;
+        if (gl && SDL_GL_GetCurrentContext()) {
+            GlSyncApi& api = Sync();
+            api.FenceSync =
+                reinterpret_cast<GlSync (*)(unsigned, unsigned)>(SDL_GL_GetProcAddress("glFenceSync"));
+            api.ClientWaitSync = reinterpret_cast<unsigned (*)(GlSync, unsigned, unsigned long long)>(
+                SDL_GL_GetProcAddress("glClientWaitSync"));
+            api.DeleteSync = reinterpret_cast<void (*)(GlSync)>(SDL_GL_GetProcAddress("glDeleteSync"));
+            api.Finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+            _fenceUsable = api.FenceSync && api.ClientWaitSync && api.DeleteSync;
+        }
+    }
+    if (_fenceUsable) {
+        if (_fence) {
+            Sync().DeleteSync(_fence); // Submit was skipped: the older frame no longer matters
+        }
+        _fence = Sync().FenceSync(GlSyncGpuCommandsComplete, 0);
+    } else if (Sync().Finish) {
+        Sync().Finish(); // no fences: finish the frame instead of letting work pile up
+    }
+}
+
 void Renderer::Submit(const DrawList& list, const Color& clear) {
+    WaitForPreviousFrame();
+    _lastDrawCalls = 0;
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     SDL_SetRenderDrawColor(_renderer, byte(clear.r), byte(clear.g), byte(clear.b), 255);
     SDL_RenderClear(_renderer);
@@ -276,6 +339,7 @@ void Renderer::Submit(const DrawList& list, const Color& clear) {
                 SDL_RenderSetClipRect(_renderer, &r);
             }
         }
+        ++_lastDrawCalls;
         SDL_RenderGeometryRaw(_renderer, b.Tex ? b.Tex->Handle : nullptr, _xy.data(), sizeof(float) * 2,
                               reinterpret_cast<const SDL_Color*>(_colors.data()), sizeof(int), _uv.data(),
                               sizeof(float) * 2, static_cast<int>(vertices.size()),

@@ -145,15 +145,31 @@ private:
 };
 
 // Submits a draw list to an SDL renderer and reads back frames for screenshots.
+//
+// At most one frame is in flight on the GPU: Present puts a fence behind the frame, and the
+// next Submit waits for it, so the driver can never queue up frames (and their memory)
+// faster than it draws them.
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
     void Submit(const DrawList& list, const Color& clear);
+    // Presents the frame and fences it.
+    void Present();
+    // SDL geometry calls of the last Submit (one per texture and clip change).
+    int LastDrawCalls() const { return _lastDrawCalls; }
     // Writes the current back buffer to a PNG; call before presenting.
     bool SavePng(const std::string& path, int pixelWidth, int pixelHeight);
 
 private:
+    void WaitForPreviousFrame();
     SDL_Renderer* _renderer;
+    void* _fence = nullptr; // GLsync of the last presented frame
+    bool _fenceChecked = false;
+    bool _fenceUsable = false;
+    int _lastDrawCalls = 0;
     std::vector<float> _xy;
     std::vector<int> _colors;
     std::vector<float> _uv;
