@@ -168,6 +168,7 @@ void Engine::QueueDestroy(Component* component) {
         return;
     }
     component->MarkDestroyPending();
+    component->_sceneObject->ComponentsChanged(nullptr);
     _componentDestroyQueue.push_back(component);
 }
 
@@ -197,6 +198,7 @@ void Engine::FlushDestroys() {
                     e.Owner = nullptr;
                 }
             }
+            o->ComponentsChanged(c);
             auto& list = o->_components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());

@@ -2,7 +2,8 @@
 // Canvases, their scaler, and the graphics they draw.
 //
 // A Canvas sits on the root object of a UI tree (with a RectTransform). Once per frame
-// it lays out every active rectangle below it in hierarchy order, and it draws every
+// it lays out the active rectangles below it that changed (RectTransform.h), in hierarchy
+// order, and it draws every
 // graphic in that order: later siblings and children are drawn over earlier ones, and
 // the hit test takes the topmost raycast target.
 //
@@ -93,6 +94,11 @@ public:
     int ScreenHeight() const { return _screenHeight; }
     // Number of graphics drawn by the last layout.
     std::size_t GraphicCount() const { return _graphics.size(); }
+    // How many times this canvas has actually laid anything out (a frame in which nothing
+    // changed does not count).
+    std::uint64_t LayoutCount() const { return _layoutCount; }
+    // Lays out every rectangle below the root again, dirty or not (tests compare the two).
+    void ForceFullLayout(int screenWidth, int screenHeight);
 
     // Every enabled canvas, highest sort order first (the hit-test order).
     static const std::vector<Canvas*>& All();
@@ -107,8 +113,12 @@ private:
     struct Clip {
         glm::vec2 Min, Max; // screen pixels, bottom-left origin
     };
-    void LayoutChildren(RectTransform& parent, int clip);
-    void LayoutOne(RectTransform& rect, RectTransform* parent, int clip);
+    // Places the dirty rectangles below `parent` (all of them when `forced`).
+    void LayoutChildren(RectTransform& parent, bool forced);
+    void LayoutOne(RectTransform& rect, RectTransform& parent, bool forced);
+    // The draw order and mask clips of the active graphics below `parent`.
+    void CollectChildren(RectTransform& parent, int clip);
+    CanvasScaler* Scaler();
     static void SortCanvases();
 
     RenderMode _mode = RenderMode::ScreenSpaceOverlay;
@@ -122,8 +132,14 @@ private:
     int _pass = 0;
     std::vector<Drawn> _graphics; // draw order
     std::vector<Clip> _clips;
-    std::vector<ILayoutController*> _controllers; // scratch
     std::uint64_t _layoutCount = 0;
+    // What the last layout was made for: nothing changed means nothing to do.
+    std::uint64_t _laidStamp = 0;
+    float _laidScale = 0.0f;
+    bool _laidOnce = false;
+    CanvasScaler* _scaler = nullptr;
+    std::uint32_t _scalerVersion = 0;
+    bool _scalerChecked = false;
 };
 
 // Anything the canvas draws. One graphic per object. Colour is the graphic's own colour;

@@ -173,7 +173,12 @@ void Text::Populate(DrawList& list, const Canvas& canvas, int /*clip*/) {
     const UIRect& r = _rect->Rect();
     glm::vec2 unit = canvas.CanvasToScreen({1, 0}) - canvas.CanvasToScreen({0, 0});
     float ppu = std::sqrt(unit.x * unit.x + unit.y * unit.y);
-    _lastPixelsPerUnit = ppu > 0.0f ? ppu : 1.0f;
+    float measured = ppu > 0.0f ? ppu : 1.0f;
+    if (measured != _lastPixelsPerUnit) {
+        // Preferred sizes are measured at the drawn pixel size: lay out again with it.
+        _lastPixelsPerUnit = measured;
+        _rect->MarkLayoutDirty();
+    }
     if (_dirty || _laidWidth != r.Width || _laidScale != ppu) {
         _blockSize = Layout(r.Width, _wrap, ppu, _glyphs, _lines);
         _laidWidth = r.Width;

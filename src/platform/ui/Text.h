@@ -68,7 +68,14 @@ private:
         int First, Count;
         float Width, Ascent, Height;
     };
-    void Invalidate() { _dirty = true; }
+    // The text's preferred size may change: its rectangle (and any layout group above it)
+    // is laid out again.
+    void Invalidate() {
+        _dirty = true;
+        if (_rect) {
+            _rect->MarkLayoutDirty();
+        }
+    }
     void Parse();
     // Lays the text out for a rectangle `width` wide at `pixelsPerUnit`; returns the block size.
     glm::vec2 Layout(float width, bool wrap, float pixelsPerUnit, std::vector<LaidGlyph>& glyphs,
