@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 struct Options {
@@ -252,6 +254,71 @@ private:
     std::chrono::steady_clock::time_point _deadline;
 };
 
+// The bench build of the shell links an allocation counter; the game build has none.
+extern "C" {
+__attribute__((weak)) unsigned long long ClawmeadowOperatorNewCount();
+__attribute__((weak)) unsigned long long ClawmeadowMallocCount();
+}
+
+// With the counter linked and CLAWMEADOW_ALLOC_FROM=K set, the shell reports on exit how
+// many allocations each frame from frame K on made: operator new (the game's own C++) and
+// malloc (everything, the C libraries and the GL driver included).
+class AllocationReport {
+public:
+    AllocationReport() {
+        const char* from = std::getenv("CLAWMEADOW_ALLOC_FROM");
+        _on = from && ClawmeadowOperatorNewCount && ClawmeadowMallocCount;
+        if (_on) {
+            _from = std::strtol(from, nullptr, 10);
+            _news.reserve(1 << 20);
+            _drawCalls.reserve(1 << 20);
+            _mallocs.reserve(1 << 20);
+        }
+    }
+    void FrameStart() {
+        if (_on) {
+            _new0 = ClawmeadowOperatorNewCount();
+            _malloc0 = ClawmeadowMallocCount();
+        }
+    }
+    void FrameEnd(long frame, int drawCalls) {
+        if (_on && frame >= _from && _news.size() < _news.capacity()) {
+            _drawCalls.push_back(static_cast<unsigned long long>(drawCalls));
+            _news.push_back(ClawmeadowOperatorNewCount() - _new0);
+            // operator new goes through malloc too: the rest is the C libraries'.
+            _mallocs.push_back(ClawmeadowMallocCount() - _malloc0 - _news.back());
+        }
+    }
+    void Print() {
+        if (!_on || _news.empty()) {
+            return;
+        }
+        auto describe = [](std::vector<unsigned long long> v, const char* what) {
+            std::sort(v.begin(), v.end());
+            unsigned long long total = 0;
+            std::size_t zero = 0;
+            for (auto n : v) {
+                total += n;
+                zero += n == 0 ? 1 : 0;
+            }
+            std::fprintf(stderr,
+                         "allocations %s: frames %zu, per frame min %llu median %llu max %llu mean %.2f, %zu "
+                         "frames with none\n",
+                         what, v.size(), v.front(), v[v.size() / 2], v.back(),
+                         static_cast<double>(total) / static_cast<double>(v.size()), zero);
+        };
+        describe(_news, "operator-new");
+        describe(_mallocs, "malloc-other");
+        describe(_drawCalls, "draw-calls");
+    }
+
+private:
+    bool _on = false;
+    long _from = 0;
+    unsigned long long _new0 = 0, _malloc0 = 0;
+    std::vector<unsigned long long> _news, _mallocs, _drawCalls;
+};
+
 // SDL's y axis points down; the game's screen space has its origin at the bottom left.
 glm::vec2 ToScreen(float x, float y, int height) {
     return {x, static_cast<float>(height) - y};
@@ -373,7 +440,9 @@ int main(int argc, char** argv) {
         if (SDL_DisplayMode mode{}; SDL_GetCurrentDisplayMode(0, &mode) == 0) {
             displayHz = mode.refresh_rate;
         }
+        AllocationReport allocations;
         while (running) {
+            allocations.FrameStart();
             int pixelW = 0, pixelH = 0;
             SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
             int windowW = 0, windowH = 0;
@@ -501,6 +570,7 @@ int main(int argc, char** argv) {
                 renderer.Present();
             }
             Input::BeginFrame();
+            allocations.FrameEnd(frame, renderer.LastDrawCalls());
             if (lastFrame || Application::QuitRequested()) {
                 running = false;
             }
@@ -516,6 +586,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        allocations.Print();
         engine.Clear();
         AudioOutput::Close();
         RenderSystem::Get().SetTextures(nullptr);

@@ -34,7 +34,9 @@ void DrawList::Extend(const Texture* tex, int firstIndex, int count) {
     int clip = _clipStack.empty() ? -1 : _clipStack.back();
     if (!_batches.empty()) {
         Batch& last = _batches.back();
-        if (last.Tex == tex && last.ClipIndex == clip && last.FirstIndex + last.IndexCount == firstIndex) {
+        // Pictures of one atlas page share a handle: one draw call for all of them.
+        bool sameTexture = last.Tex == tex || (last.Tex && tex && last.Tex->Handle == tex->Handle);
+        if (sameTexture && last.ClipIndex == clip && last.FirstIndex + last.IndexCount == firstIndex) {
             last.IndexCount += count;
             return;
         }
@@ -44,9 +46,22 @@ void DrawList::Extend(const Texture* tex, int firstIndex, int count) {
 
 void DrawList::AddQuad(const Texture* tex, const glm::vec2 corners[4], const glm::vec2 uvs[4],
                        const Color& tint) {
+    if (!tex) {
+        // Flat colour from a white texel of the atlas: it batches with the pictures around it.
+        if (TextureCache* cache = RenderSystem::Get().Textures()) {
+            tex = cache->White();
+        }
+    }
     int base = static_cast<int>(_vertices.size());
-    for (int i = 0; i < 4; ++i) {
-        _vertices.push_back({corners[i], tint, uvs[i]});
+    if (tex && tex->InAtlas) {
+        const glm::vec2 span = tex->Uv1 - tex->Uv0;
+        for (int i = 0; i < 4; ++i) {
+            _vertices.push_back({corners[i], tint, tex->Uv0 + uvs[i] * span});
+        }
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            _vertices.push_back({corners[i], tint, uvs[i]});
+        }
     }
     int first = static_cast<int>(_indices.size());
     const int quad[6] = {0, 1, 2, 0, 2, 3};
@@ -67,6 +82,13 @@ void DrawList::AddTriangles(const Texture* tex, const DrawVertex* vertices, int 
                             const int* indices, int indexCount) {
     int base = static_cast<int>(_vertices.size());
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    if (tex && tex->InAtlas) {
+        const glm::vec2 span = tex->Uv1 - tex->Uv0;
+        for (int i = base; i < base + vertexCount; ++i) {
+            _vertices[static_cast<std::size_t>(i)].Uv =
+                tex->Uv0 + _vertices[static_cast<std::size_t>(i)].Uv * span;
+        }
+    }
     int first = static_cast<int>(_indices.size());
     for (int i = 0; i < indexCount; ++i) {
         int idx = indices[i];
@@ -101,7 +123,11 @@ void DrawList::PopClip() {
 
 // --- TextureCache -----------------------------------------------------------------------
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {
+namespace {
+std::uint64_t nextCacheGeneration = 1;
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer), _generation(nextCacheGeneration++) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 }
 
@@ -109,10 +135,15 @@ TextureCache::~TextureCache() {
     for (auto* map : {&_files, &_generated}) {
         for (auto& [key, sizes] : *map) {
             for (auto& s : sizes) {
-                if (s.Tex && s.Tex->Handle) {
+                if (s.Tex && s.Tex->Handle && !s.Tex->InAtlas) {
                     SDL_DestroyTexture(s.Tex->Handle);
                 }
             }
+        }
+    }
+    for (AtlasPage& page : _pages) {
+        if (page.Handle) {
+            SDL_DestroyTexture(page.Handle);
         }
     }
     for (auto& [key, tex] : _adopted) {
@@ -147,12 +178,21 @@ const Texture* TextureCache::Rasterise(SizedMap& map, std::string_view key, cons
     if (rw) {
         SDL_RWclose(rw);
     }
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
     std::unique_ptr<Texture> tex;
+    if (surface && surface->w <= AtlasMaxEntry && surface->h <= AtlasMaxEntry) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            if (const Texture* packed = Pack(argb->pixels, argb->w, argb->h, argb->pitch)) {
+                tex = std::make_unique<Texture>(*packed);
+            }
+            SDL_FreeSurface(argb);
+        }
+    }
+    SDL_Texture* texture = surface && !tex ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         tex = std::make_unique<Texture>(Texture{texture, surface->w, surface->h});
-    } else {
+    }
+    if (!tex) {
         Application::RaiseLogMessage(std::string("Texture - cannot rasterise '") + std::string(key) +
                                          "': " + IMG_GetError(),
                                      "", LogKind::Error);
@@ -163,6 +203,78 @@ const Texture* TextureCache::Rasterise(SizedMap& map, std::string_view key, cons
     const Texture* raw = tex.get();
     map[std::string(key)].push_back({width, height, std::move(tex)});
     return raw;
+}
+
+const Texture* TextureCache::Pack(const void* argbPixels, int width, int height, int pitch) {
+    const int g = AtlasGutter;
+    const int w = width + 2 * g, h = height + 2 * g;
+    if (!argbPixels || width <= 0 || height <= 0 || w > AtlasPageSize || h > AtlasPageSize) {
+        return nullptr;
+    }
+    auto fits = [&](AtlasPage& p) {
+        if (p.X + w > AtlasPageSize) {
+            p.ShelfY += p.ShelfH;
+            p.ShelfH = 0;
+            p.X = 0;
+        }
+        return p.ShelfY + h <= AtlasPageSize;
+    };
+    // Only the newest page is still filled: older ones keep their shelves as they are.
+    AtlasPage* page = !_pages.empty() && fits(_pages.back()) ? &_pages.back() : nullptr;
+    if (!page) {
+        SDL_Texture* handle = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                AtlasPageSize, AtlasPageSize);
+        if (!handle) {
+            return nullptr;
+        }
+        std::vector<Uint32> clear(static_cast<std::size_t>(AtlasPageSize) * AtlasPageSize, 0u);
+        SDL_UpdateTexture(handle, nullptr, clear.data(), AtlasPageSize * 4);
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+        _pages.push_back({handle, 0, 0, 0});
+        page = &_pages.back();
+    }
+    // The picture with its edge pixels repeated `g` times around it.
+    std::vector<Uint32> block(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    auto* rows = static_cast<const Uint8*>(argbPixels);
+    for (int y = 0; y < h; ++y) {
+        int sy = std::clamp(y - g, 0, height - 1);
+        const auto* src = reinterpret_cast<const Uint32*>(rows + static_cast<std::ptrdiff_t>(sy) * pitch);
+        Uint32* dst = block.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            dst[x] = src[std::clamp(x - g, 0, width - 1)];
+        }
+    }
+    SDL_Rect at{page->X, page->ShelfY, w, h};
+    if (SDL_UpdateTexture(page->Handle, &at, block.data(), w * 4) != 0) {
+        return nullptr;
+    }
+    page->X += w;
+    page->ShelfH = std::max(page->ShelfH, h);
+    const float size = static_cast<float>(AtlasPageSize);
+    auto entry = std::make_unique<Texture>();
+    entry->Handle = page->Handle;
+    entry->Width = width;
+    entry->Height = height;
+    entry->Uv0 = {static_cast<float>(at.x + g) / size, static_cast<float>(at.y + g) / size};
+    entry->Uv1 = {static_cast<float>(at.x + g + width) / size, static_cast<float>(at.y + g + height) / size};
+    entry->InAtlas = true;
+    _packed.push_back(std::move(entry));
+    return _packed.back().get();
+}
+
+const Texture* TextureCache::White() {
+    if (!_white) {
+        std::vector<Uint32> white(16, 0xFFFFFFFFu);
+        if (const Texture* t = Pack(white.data(), 4, 4, 16)) {
+            // Sample the middle only: the flat colour never meets a neighbour.
+            auto entry = std::make_unique<Texture>(*t);
+            glm::vec2 mid = (t->Uv0 + t->Uv1) * 0.5f;
+            entry->Uv0 = entry->Uv1 = mid;
+            _packed.push_back(std::move(entry));
+            _white = _packed.back().get();
+        }
+    }
+    return _white;
 }
 
 const Texture* TextureCache::Svg(std::string_view assetPath, int width, int height) {

@@ -8,6 +8,7 @@
 // frames, so steady frames do not allocate.
 #include "platform/Color.h"
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -20,11 +21,16 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 
-// A GPU texture and its size in pixels. Owned by the TextureCache.
+// A picture on the GPU and its size in pixels: a whole texture, or a region of an atlas
+// page shared with other pictures (Uv0..Uv1 in the page; quads drawn with it are mapped
+// into that region). Owned by the TextureCache.
 struct Texture {
     SDL_Texture* Handle = nullptr;
     int Width = 0;
     int Height = 0;
+    glm::vec2 Uv0{0.0f, 0.0f};
+    glm::vec2 Uv1{1.0f, 1.0f};
+    bool InAtlas = false; // the handle belongs to an atlas page
 };
 
 struct DrawVertex {
@@ -72,6 +78,11 @@ private:
 
 // Loads and keeps textures; SVG art is rasterised at the size asked for, so it stays sharp
 // at the device's pixel density.
+//
+// Pictures up to AtlasMaxEntry pixels a side are packed into shared atlas pages (each
+// raster size once, when it is first needed, with its edge pixels repeated around it so
+// that linear filtering samples exactly what a texture of its own would give); glyphs go
+// into the same pages. Quads of one page merge into one draw call.
 class TextureCache {
 public:
     // Textures are sampled with linear filtering: art is rasterised near its shown size but
@@ -95,7 +106,23 @@ public:
     void Release(std::string_view key);
     SDL_Renderer* Renderer() const { return _renderer; }
 
+    static constexpr int AtlasPageSize = 2048;
+    static constexpr int AtlasMaxEntry = 1024;
+    static constexpr int AtlasGutter = 2;
+    // Packs a picture (ARGB8888 rows) into an atlas page; null when it does not fit a page
+    // or the GPU refuses. The region lives as long as the cache.
+    const Texture* Pack(const void* argbPixels, int width, int height, int pitch);
+    // A white region for flat-colour quads, so they batch with the pictures of its page.
+    const Texture* White();
+    std::size_t AtlasPageCount() const { return _pages.size(); }
+    // Differs for every cache made (glyph placements remember which cache holds them).
+    std::uint64_t Generation() const { return _generation; }
+
 private:
+    struct AtlasPage {
+        SDL_Texture* Handle = nullptr;
+        int ShelfY = 0, ShelfH = 0, X = 0;
+    };
     // Lookups happen for every image of every frame: they take string views and compare
     // sizes in place, so a cached texture is found without building a key string.
     struct StringHash {
@@ -113,6 +140,10 @@ private:
                              int height);
 
     SDL_Renderer* _renderer;
+    std::vector<AtlasPage> _pages;
+    std::vector<std::unique_ptr<Texture>> _packed;
+    const Texture* _white = nullptr;
+    std::uint64_t _generation;
     SizedMap _files;
     SizedMap _generated;
     std::unordered_map<std::string, std::unique_ptr<Texture>, StringHash, std::equal_to<>> _adopted;
