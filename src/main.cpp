@@ -319,6 +319,84 @@ private:
     std::vector<unsigned long long> _news, _mallocs, _drawCalls;
 };
 
+// With CLAWMEADOW_BENCH_REPORT=1 the shell reports on exit, for scripts/bench-game: the
+// wall clock of the first frame in which the main menu takes input (seconds since the
+// epoch, so the caller can subtract the moment it started the game), the longest frame
+// around it, the frame intervals (share over 20 ms) and the peak resident memory.
+class BenchReport {
+public:
+    BenchReport() {
+        const char* on = std::getenv("CLAWMEADOW_BENCH_REPORT");
+        _on = on && std::string(on) == "1";
+        if (_on) {
+            _intervals.reserve(1 << 20);
+        }
+    }
+    void FrameDone(long frame, double seconds) {
+        if (!_on) {
+            return;
+        }
+        if (frame > 1 && _intervals.size() < _intervals.capacity()) {
+            _intervals.push_back(seconds);
+        }
+        if (!_menuSeen && MainMenuInteractive()) {
+            _menuSeen = true;
+            _menuFrame = frame;
+            _menuAt =
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            _framesAfterMenu = 0;
+        }
+        if (_menuSeen && _framesAfterMenu < 60) {
+            ++_framesAfterMenu;
+            _longestNearMenu = std::max(_longestNearMenu, seconds);
+        }
+        if (!_menuSeen) {
+            _longestBeforeMenu = std::max(_longestBeforeMenu, seconds);
+        }
+    }
+    void Print() const {
+        if (!_on) {
+            return;
+        }
+        if (_menuSeen) {
+            std::fprintf(stderr, "bench menu-interactive-epoch %.6f frame %ld\n", _menuAt, _menuFrame);
+            std::fprintf(stderr, "bench longest-frame-ms before-menu %.2f first-second-of-menu %.2f\n",
+                         _longestBeforeMenu * 1000.0, _longestNearMenu * 1000.0);
+        }
+        if (!_intervals.empty()) {
+            std::vector<double> v = _intervals;
+            std::sort(v.begin(), v.end());
+            std::size_t over =
+                static_cast<std::size_t>(v.end() - std::upper_bound(v.begin(), v.end(), 0.020));
+            std::fprintf(
+                stderr,
+                "bench frame-ms frames %zu min %.2f median %.2f p99 %.2f max %.2f over-20ms %zu (%.2f%%)\n",
+                v.size(), v.front() * 1000.0, v[v.size() / 2] * 1000.0,
+                v[std::min(v.size() - 1, v.size() * 99 / 100)] * 1000.0, v.back() * 1000.0, over,
+                100.0 * static_cast<double>(over) / static_cast<double>(v.size()));
+        }
+        if (FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f)) {
+                if (std::strncmp(line, "VmHWM:", 6) == 0) {
+                    std::fprintf(stderr, "bench peak-rss %s", line + 6);
+                }
+            }
+            std::fclose(f);
+        }
+    }
+
+private:
+    bool _on = false;
+    bool _menuSeen = false;
+    long _menuFrame = 0;
+    double _menuAt = 0.0;
+    int _framesAfterMenu = 0;
+    double _longestNearMenu = 0.0;
+    double _longestBeforeMenu = 0.0;
+    std::vector<double> _intervals;
+};
+
 // SDL's y axis points down; the game's screen space has its origin at the bottom left.
 glm::vec2 ToScreen(float x, float y, int height) {
     return {x, static_cast<float>(height) - y};
@@ -441,6 +519,7 @@ int main(int argc, char** argv) {
             displayHz = mode.refresh_rate;
         }
         AllocationReport allocations;
+        BenchReport benchReport;
         while (running) {
             allocations.FrameStart();
             int pixelW = 0, pixelH = 0;
@@ -571,6 +650,7 @@ int main(int argc, char** argv) {
             }
             Input::BeginFrame();
             allocations.FrameEnd(frame, renderer.LastDrawCalls());
+            benchReport.FrameDone(frame, frame > 1 ? static_cast<double>(dt) : 0.0);
             if (lastFrame || Application::QuitRequested()) {
                 running = false;
             }
@@ -587,6 +667,7 @@ int main(int argc, char** argv) {
             }
         }
         allocations.Print();
+        benchReport.Print();
         engine.Clear();
         AudioOutput::Close();
         RenderSystem::Get().SetTextures(nullptr);

@@ -82,6 +82,15 @@ void SpriteRenderer::Draw(Camera& camera, DrawList& list) {
             return;
         }
     }
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    if (hi.x < 0.0f || hi.y < 0.0f || lo.x > static_cast<float>(camera.ViewWidth()) ||
+        lo.y > static_cast<float>(camera.ViewHeight())) {
+        return; // out of view: neither drawn nor rasterised
+    }
     float wPx = glm::length(corners[1] - corners[0]);
     float hPx = glm::length(corners[3] - corners[0]);
     const Texture* tex = camera.TextureFor(*_sprite, wPx, hPx);

@@ -13,3 +13,8 @@ void OpenPauseOnFocusLoss() {
         pause->Display(true);
     }
 }
+
+bool MainMenuInteractive() {
+    UIController* screens = UIController::Instance.Get();
+    return screens && screens->ActiveUI() == UIController::UIType::MainMenu;
+}

@@ -314,6 +314,16 @@ void Canvas::Draw(DrawList& list, int pixelWidth, int pixelHeight) {
     }
 }
 
+bool Canvas::OffScreen(const glm::vec2 corners[4]) const {
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (int i = 1; i < 4; ++i) {
+        lo = glm::min(lo, corners[i]);
+        hi = glm::max(hi, corners[i]);
+    }
+    return hi.x < 0.0f || hi.y < 0.0f || lo.x > static_cast<float>(_screenWidth) ||
+           lo.y > static_cast<float>(_screenHeight);
+}
+
 Graphic* Canvas::Raycast(glm::vec2 screenPoint) const {
     for (auto it = _graphics.rbegin(); it != _graphics.rend(); ++it) {
         Graphic* g = it->G;

@@ -92,6 +92,10 @@ public:
     glm::vec2 CanvasToScreen(glm::vec2 p) const;
     bool ScreenToCanvas(glm::vec2 screen, glm::vec2& p) const;
     int ScreenHeight() const { return _screenHeight; }
+    int ScreenWidth() const { return _screenWidth; }
+    // Whether a quad (draw-list pixels, top-left origin) lies wholly outside the output:
+    // parked screens are neither drawn nor rasterised.
+    bool OffScreen(const glm::vec2 corners[4]) const;
     // Number of graphics drawn by the last layout.
     std::size_t GraphicCount() const { return _graphics.size(); }
     // How many times this canvas has actually laid anything out (a frame in which nothing

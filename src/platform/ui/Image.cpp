@@ -54,6 +54,11 @@ void Image::Populate(DrawList& list, const Canvas& canvas, int /*clip*/) {
             r.Height = h;
         }
     }
+    const glm::vec2 corners[4] = {ToPixels(canvas, {r.X, r.Y + r.Height}), ToPixels(canvas, r.Max()),
+                                  ToPixels(canvas, {r.X + r.Width, r.Y}), ToPixels(canvas, r.Min())};
+    if (canvas.OffScreen(corners)) {
+        return;
+    }
     const Texture* tex = nullptr;
     if (_sprite) {
         if (TextureCache* cache = RenderSystem::Get().Textures()) {
@@ -68,8 +73,6 @@ void Image::Populate(DrawList& list, const Canvas& canvas, int /*clip*/) {
             }
         }
     }
-    const glm::vec2 corners[4] = {ToPixels(canvas, {r.X, r.Y + r.Height}), ToPixels(canvas, r.Max()),
-                                  ToPixels(canvas, {r.X + r.Width, r.Y}), ToPixels(canvas, r.Min())};
     const glm::vec2 uvs[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
     list.AddQuad(tex, corners, uvs, color);
 }
