@@ -481,24 +481,38 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.Headless ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, rendererFlags);
-    if (!sdlRenderer) {
-        sdlRenderer = SDL_CreateRenderer(window, -1, 0);
-    }
-    if (!sdlRenderer) {
-        std::fprintf(stderr, "clawmeadow: no renderer: %s\n", SDL_GetError());
+    // The GPU side opens with the window; without one it opens only for the first frame that
+    // is written to a file, so a headless run that writes nothing never loads the GL driver.
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<Renderer> renderer;
+    auto openGraphics = [&]() -> bool {
+        if (sdlRenderer) {
+            return true;
+        }
+        Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.Headless ? 0 : SDL_RENDERER_PRESENTVSYNC);
+        sdlRenderer = SDL_CreateRenderer(window, -1, rendererFlags);
+        if (!sdlRenderer) {
+            sdlRenderer = SDL_CreateRenderer(window, -1, 0);
+        }
+        if (!sdlRenderer) {
+            std::fprintf(stderr, "clawmeadow: no renderer: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+        textures = std::make_unique<TextureCache>(sdlRenderer);
+        RenderSystem::Get().SetTextures(textures.get());
+        renderer = std::make_unique<Renderer>(sdlRenderer);
+        return true;
+    };
+    if (!options.Headless && !openGraphics()) {
         SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }
-    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
 
     int exitCode = 0;
     {
-        TextureCache textures(sdlRenderer);
-        RenderSystem::Get().SetTextures(&textures);
-        Renderer renderer(sdlRenderer);
         DrawList drawList;
 
         Engine engine;
@@ -523,7 +537,11 @@ int main(int argc, char** argv) {
         while (running) {
             allocations.FrameStart();
             int pixelW = 0, pixelH = 0;
-            SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
+            if (sdlRenderer) {
+                SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
+            } else {
+                SDL_GetWindowSize(window, &pixelW, &pixelH); // offscreen: one pixel per point
+            }
             int windowW = 0, windowH = 0;
             SDL_GetWindowSize(window, &windowW, &windowH);
             float scaleX = windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0f;
@@ -608,7 +626,7 @@ int main(int argc, char** argv) {
             }
 
             // The game picks vertical sync with its frame-rate setting; a headless run never waits.
-            if (!options.Headless && Application::VSyncCount() != appliedVSync) {
+            if (sdlRenderer && !options.Headless && Application::VSyncCount() != appliedVSync) {
                 appliedVSync = Application::VSyncCount();
                 vsyncOn = SDL_RenderSetVSync(sdlRenderer, appliedVSync > 0 ? 1 : 0) == 0 && appliedVSync > 0;
             }
@@ -630,11 +648,14 @@ int main(int argc, char** argv) {
             bool writeLast = lastFrame && !options.Screenshot.empty();
             bool writeNumbered = options.ScreenshotEvery > 0 && frame % options.ScreenshotEvery == 0;
             // Without a window nobody sees a frame that is not written: the simulation runs alone.
-            if (!options.Headless || writeLast || writeNumbered) {
+            if ((!options.Headless || writeLast || writeNumbered) && openGraphics()) {
+                if (options.Headless) {
+                    SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
+                }
                 RenderSystem::Get().Build(drawList, pixelW, pixelH);
-                renderer.Submit(drawList, RenderSystem::Get().ClearColor);
+                renderer->Submit(drawList, RenderSystem::Get().ClearColor);
                 auto write = [&](const std::string& path) {
-                    if (!renderer.SavePng(path, pixelW, pixelH)) {
+                    if (!renderer->SavePng(path, pixelW, pixelH)) {
                         std::fprintf(stderr, "clawmeadow: cannot write %s: %s\n", path.c_str(),
                                      SDL_GetError());
                         exitCode = 1;
@@ -646,10 +667,10 @@ int main(int argc, char** argv) {
                 if (writeLast) {
                     write(options.Screenshot);
                 }
-                renderer.Present();
+                renderer->Present();
             }
             Input::BeginFrame();
-            allocations.FrameEnd(frame, renderer.LastDrawCalls());
+            allocations.FrameEnd(frame, renderer ? renderer->LastDrawCalls() : 0);
             benchReport.FrameDone(frame, frame > 1 ? static_cast<double>(dt) : 0.0);
             if (lastFrame || Application::QuitRequested()) {
                 running = false;
@@ -672,7 +693,11 @@ int main(int argc, char** argv) {
         AudioOutput::Close();
         RenderSystem::Get().SetTextures(nullptr);
     }
-    SDL_DestroyRenderer(sdlRenderer);
+    renderer.reset();
+    textures.reset();
+    if (sdlRenderer) {
+        SDL_DestroyRenderer(sdlRenderer);
+    }
     SDL_DestroyWindow(window);
     IMG_Quit();
     SDL_Quit();
