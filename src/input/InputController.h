@@ -28,6 +28,8 @@ public:
     void ResetJoystick(int joystickIndex);
 
     std::size_t ActiveJoystickCount() const { return _activeJoystickList.size(); }
+    // The joystick at an index, or null (for the shell's hands-free player and tests).
+    TessikJoystick* Joystick(int joystickIndex) const;
 
     // Desktop keys as a second input to joystick 0: the arrow keys and W, A, S, D give a
     // unit direction (diagonals included) while the joystick takes input (a run in play, or

@@ -1,6 +1,7 @@
 #include "scenes/Autoplay.h"
 
 #include "core/WorldController.h"
+#include "input/InputController.h"
 #include "input/TessikJoystick.h"
 #include "platform/Input.h"
 #include "ui/UIController.h"
@@ -38,11 +39,16 @@ void Autoplay::BeforeFrame(float dt) {
         return;
     }
     // Loops: the stick's direction turns slowly, pressed off its centre.
-    float scale = TessikJoystick::CanvasScaleFactor();
-    glm::vec2 centre(70.0f * scale, 70.0f * scale);
+    InputController* input = InputController::Instance.Get();
+    TessikJoystick* stick = input ? input->Joystick(0) : nullptr;
+    if (!stick || !stick->Configuration()) {
+        return;
+    }
+    glm::vec2 centre = stick->Center();
+    float reach = stick->Configuration()->KnobMovementRadiusInPixels;
     float angle = _time * 0.7f;
     glm::vec2 offset(std::cos(angle), std::sin(angle));
-    Input::FeedMouseMove(centre + offset * (50.0f * scale));
+    Input::FeedMouseMove(centre + offset * (reach * 0.7f));
     if (!_holding) {
         Input::FeedMouseButton(0, true);
         _holding = true;

@@ -1,12 +1,14 @@
 #include "scenes/GameWorld.h"
 
 #include "camera/CameraController.h"
+#include "core/DataAssetLoader.h"
 #include "input/InputController.h"
 #include "platform/Animator.h"
 #include "platform/Input.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Physics2D.h"
 #include "platform/Sprite.h"
+#include "platform/ui/RectTransform.h"
 #include "pool/PoolController.h"
 #include "ui/UIController.h"
 #include "world/PlayerController.h"
@@ -95,6 +97,37 @@ TemplatePtr ParticleTemplate(const std::string& name, Color start) {
 }
 } // namespace
 
+std::string ShopItemPictureAsset(const std::string& picture) {
+    return "art/" + picture + ".svg";
+}
+
+std::vector<SpritePtr> ShopItemClawSprites() {
+    // One look per shop item, indexed by its ShopItemType value; a look missing from the
+    // data shows the first item's claws.
+    const auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
+    std::vector<SpritePtr> sprites;
+    if (items) {
+        for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
+            auto index = static_cast<std::size_t>(type);
+            if (index >= sprites.size()) {
+                sprites.resize(index + 1);
+            }
+            sprites[index] = MakeSprite(ShopItemPictureAsset(item.Picture), {0.5f, 0.5f});
+        }
+    }
+    if (sprites.empty() || !sprites[0]) {
+        SpritePtr fallback = MakeSprite(ShopItemPictureAsset("claws_meadow"), {0.5f, 0.5f});
+        sprites.resize(std::max<std::size_t>(sprites.size(), 1));
+        sprites[0] = fallback;
+    }
+    for (SpritePtr& sprite : sprites) {
+        if (!sprite) {
+            sprite = sprites[0];
+        }
+    }
+    return sprites;
+}
+
 void SetUpWorldLayers() {
     LayerMask::SetLayerName(PlayerLayer, "Player");
     LayerMask::SetLayerName(PlayerPartsLayer, "PlayerParts");
@@ -119,7 +152,9 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
     auto* player = SceneObject::Create("Player", parent);
     player->SetLayer(PlayerLayer);
     player->GetTransform().SetPosition(position);
-    player->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    // Drawn between physics steps so it glides on every display rate; the camera follows it.
+    player->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic)
+        ->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
     player->AddComponent<CircleCollider2D>(0.45f)->SetIsTrigger(true);
 
     auto* trail = SceneObject::Create("Trail", player);
@@ -138,8 +173,7 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
     shellPart->SetLayer(PlayerPartsLayer);
     shellPart->AddComponent<CircleCollider2D>(0.4f)->SetIsTrigger(true);
 
-    std::vector<SpritePtr> claws = {MakeSprite("art/claw_0.svg", {0.5f, 0.5f}),
-                                    MakeSprite("art/claw_1.svg", {0.5f, 0.5f})};
+    std::vector<SpritePtr> claws = ShopItemClawSprites();
     auto* left = SceneObject::Create("Left Claw", player);
     left->GetTransform().SetLocalPosition({-0.26f, 0.5f, 0});
     left->GetTransform().SetLocalEulerAngles({0, 0, 15});
@@ -231,20 +265,16 @@ PlayerController* BuildGameWorld(SceneObject* world) {
     cs.CameraBoundingDistanceFromOrigin = {6.0f, 6.0f};
     rig->AddComponent<CameraController>(std::move(cs));
 
-    // Joystick at the lower left of the screen, and the input facade.
-    auto* stick = SceneObject::Create("Joystick");
+    // Joystick at the lower left of the screen, and the input facade. Its rectangle sits on
+    // the screen, anchored to the lower left corner, 70 UI units in from both edges.
     JoystickConfiguration jc;
     jc.BaseRadius = 90.0f;
     jc.KnobRadius = 40.0f;
     jc.KnobMovementRadius = 70.0f;
     jc.InputRadiusRatio = 2.0f;
-    float scale = TessikJoystick::CanvasScaleFactor();
-    if (scale <= 0.0f) {
-        TessikJoystick::CanvasScaleFactorSource = &TessikJoystick::ScreenScaleFactor;
-        scale = TessikJoystick::CanvasScaleFactor();
-    }
-    glm::vec2 centre(70.0f * scale, 70.0f * scale);
-    auto* joystick = stick->AddComponent<TessikJoystick>(jc, centre);
+    RectTransform* stickRect =
+        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 70}, {jc.BaseRadius, jc.BaseRadius});
+    auto* joystick = stickRect->GetSceneObject().AddComponent<TessikJoystick>(jc);
     joystick->SetJoystickImages(MakeSprite("art/joystick_base.svg", {1, 1}),
                                 MakeSprite("art/joystick_knob.svg", {1, 1}), Color::White(), Color::White());
     SceneObject::Create("Input Controller")

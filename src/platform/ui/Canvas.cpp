@@ -48,6 +48,15 @@ void Canvas::Awake() {
     }
 }
 
+float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
+    if (_mode != RenderMode::ScreenSpaceOverlay) {
+        return 1.0f;
+    }
+    const CanvasScaler* scaler = Scaler();
+    float factor = scaler ? scaler->ComputeScaleFactor(screenWidth, screenHeight) : 1.0f;
+    return factor > 0.0f && std::isfinite(factor) ? factor : 1.0f;
+}
+
 void Canvas::OnEnable() {
     Registry().push_back(this);
     SortCanvases();
@@ -120,7 +129,7 @@ bool Canvas::ScreenToCanvas(glm::vec2 screen, glm::vec2& p) const {
     return true;
 }
 
-CanvasScaler* Canvas::Scaler() {
+CanvasScaler* Canvas::Scaler() const {
     const SceneObject& o = GetSceneObject();
     if (!_scalerChecked || _scalerVersion != o.ComponentsVersion()) {
         _scalerChecked = true;
@@ -143,11 +152,7 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     root._canvas = this;
     float scale = 1.0f;
     if (_mode == RenderMode::ScreenSpaceOverlay) {
-        CanvasScaler* scaler = Scaler();
-        scale = scaler ? scaler->ComputeScaleFactor(screenWidth, screenHeight) : 1.0f;
-        if (!(scale > 0.0f) || !std::isfinite(scale)) {
-            scale = 1.0f;
-        }
+        scale = ScaleFactorFor(screenWidth, screenHeight);
     } else {
         // Root space is the rectangle's own space; the object's world placement maps it (it
         // may move every frame without anything below it changing).

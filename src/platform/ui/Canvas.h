@@ -79,6 +79,9 @@ public:
 
     // Pixels per unit of the last layout (1 for world canvases).
     float ScaleFactor() const { return _scaleFactor; }
+    // Pixels per unit a screen canvas has on a screen of this size (its scaler's factor, or
+    // 1 without one), computed without a layout; 1 for world canvases.
+    float ScaleFactorFor(int screenWidth, int screenHeight) const;
     RectTransform* Root() const { return _root; }
 
     // Lays out every active rectangle for a screen of the given size in pixels.
@@ -122,7 +125,7 @@ private:
     void LayoutOne(RectTransform& rect, RectTransform& parent, bool forced);
     // The draw order and mask clips of the active graphics below `parent`.
     void CollectChildren(RectTransform& parent, int clip);
-    CanvasScaler* Scaler();
+    CanvasScaler* Scaler() const;
     static void SortCanvases();
 
     RenderMode _mode = RenderMode::ScreenSpaceOverlay;
@@ -141,9 +144,10 @@ private:
     std::uint64_t _laidStamp = 0;
     float _laidScale = 0.0f;
     bool _laidOnce = false;
-    CanvasScaler* _scaler = nullptr;
-    std::uint32_t _scalerVersion = 0;
-    bool _scalerChecked = false;
+    // The scaler on the canvas's object, looked up again only when its components change.
+    mutable CanvasScaler* _scaler = nullptr;
+    mutable std::uint32_t _scalerVersion = 0;
+    mutable bool _scalerChecked = false;
 };
 
 // Anything the canvas draws. One graphic per object. Colour is the graphic's own colour;
