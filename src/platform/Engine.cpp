@@ -348,7 +348,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
 }
 
 std::shared_ptr<RoutineState> Engine::StartRoutineState(Component& owner, Routine::Handle handle) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(RoutineAllocator<RoutineState>{});
     state->Coroutine = handle;
     state->Owner = &owner;
     state->OwnerLife = owner.LifeBlock();
