@@ -243,8 +243,14 @@ public:
             _deadline = now; // a stall: no burst of short frames afterwards
             return;
         }
-        if (_deadline > now) {
-            std::this_thread::sleep_until(_deadline);
+        // Sleep to just before the deadline, then give the processor away in short turns
+        // until it: a sleep alone wakes up late by the scheduler's whim.
+        auto early = _deadline - std::chrono::microseconds(1500);
+        if (early > now) {
+            std::this_thread::sleep_until(early);
+        }
+        while (Clock::now() < _deadline) {
+            std::this_thread::yield();
         }
     }
 

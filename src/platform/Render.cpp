@@ -5,8 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #ifndef CLAWMEADOW_ASSET_DIR
 #define CLAWMEADOW_ASSET_DIR "assets"
@@ -131,7 +135,127 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer), _gener
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 }
 
+// One worker thread that rasterises SVG files into surfaces; the main thread puts them on
+// the GPU. Only files are rasterised there (no game code runs on the worker).
+struct TextureCache::Background {
+    struct Job {
+        std::string Path;
+        int Width, Height;
+        bool StandIn;
+        SDL_Surface* Surface = nullptr;
+    };
+    std::mutex Lock;
+    std::condition_variable Wake;
+    std::deque<Job> Todo;
+    std::deque<Job> Done;
+    bool Stop = false;
+    std::thread Worker;
+
+    Background() : Worker([this] { Run(); }) {}
+    ~Background() {
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Stop = true;
+        }
+        Wake.notify_all();
+        Worker.join();
+        for (Job& j : Done) {
+            if (j.Surface) {
+                SDL_FreeSurface(j.Surface);
+            }
+        }
+    }
+    void Run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> hold(Lock);
+                Wake.wait(hold, [this] { return Stop || !Todo.empty(); });
+                if (Stop) {
+                    return;
+                }
+                job = std::move(Todo.front());
+                Todo.pop_front();
+            }
+            if (SDL_RWops* rw = SDL_RWFromFile(AssetPath(job.Path).c_str(), "rb")) {
+                SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, job.Width, job.Height);
+                SDL_RWclose(rw);
+                if (raw) {
+                    job.Surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(raw);
+                }
+            }
+            std::lock_guard<std::mutex> hold(Lock);
+            Done.push_back(std::move(job));
+        }
+    }
+};
+
+void TextureCache::RequestBackground(std::string_view assetPath, int width, int height, bool standIn) {
+    if (!_background) {
+        _background = std::make_unique<Background>();
+    }
+    {
+        std::lock_guard<std::mutex> hold(_background->Lock);
+        _background->Todo.push_back({std::string(assetPath), width, height, standIn, nullptr});
+    }
+    _background->Wake.notify_one();
+    ++_backgroundPending;
+    // A placeholder entry: asked for once, and drawn from the stand-in until it is ready.
+    _files[std::string(assetPath)].push_back({width, height, nullptr});
+}
+
+void TextureCache::Prewarm(std::string_view assetPath, int width, int height) {
+    if (width <= 0 || height <= 0 || FindSized(_files, assetPath, width, height)) {
+        return;
+    }
+    RequestBackground(assetPath, width, height, true);
+}
+
+void TextureCache::PumpBackground() {
+    if (!_background || _backgroundPending == 0) {
+        return;
+    }
+    Background::Job job;
+    {
+        std::lock_guard<std::mutex> hold(_background->Lock);
+        if (_background->Done.empty()) {
+            return;
+        }
+        job = std::move(_background->Done.front());
+        _background->Done.pop_front();
+    }
+    --_backgroundPending;
+    std::unique_ptr<Texture> tex;
+    if (job.Surface) {
+        if (job.Surface->w <= AtlasMaxEntry && job.Surface->h <= AtlasMaxEntry) {
+            if (const Texture* packed =
+                    Pack(job.Surface->pixels, job.Surface->w, job.Surface->h, job.Surface->pitch)) {
+                tex = std::make_unique<Texture>(*packed);
+            }
+        }
+        if (!tex) {
+            if (SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, job.Surface)) {
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                tex = std::make_unique<Texture>(Texture{t, job.Surface->w, job.Surface->h});
+            }
+        }
+        SDL_FreeSurface(job.Surface);
+    }
+    if (!tex) {
+        Application::RaiseLogMessage("Texture - cannot rasterise '" + job.Path + "' in the background", "",
+                                     LogKind::Error);
+    }
+    if (Sized* slot = FindSized(_files, job.Path, job.Width, job.Height)) {
+        slot->Tex = std::move(tex);
+        if (job.StandIn && slot->Tex) {
+            _standIns.push_back({job.Path, slot->Tex.get()});
+        }
+    }
+}
+
 TextureCache::~TextureCache() {
+    _background.reset(); // the worker stops before anything it could still hand over goes
     for (auto* map : {&_files, &_generated}) {
         for (auto& [key, sizes] : *map) {
             for (auto& s : sizes) {
@@ -278,8 +402,25 @@ const Texture* TextureCache::White() {
 }
 
 const Texture* TextureCache::Svg(std::string_view assetPath, int width, int height) {
-    if (Sized* s = FindSized(_files, assetPath, width, height)) {
+    Sized* s = FindSized(_files, assetPath, width, height);
+    if (s && s->Tex) {
         return s->Tex.get();
+    }
+    // A warmed raster of the same file, at least this large, stands in (drawn smaller by
+    // the GPU) while this size is made in the background.
+    const Texture* standIn = nullptr;
+    for (const StandIn& w : _standIns) {
+        if (w.Path == assetPath && w.Tex->Width >= width && w.Tex->Height >= height &&
+            (!standIn || w.Tex->Width < standIn->Width)) {
+            standIn = w.Tex;
+        }
+    }
+    if (s) {
+        return standIn; // asked for already: still being made in the background
+    }
+    if (standIn) {
+        RequestBackground(assetPath, width, height, false);
+        return standIn;
     }
     return Rasterise(_files, assetPath, nullptr, width, height);
 }
@@ -344,6 +485,9 @@ void RenderSystem::RemovePass(int id) {
 }
 
 void RenderSystem::Build(DrawList& list, int pixelWidth, int pixelHeight) {
+    if (_textures) {
+        _textures->PumpBackground();
+    }
     list.Clear();
     for (std::size_t i = 0; i < _passes.size(); ++i) {
         _passes[i].Fn(list, pixelWidth, pixelHeight);

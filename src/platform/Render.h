@@ -94,6 +94,19 @@ public:
 
     // An SVG file under the asset folder ("art/creature.svg"), rasterised at w x h pixels.
     const Texture* Svg(std::string_view assetPath, int width, int height);
+
+    // --- warm start ---
+    // Rasterises an SVG file in the background (a worker thread) at w x h. Once it is on
+    // the GPU it stands in for any smaller size of the same file that is not rasterised yet,
+    // and that size is then made in the background too, replacing the stand-in when ready:
+    // the first frame of a scene whose big pictures were warmed during a loading screen
+    // does not stop to rasterise them.
+    void Prewarm(std::string_view assetPath, int width, int height);
+    // Takes finished background rasters onto the GPU (one per call, on the main thread);
+    // the render system calls it once per frame.
+    void PumpBackground();
+    // Background rasters asked for and not on the GPU yet.
+    std::size_t BackgroundPending() const { return _backgroundPending; }
     // SVG text made by the game itself, cached under `key` and size.
     const Texture* SvgText(std::string_view key, const std::string& svg, int width, int height);
     // SVG text made for the exact size asked for (so rounded corners stay round at any
@@ -138,6 +151,16 @@ private:
     static Sized* FindSized(SizedMap& map, std::string_view key, int width, int height);
     const Texture* Rasterise(SizedMap& map, std::string_view key, const std::string* svgText, int width,
                              int height);
+
+    struct Background; // the worker thread and its queues
+    void RequestBackground(std::string_view assetPath, int width, int height, bool standIn);
+    std::unique_ptr<Background> _background;
+    std::size_t _backgroundPending = 0;
+    struct StandIn {
+        std::string Path;
+        const Texture* Tex;
+    };
+    std::vector<StandIn> _standIns;
 
     SDL_Renderer* _renderer;
     std::vector<AtlasPage> _pages;
