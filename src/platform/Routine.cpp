@@ -18,7 +18,9 @@ namespace {
 constexpr std::size_t ClassBytes = 64;
 constexpr std::size_t Classes = 64;
 std::vector<void*>& FreeList(std::size_t cls) {
-    static std::vector<void*> lists[Classes];
+    // Never destroyed: routines of static objects may still end after main returns, and the
+    // blocks stay reachable (not leaks) until the process ends.
+    static auto* lists = new std::vector<void*>[Classes];
     return lists[cls];
 }
 std::size_t ClassOf(std::size_t bytes) {
