@@ -14,6 +14,7 @@
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
+#include "platform/StorageWriter.h"
 #include "scenes/Autoplay.h"
 #include "scenes/DesktopShell.h"
 #include "scenes/MeadowDemoScene.h"
@@ -160,7 +161,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             if (!IsKnownScreenName(v)) {
-                return Refuse("--show wants options, credits, shop or missions", v);
+                return Refuse(
+                    "--show wants options, credits, shop, missions, missions-claim, hud, pause or gameover",
+                    v);
             }
             o.Show = v;
         } else if (a == "--scene") {
@@ -696,6 +699,8 @@ int main(int argc, char** argv) {
         allocations.Print();
         benchReport.Print();
         engine.Clear();
+        // Every save reaches the disk before the process ends.
+        StorageWriter::Shared().Flush();
         AudioOutput::Close();
         RenderSystem::Get().SetTextures(nullptr);
     }

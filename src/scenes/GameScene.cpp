@@ -8,11 +8,14 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "pool/TestPoolWorldUI.h"
 #include "progression/MissionController.h"
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
+#include "world/PlayerController.h"
 
 #include <functional>
 #include <vector>
@@ -139,8 +142,11 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     const std::string data = DataAssetLoader::DataFolder();
     auto audio = std::make_shared<AudioWiring>();
     GameController* gameController = nullptr;
+    WorldController* worldController = nullptr;
+    PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
+    SetUpWorldCanvas(worldCanvas);
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
     // the engine wakes them in this order; what the order guarantees:
@@ -178,16 +184,32 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
-        {nullptr, [world](SceneObject*) { BuildGameWorld(world); }},
+        {nullptr,
+         [world, &player](SceneObject*) {
+             player = BuildGameWorld(world);
+             if (player) {
+                 player->GetSceneObject().AddComponent<TestPoolWorldUI>();
+             }
+         }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
-         [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
+         [&](SceneObject* o) {
+             worldController = o->AddComponent<WorldController>(WorldSettings(world, worldCanvas));
+         }},
         // UIController (A) with its screens.
         {nullptr,
-         [&gameController](SceneObject*) {
+         [&gameController, &worldController, &player](SceneObject*) {
              HudViews views = BuildScreens(Engine::Current());
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
+                 gameController->AddCoinView(views.MissionCoin);
+             }
+             // The HUD's parts the state machine and the player drive.
+             if (worldController) {
+                 worldController->SetHudObjects(views.ScoreTextObject, views.HeartContainerObject);
+             }
+             if (player) {
+                 player->SetHearts(views.Hearts, views.HeartAnimators);
              }
          }},
         // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after

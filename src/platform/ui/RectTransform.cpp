@@ -100,10 +100,17 @@ void RectTransform::RefreshComponentCache() {
             _controllerSlots[_controllerCount++] = {c.get(), lc};
         }
     }
-    std::stable_sort(_controllerSlots, _controllerSlots + _controllerCount,
-                     [](const ControllerSlot& a, const ControllerSlot& b) {
-                         return a.Controller->LayoutPriority() < b.Controller->LayoutPriority();
-                     });
+    // Fitters first; a stable insertion sort of a handful (std::stable_sort may allocate).
+    for (int i = 1; i < _controllerCount; ++i) {
+        ControllerSlot slot = _controllerSlots[i];
+        int j = i;
+        for (; j > 0 &&
+               _controllerSlots[j - 1].Controller->LayoutPriority() > slot.Controller->LayoutPriority();
+             --j) {
+            _controllerSlots[j] = _controllerSlots[j - 1];
+        }
+        _controllerSlots[j] = slot;
+    }
 }
 
 bool RectTransform::HasMask() {
