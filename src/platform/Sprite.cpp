@@ -94,7 +94,8 @@ void SpriteRenderer::Draw(Camera& camera, DrawList& list) {
     }
     float wPx = glm::length(corners[1] - corners[0]);
     float hPx = glm::length(corners[3] - corners[0]);
-    const Texture* tex = camera.TextureFor(*_sprite, wPx, hPx);
+    TextureCache* cache = RenderSystem::Get().Textures();
+    const Texture* tex = cache ? _memo.Get(*_sprite, *cache, Bucket(wPx), Bucket(hPx)) : nullptr;
     glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     if (_flipX) {
         std::swap(uvs[0], uvs[1]);

@@ -67,7 +67,7 @@ void Image::Populate(DrawList& list, const Canvas& canvas, int /*clip*/) {
             float pixelsPerUnit = std::sqrt(unit.x * unit.x + unit.y * unit.y);
             int w = SnapPixels(_rect->Rect().Width * pixelsPerUnit);
             int h = SnapPixels(_rect->Rect().Height * pixelsPerUnit);
-            tex = _sprite->Rasterise(*cache, w, h);
+            tex = _memo.Get(*_sprite, *cache, w, h);
             if (!tex) {
                 return; // art that failed to load (logged once) draws nothing, not a block
             }
