@@ -3,14 +3,17 @@
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
 //              [--screenshot-every N] [--size WxH] [--data-dir DIR] [--autoplay]
-//              [--show SCREEN] [--scene meadow]
+//              [--show SCREEN] [--scene meadow] [--ads-offline] [--ads-no-fill]
+//              [--ads-trace FILE] [--build-type debug|qa|publish]
 //
 // A bad value is refused with a line on stderr and exit code 2. Without a window a frame is
 // drawn only when it is written to a file; otherwise the simulation runs alone.
+#include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
@@ -47,6 +50,10 @@ struct Options {
     std::string Show;
     int Width = 540;
     int Height = 960;
+    bool AdsOffline = false;
+    bool AdsNoFill = false;
+    std::string AdsTrace;
+    int BuildType = -1;
 };
 
 // Without --frames, a headless run that writes a screenshot stops after this much game
@@ -161,9 +168,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             if (!IsKnownScreenName(v)) {
-                return Refuse(
-                    "--show wants options, credits, shop, missions, missions-claim, hud, pause or gameover",
-                    v);
+                return Refuse("--show wants options, credits, shop, missions, missions-claim, hud, pause, "
+                              "gameover, banner, ads-banner, interstitial or rewarded",
+                              v);
             }
             o.Show = v;
         } else if (a == "--scene") {
@@ -192,10 +199,39 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!ParseSize(v, o.Width, o.Height)) {
                 return Refuse("--size wants WxH with each side 64..8192, e.g. 960x540", v);
             }
+        } else if (a == "--ads-offline") {
+            o.AdsOffline = true;
+        } else if (a == "--ads-no-fill") {
+            o.AdsNoFill = true;
+        } else if (a == "--ads-trace") {
+            const char* v = next("--ads-trace");
+            if (!v) {
+                return false;
+            }
+            if (!*v) {
+                return Refuse("--ads-trace wants a file name", v);
+            }
+            o.AdsTrace = v;
+        } else if (a == "--build-type") {
+            const char* v = next("--build-type");
+            if (!v) {
+                return false;
+            }
+            std::string t = v;
+            if (t == "debug") {
+                o.BuildType = 0;
+            } else if (t == "qa") {
+                o.BuildType = 1;
+            } else if (t == "publish") {
+                o.BuildType = 2;
+            } else {
+                return Refuse("--build-type wants debug, qa or publish", v);
+            }
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
                         "[--screenshot-every N] [--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] "
-                        "[--scene meadow]\n");
+                        "[--scene meadow] [--ads-offline] [--ads-no-fill] [--ads-trace FILE] "
+                        "[--build-type debug|qa|publish]\n");
             std::exit(0);
         } else {
             return Refuse("unknown option", a.c_str());
@@ -474,6 +510,15 @@ int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     if (!options.DataDir.empty()) {
         Storage::SetPersistentDataPath(options.DataDir);
+    }
+    {
+        AdsService::Options ads = AdsService::Get().GetOptions();
+        ads.Offline = options.AdsOffline;
+        ads.NoFill = options.AdsNoFill;
+        ads.TracePath = options.AdsTrace;
+        AdsService::Get().Configure(ads);
+        Platform::SetOffline(options.AdsOffline);
+        Scenes::BuildTypeOverride = options.BuildType;
     }
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
