@@ -138,6 +138,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     GameController* gameController = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
+    WorldController::WorldSettings meadow; // filled in by the meadow's builder
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
     // the engine wakes them in this order; what the order guarantees:
@@ -175,10 +176,14 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
-        {nullptr, [world](SceneObject*) { BuildGameWorld(world); }},
+        {nullptr, [world, &meadow](SceneObject*) { BuildGameWorld(world, &meadow); }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
-         [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
+         [&](SceneObject* o) {
+             WorldController::Settings settings = WorldSettings(world, worldCanvas);
+             settings.World = std::move(meadow);
+             o->AddComponent<WorldController>(std::move(settings));
+         }},
         // UIController (A) with its screens.
         {nullptr,
          [&gameController](SceneObject*) {
