@@ -30,9 +30,9 @@
 using PT = PoolController::PoolType;
 
 struct WorldController::Kind {
-    const char* Name;   // for reports about bad values
-    const char* Word;   // logged when no free spot was found; null: silent
-    float InsetX;       // < 0: the whole width
+    const char* Name; // for reports about bad values
+    const char* Word; // logged when no free spot was found; null: silent
+    float InsetX;     // < 0: the whole width
     float InsetY;
     float Radius;
     std::uint32_t Mask;
@@ -80,9 +80,10 @@ void WorldController::ValidateWorld() {
     _worldValidated = true;
     const std::string where = " (" + _world.Source + ")";
     auto warn = [&](const std::string& text) { Debug::LogWarning("WorldController: " + text + where); };
-    if (!Finite2(_world.WorldWidth) || !Finite2(_world.WorldHeight) || _world.WorldWidth.y < _world.WorldWidth.x ||
-        _world.WorldHeight.y < _world.WorldHeight.x) {
-        warn("_worldWidth and _worldHeight must run from low to high: the world is empty and nothing is placed");
+    if (!Finite2(_world.WorldWidth) || !Finite2(_world.WorldHeight) ||
+        _world.WorldWidth.y < _world.WorldWidth.x || _world.WorldHeight.y < _world.WorldHeight.x) {
+        warn("_worldWidth and _worldHeight must run from low to high: the world is empty and nothing is "
+             "placed");
         _world.WorldWidth = {0.0f, 0.0f};
         _world.WorldHeight = {0.0f, 0.0f};
     }
@@ -135,7 +136,8 @@ bool WorldController::RandomPointInWorld(float inset, glm::vec2& point) const {
     return true;
 }
 
-bool WorldController::DidObjectOverlap(const glm::vec3& position, float radius, std::uint32_t layerMask) const {
+bool WorldController::DidObjectOverlap(const glm::vec3& position, float radius,
+                                       std::uint32_t layerMask) const {
     return Physics2D::OverlapCircle({position.x, position.y}, radius, layerMask) != nullptr;
 }
 
@@ -211,18 +213,21 @@ void WorldController::LayOutTrees() {
 }
 
 void WorldController::LayOutRocks() {
-    PlaceKind({"rocks", "ROCK", 1.0f, 1.0f, 0.2f, _world.PropLayer, PT::Rock, _world.EnvironmentContainer.Get()},
-              _world.RandomRockCount, false);
+    PlaceKind(
+        {"rocks", "ROCK", 1.0f, 1.0f, 0.2f, _world.PropLayer, PT::Rock, _world.EnvironmentContainer.Get()},
+        _world.RandomRockCount, false);
 }
 
 void WorldController::LayOutBushes() {
-    PlaceKind({"bushes", "BUSH", 1.0f, 1.0f, 0.2f, _world.PropLayer, PT::Bush, _world.EnvironmentContainer.Get()},
-              _world.RandomBushCount, false);
+    PlaceKind(
+        {"bushes", "BUSH", 1.0f, 1.0f, 0.2f, _world.PropLayer, PT::Bush, _world.EnvironmentContainer.Get()},
+        _world.RandomBushCount, false);
 }
 
 void WorldController::LayOutTreesWithIndicator() {
-    PlaceKind({"trees", "TREE INDICATOR", 2.0f, 2.0f, 2.0f, _world.TreeLayer, PT::Tree, _world.TreeContainer.Get()},
-              _world.RandomTreeCount, true);
+    PlaceKind(
+        {"trees", "TREE INDICATOR", 2.0f, 2.0f, 2.0f, _world.TreeLayer, PT::Tree, _world.TreeContainer.Get()},
+        _world.RandomTreeCount, true);
 }
 
 void WorldController::EnemySpawnLogic() {
@@ -319,7 +324,8 @@ void WorldController::DropLeafAtSpot(const glm::vec2& spot) {
 }
 
 void WorldController::SpawnCoinLogic(const glm::vec3& position) {
-    float chance = _isRunningTutorial && _currentTutorialState == TutorialStateType::TutorialCurrency ? 1.0f : 0.35f;
+    float chance =
+        _isRunningTutorial && _currentTutorialState == TutorialStateType::TutorialCurrency ? 1.0f : 0.35f;
     if (RandomExtension::WeightedBool(chance)) {
         SpawnCoin(position);
     }

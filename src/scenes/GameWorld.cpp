@@ -1,17 +1,17 @@
 #include "scenes/GameWorld.h"
 
 #include "camera/CameraController.h"
+#include "core/DataAssetLoader.h"
+#include "diagnostics/Debug.h"
 #include "input/InputController.h"
 #include "platform/Animator.h"
 #include "platform/Input.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Physics2D.h"
 #include "platform/Sprite.h"
+#include "platform/Storage.h"
 #include "pool/PoolController.h"
 #include "ui/UIController.h"
-#include "core/DataAssetLoader.h"
-#include "diagnostics/Debug.h"
-#include "platform/Storage.h"
 #include "world/EnemyKinds.h"
 #include "world/Item.h"
 #include "world/Leaf.h"
@@ -110,7 +110,6 @@ Animator* AddHeartAnimator(SceneObject& heart) {
     a->AddTransition("Scale", "Idle", Animator::When("Scale", false));
     return a;
 }
-
 
 // The world's size and count ranges, from assets/data/world.json.
 struct WorldTuning {
@@ -212,7 +211,8 @@ void BuildEnemy(SceneObject& o, const EnemyLook& look, Enemy::Settings settings,
         sleepNode->SetActive(false);
         settings.SleepEffectObject = Ref<SceneObject>(sleepNode);
     } else {
-        animator->AddState("Move", {nullptr, Animator::Frames(renderer, frames, look.FramesPerSecond), nullptr});
+        animator->AddState("Move",
+                           {nullptr, Animator::Frames(renderer, frames, look.FramesPerSecond), nullptr});
         // The bee swells a little while it aims.
         Ref<SceneObject> node(picture);
         animator->AddState("Aim", {nullptr,
@@ -292,7 +292,8 @@ TemplatePtr FrogTemplate() {
 }
 
 TemplatePtr ShadowTemplate(const std::string& name, float size) {
-    return MakeTemplate(name, [size](SceneObject& o) { o.AddComponent<SpriteRenderer>(Art("shadow", size), -30); });
+    return MakeTemplate(name,
+                        [size](SceneObject& o) { o.AddComponent<SpriteRenderer>(Art("shadow", size), -30); });
 }
 
 TemplatePtr StingTemplate() {
@@ -466,8 +467,9 @@ void SetUpWorldLayers() {
     LayerMask::SetLayerName(EdgeBodyLayer, "EdgeBody");
     // Only these pairs meet; every other pair among the meadow's layers is ignored, so the
     // scenery's colliders cost the simulation nothing but their place in the broad phase.
-    const int meadow[] = {FlowerLayer, EnvironmentLayer, ZoneLayer, PlayerLayer, PlayerPartsLayer, TreeLayer,
-                          ItemLayer,   EnemyLayer,       LeafLayer, WorldEdgeLayer, EdgeBodyLayer};
+    const int meadow[] = {FlowerLayer,      EnvironmentLayer, ZoneLayer,    PlayerLayer,
+                          PlayerPartsLayer, TreeLayer,        ItemLayer,    EnemyLayer,
+                          LeafLayer,        WorldEdgeLayer,   EdgeBodyLayer};
     PhysicsWorld& physics = PhysicsWorld::Get();
     for (int a : meadow) {
         for (int b : meadow) {
@@ -476,9 +478,9 @@ void SetUpWorldLayers() {
     }
     const std::pair<int, int> meet[] = {
         // Trees hide the creature through its own collider only, so one tree means one enter.
-        {PlayerLayer, TreeLayer},     {PlayerLayer, ItemLayer},        {PlayerLayer, EnemyLayer},
-        {PlayerLayer, LeafLayer},     {PlayerLayer, ZoneLayer},        {PlayerPartsLayer, EnemyLayer},
-        {EnemyLayer, TreeLayer},      {WorldEdgeLayer, EdgeBodyLayer},
+        {PlayerLayer, TreeLayer}, {PlayerLayer, ItemLayer},        {PlayerLayer, EnemyLayer},
+        {PlayerLayer, LeafLayer}, {PlayerLayer, ZoneLayer},        {PlayerPartsLayer, EnemyLayer},
+        {EnemyLayer, TreeLayer},  {WorldEdgeLayer, EdgeBodyLayer},
     };
     for (const auto& [a, b] : meet) {
         physics.IgnoreLayerCollision(a, b, false);
@@ -618,8 +620,8 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     auto* enemies = SceneObject::Create("Enemies", world);
     glm::vec2 lo(tuning.WorldWidth.x, tuning.WorldHeight.x);
     glm::vec2 hi(tuning.WorldWidth.y, tuning.WorldHeight.y);
-    bool validRect = std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y) &&
-                     lo.x < hi.x && lo.y < hi.y;
+    bool validRect = std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) &&
+                     std::isfinite(hi.y) && lo.x < hi.x && lo.y < hi.y;
     if (validRect) {
         BuildWorldEdges(world, lo, hi);
     }

@@ -24,9 +24,9 @@ glm::vec2 Normalised(const glm::vec2& v) {
 
 Enemy::Enemy(Settings s)
     : _movementSpeed(s.MovementSpeed), _rotationSpeed(s.RotationSpeed), _nextActionDelay(s.NextActionDelay),
-      _canJump(s.CanJump), _canFly(s.CanFly), _canFollow(s.CanFollow), _ignoreHiddenPlayer(s.IgnoreHiddenPlayer),
-      _jumpSpeed(s.JumpSpeed), _jumpDistance(s.JumpDistance), _sleepEffectObject(s.SleepEffectObject),
-      _indicatorObject(s.IndicatorObject) {}
+      _canJump(s.CanJump), _canFly(s.CanFly), _canFollow(s.CanFollow),
+      _ignoreHiddenPlayer(s.IgnoreHiddenPlayer), _jumpSpeed(s.JumpSpeed), _jumpDistance(s.JumpDistance),
+      _sleepEffectObject(s.SleepEffectObject), _indicatorObject(s.IndicatorObject) {}
 
 void Enemy::Awake() {
     _animator = GetSceneObject().GetComponentInChildren<Animator>(true);
@@ -82,7 +82,8 @@ void Enemy::SetRandomPosition() {
     if (points.empty()) {
         return; // reported once by the world
     }
-    SceneObject* point = points[static_cast<std::size_t>(Random::Range(0, static_cast<int>(points.size())))].Get();
+    SceneObject* point =
+        points[static_cast<std::size_t>(Random::Range(0, static_cast<int>(points.size())))].Get();
     if (!point) {
         if (!_loggedNoSpawnPoint) {
             _loggedNoSpawnPoint = true;

@@ -102,7 +102,8 @@ protected:
     PoolController::PoolType _poolType = PoolController::PoolType::Ant;
     PoolController::PoolType _shadowPoolType = PoolController::PoolType::AntShadow;
     bool _hasShadowPool = false;
-    PoolController::PoolParticleType _destroyPoolParticleType = PoolController::PoolParticleType::EnemyDestroy;
+    PoolController::PoolParticleType _destroyPoolParticleType =
+        PoolController::PoolParticleType::EnemyDestroy;
     AudioController::SoundEffectType _destroySoundEffectType = AudioController::SoundEffectType::EnemyDestroy;
     Animator* _animator = nullptr;
     std::vector<SpriteRenderer*> _spriteRenderers;

@@ -12,11 +12,11 @@ void RandomObject::OnEnable() {
         return;
     }
     if (!_s.RandomSprites.empty()) {
-        renderer->SetSprite(
-            _s.RandomSprites[static_cast<std::size_t>(Random::Range(0, static_cast<int>(_s.RandomSprites.size())))]);
+        renderer->SetSprite(_s.RandomSprites[static_cast<std::size_t>(
+            Random::Range(0, static_cast<int>(_s.RandomSprites.size())))]);
     }
     if (!_s.RandomColors.empty()) {
-        renderer->SetColor(
-            _s.RandomColors[static_cast<std::size_t>(Random::Range(0, static_cast<int>(_s.RandomColors.size())))]);
+        renderer->SetColor(_s.RandomColors[static_cast<std::size_t>(
+            Random::Range(0, static_cast<int>(_s.RandomColors.size())))]);
     }
 }
