@@ -131,6 +131,10 @@ public:
     float ScoreFraction() const { return _score; }
     float EnemySpawnTimer() const { return _enemySpawnTimer; }
     float LeafSpawnTimer() const { return _leafSpawnTimer; }
+    void SetSpawnTimersForTests(float enemy, float leaf) {
+        _enemySpawnTimer = enemy;
+        _leafSpawnTimer = leaf;
+    }
 
     // --- the world: lay-out and spawning -------------------------------------------------
     // True if any collider on `layerMask` overlaps the circle of `radius` around (x, y).

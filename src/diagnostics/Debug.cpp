@@ -10,6 +10,12 @@ bool looked = false;
 Ref<DebugFile> debugFile;
 
 void Write(std::string_view message, DebugFile::LogType type) {
+    // Every message also goes out on the platform's log event, as the engine's own log does,
+    // so its subscribers (the shell's console, the diagnostics, tests) hear the game's lines.
+    LogKind kind = type == DebugFile::LogType::LogError     ? LogKind::Error
+                   : type == DebugFile::LogType::LogWarning ? LogKind::Warning
+                                                            : LogKind::Log;
+    Application::RaiseLogMessage(std::string(message), "", kind);
     if (!looked) {
         looked = true;
         if (Engine::HasCurrent()) {

@@ -569,6 +569,11 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
 }
 
 namespace {
+std::string& TuningPathOverride() {
+    static std::string path;
+    return path;
+}
+
 WorldTuning LoadWorldTuning(const std::string& path) {
     WorldTuning t;
     auto text = Storage::ReadAllText(path);
@@ -608,9 +613,14 @@ WorldTuning LoadWorldTuning(const std::string& path) {
 }
 } // namespace
 
+void SetWorldTuningPathForTests(std::string path) {
+    TuningPathOverride() = std::move(path);
+}
+
 PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSettings* worldOut) {
     SetUpWorldLayers();
-    const WorldTuning tuning = LoadWorldTuning(DataAssetLoader::DataFolder() + "/world.json");
+    const WorldTuning tuning = LoadWorldTuning(
+        TuningPathOverride().empty() ? DataAssetLoader::DataFolder() + "/world.json" : TuningPathOverride());
 
     // The ground reaches far past the world so that no window shape sees its edge.
     auto* ground = SceneObject::Create("Ground", world);

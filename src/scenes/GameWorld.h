@@ -6,6 +6,7 @@
 #include "core/WorldController.h"
 
 #include <glm/vec3.hpp>
+#include <string>
 
 class SceneObject;
 class PlayerController;
@@ -16,6 +17,9 @@ class PlayerController;
 // With `worldSettings`, fills in the world's values for the WorldController (its rectangle
 // and count ranges from assets/data/world.json, containers, layers, spawn points).
 PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSettings* worldSettings = nullptr);
+
+// Tests point the meadow at another world.json (empty: the game's own).
+void SetWorldTuningPathForTests(std::string path);
 
 // The player's template as the scenes author it (also used by tests): rigid body, own
 // collider, "Head" and "Shell" colliders, shell, claws, trail, hit flash, animator.

@@ -22,8 +22,8 @@ public:
     explicit PropSpawnController(Settings settings) : _s(settings) {}
     void SpawnRocks();
     void SpawnBushes();
-    std::size_t RockCount() const { return _currentRockList.size(); }
-    std::size_t BushCount() const { return _currentBushList.size(); }
+    const std::vector<Ref<SceneObject>>& CurrentRocks() const { return _currentRockList; }
+    const std::vector<Ref<SceneObject>>& CurrentBushes() const { return _currentBushList; }
 
     void Start() override;
     void Update() override;
