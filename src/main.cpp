@@ -121,9 +121,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                        "[--size WxH] [--data-dir DIR] [--autoplay] [--autoplay-circles] [--runs N] [--seed N] "
-                        "[--show SCREEN] [--scene meadow]\n");
+            std::printf(
+                "usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
+                "[--size WxH] [--data-dir DIR] [--autoplay] [--autoplay-circles] [--runs N] [--seed N] "
+                "[--show SCREEN] [--scene meadow]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());

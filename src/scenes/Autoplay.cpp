@@ -2,8 +2,8 @@
 
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
-#include "platform/Engine.h"
 #include "input/TessikJoystick.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "ui/UIController.h"
 #include "world/Enemy.h"

@@ -69,9 +69,7 @@ protected:
         PlacePlayer({0.0f, 0.0f});
         Step(2, Dt);
     }
-    void HoldSpawners() {
-        World().SetSpawnTimersForTests(1e9f, 1e9f);
-    }
+    void HoldSpawners() { World().SetSpawnTimersForTests(1e9f, 1e9f); }
 
     WorldController& World() { return *WorldController::Instance.Get(); }
     PlayerController& Player() { return *PlayerController::Instance.Get(); }

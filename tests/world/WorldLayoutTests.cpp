@@ -197,7 +197,8 @@ TEST_F(LayoutTest, BadAuthoringValuesAreReportedOnceAndPlaceNothing) {
         PT Empty; // the kind that is not placed
     };
     const Case cases[] = {
-        {"a count range that ends below its start", Tuning("[6, 3]"), "_randomTreeCount (6, 3) ends below", PT::Tree},
+        {"a count range that ends below its start", Tuning("[6, 3]"), "_randomTreeCount (6, 3) ends below",
+         PT::Tree},
         {"an inset larger than the world",
          R"({"WorldWidth": [-1.5, 1.5], "WorldHeight": [-1.5, 1.5], "RandomTreeCount": [3, 6]})",
          "the area of trees (inset 2) is empty", PT::Tree},
