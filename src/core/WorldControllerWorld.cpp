@@ -48,7 +48,9 @@ bool Finite2(const glm::vec2& v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 std::string RangeText(const glm::ivec2& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
+    std::string text(1, '(');
+    text.append(std::to_string(r.x)).append(", ").append(std::to_string(r.y)).push_back(')');
+    return text;
 }
 } // namespace
 

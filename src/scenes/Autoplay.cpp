@@ -113,7 +113,13 @@ void Autoplay::BeforeFrame(float dt) {
         float angle = _time * 0.7f;
         direction = {std::cos(angle), std::sin(angle)};
     } else {
-        direction = ChooseDirection();
+        // A person looks again a few times a second, not every frame.
+        _sinceDecision += dt;
+        if (_sinceDecision >= ReactionSeconds) {
+            _sinceDecision = 0.0f;
+            _wanted = ChooseDirection();
+        }
+        direction = _wanted;
         if (direction == glm::vec2(0.0f)) {
             direction = _lastDirection;
         }

@@ -43,4 +43,8 @@ private:
     int _runsFinished = 0;
     int _coinsAtStart = 0;
     glm::vec2 _lastDirection{0.0f, 1.0f};
+    glm::vec2 _wanted{0.0f, 1.0f};
+    float _sinceDecision = 1e9f;
+    // How often the steering player looks at the meadow again, like a person's reaction.
+    static constexpr float ReactionSeconds = 0.3f;
 };
