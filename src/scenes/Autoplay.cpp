@@ -229,7 +229,8 @@ glm::vec2 Autoplay::ChooseDirection() const {
             // A grounded enemy: go for it, nearer first, those in front of us a little more.
             float d = glm::length(p - me);
             float ahead = glm::dot(Unit(p - me), facing);
-            float score = d - 1.5f * ahead;
+            // One close by comes first, wherever it is: it would reach the shell.
+            float score = d - 1.5f * ahead - (d < 2.5f ? 3.0f : 0.0f);
             if (score < targetScore) {
                 targetScore = score;
                 target = p;

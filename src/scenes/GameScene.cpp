@@ -56,8 +56,8 @@ WorldController::Settings WorldSettings(SceneObject* world, SceneObject* worldCa
     settings.GameOverAnimationTime = 1.5f;
     settings.MaxEnemyCount = 12;
     settings.MaxFrogCount = 3;
-    settings.EnemySpawnRate = 2.0f;
-    settings.LeafSpawnRate = 6.0f;
+    settings.EnemySpawnRate = 1.5f;
+    settings.LeafSpawnRate = 4.0f;
     settings.WorldTransform = Ref<SceneObject>(world);
     settings.WorldCanvasRect = Ref<SceneObject>(worldCanvas);
     return settings;

@@ -232,7 +232,7 @@ void BuildEnemy(SceneObject& o, const EnemyLook& look, Enemy::Settings settings,
 TemplatePtr AntTemplate() {
     return MakeTemplate("Ant", [](SceneObject& o) {
         Enemy::Settings s;
-        s.MovementSpeed = 1.7f;
+        s.MovementSpeed = 2.2f;
         s.RotationSpeed = 5.0f;
         s.NextActionDelay = 0.3f;
         s.CanFollow = true;
@@ -261,7 +261,7 @@ TemplatePtr BeeTemplate() {
         s.NextActionDelay = 1.0f;
         s.CanFly = true;
         s.IgnoreHiddenPlayer = true;
-        BuildEnemy<Bee>(o, {"bee", 0.9f, 0.34f, 16.0f, false}, s, false, 1.0f);
+        BuildEnemy<Bee>(o, {"bee", 0.9f, 0.34f, 16.0f, false}, s, false, 0.8f);
     });
 }
 
@@ -301,7 +301,7 @@ TemplatePtr StingTemplate() {
         o.SetLayer(EnemyLayer);
         o.AddComponent<CircleCollider2D>(0.14f)->SetIsTrigger(true);
         o.AddComponent<SpriteRenderer>(MakeSprite("art/sting.svg", {0.25f, 0.5f}), 16);
-        o.AddComponent<Sting>(5.0f);
+        o.AddComponent<Sting>(6.0f);
     });
 }
 
