@@ -89,7 +89,10 @@ void BM_SimulatedFrameAtEnemyCap(benchmark::State& state) {
     state.counters["pool_growth"] = pools.GrowthCount() - grownBefore;
     state.counters["bodies"] = PhysicsWorld::Get().World().GetBodyCount();
 }
-BENCHMARK(BM_SimulatedFrameAtEnemyCap)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_SimulatedFrameAtEnemyCap)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
 
 // A copy, through Box2D's own calls, of every enabled body and fixture of the meadow.
 std::unique_ptr<b2World> CopyWorld(b2World& source) {
@@ -146,6 +149,9 @@ void BM_BareBox2DStepSameBodies(benchmark::State& state) {
     state.counters["bodies"] = world->GetBodyCount();
     state.counters["contacts"] = world->GetContactCount();
 }
-BENCHMARK(BM_BareBox2DStepSameBodies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_BareBox2DStepSameBodies)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
 
 } // namespace

@@ -97,7 +97,9 @@ void CameraController::FixedUpdate() {
 
 glm::vec3 CameraController::FollowedPoint() const {
     SceneObject* target = _s.FollowTargetTransform.Get();
-    glm::vec3 p = target->GetTransform().Position();
+    // Where the target is drawn: an interpolated body moves every frame, and a camera that
+    // followed its simulated pose would step at the physics rate while the sprites glide.
+    glm::vec3 p = target->GetTransform().DrawPosition();
     return p + glm::vec3(_s.TargetPositionOffset, 0.0f);
 }
 
@@ -143,7 +145,7 @@ void CameraController::FollowStep(float dt) {
     } else if (_s.Rotation == RotationBehaviour::RotateOverTime) {
         glm::vec3 up3 = t.Up();
         float alpha = SignedAngle({0, 1}, {up3.x, up3.y});
-        glm::vec3 tp = target->GetTransform().Position();
+        glm::vec3 tp = target->GetTransform().DrawPosition();
         glm::vec2 w(next.x - tp.x, next.y - tp.y);
         float len = glm::length(w);
         w = len > 0.00001f ? w / len : glm::vec2(0.0f);

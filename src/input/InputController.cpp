@@ -72,3 +72,10 @@ void InputController::ResetJoystick(int joystickIndex) {
         j->ResetJoystick();
     }
 }
+
+TessikJoystick* InputController::Joystick(int joystickIndex) const {
+    if (joystickIndex < 0 || static_cast<std::size_t>(joystickIndex) >= _activeJoystickList.size()) {
+        return nullptr;
+    }
+    return _activeJoystickList[static_cast<std::size_t>(joystickIndex)].Get();
+}

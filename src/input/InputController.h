@@ -28,6 +28,8 @@ public:
     void ResetJoystick(int joystickIndex);
 
     std::size_t ActiveJoystickCount() const { return _activeJoystickList.size(); }
+    // The joystick at an index, or null (for the shell's hands-free player and tests).
+    TessikJoystick* Joystick(int joystickIndex) const;
 
     void Awake() override;
     void Start() override;

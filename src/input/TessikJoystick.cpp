@@ -30,18 +30,9 @@ float TessikJoystick::CanvasScaleFactor() {
     if (CanvasScaleFactorSource) {
         return Finite(CanvasScaleFactorSource());
     }
-    if (!UIController::Instance) {
-        return 0.0f;
-    }
-    return ScreenScaleFactor();
-}
-
-float TessikJoystick::ScreenScaleFactor() {
-    CanvasScaler scaler;
-    const bool landscape = Input::ScreenWidth() >= Input::ScreenHeight();
-    scaler.ReferenceResolution = landscape ? glm::vec2(480, 320) : glm::vec2(320, 480);
-    scaler.MatchWidthOrHeight = 0.5f;
-    return scaler.ComputeScaleFactor(Input::ScreenWidth(), Input::ScreenHeight());
+    UIController* screens = UIController::Instance.Get();
+    Canvas* canvas = screens ? screens->UICanvas() : nullptr;
+    return canvas ? canvas->ScaleFactorFor(Input::ScreenWidth(), Input::ScreenHeight()) : 0.0f;
 }
 
 float TessikJoystick::Shape(const ::AnimationCurve& curve, float v) {
@@ -125,6 +116,7 @@ void TessikJoystick::Awake() {
     if (!_configuration) {
         return;
     }
+    _rect = Ref<RectTransform>(RectOf(&GetSceneObject()));
     _baseSize = glm::vec2(_configuration->BaseRadius);
     _knobSize = glm::vec2(_configuration->KnobRadius);
     auto type = _configuration->JoystickType;
@@ -138,8 +130,12 @@ void TessikJoystick::Start() {
     if (!_configuration) {
         return;
     }
+    RefreshPlacement();
+}
+
+void TessikJoystick::DeriveRadii(float s) {
     Config& c = *_configuration;
-    float s = CanvasScaleFactor();
+    _radiiScaleFactor = s;
     // Radii from bad authoring (negative, not a number) count as 0: the joystick then
     // accepts only a touch on its very centre and never divides by zero.
     auto px = [s](float v) { return std::max(0.0f, Finite(v * s * 0.5f)); };
@@ -147,6 +143,34 @@ void TessikJoystick::Start() {
     c.InputRadiusInPixels = px(c.BaseRadius * c.InputRadiusRatio);
     c.KnobMovementRadiusInPixels = px(c.KnobMovementRadius);
     c.DeadZoneRadiusInPixels = px(c.DeadZoneRadius);
+}
+
+void TessikJoystick::RefreshPlacement() {
+    float s = CanvasScaleFactor();
+    // On a phone the factor never changes and the radii are derived once, before the first
+    // frame; a desktop window can be resized, and radii kept from the old size would accept
+    // presses on only part of the base drawn at the new one.
+    if (s != _radiiScaleFactor) {
+        DeriveRadii(s);
+    }
+    const RectTransform* rect = _rect.Get();
+    if (!rect) {
+        return;
+    }
+    glm::vec2 centre;
+    if (const Canvas* canvas = rect->LaidOutBy()) {
+        centre = canvas->CanvasToScreen(rect->ToCanvas().Apply({0.0f, 0.0f}));
+    } else {
+        // On no canvas: the parent is the whole screen, in units of the canvas scale.
+        glm::vec2 screen(static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight()));
+        glm::vec2 anchor = rect->AnchorMin() + (rect->AnchorMax() - rect->AnchorMin()) * rect->Pivot();
+        centre = anchor * screen + rect->AnchoredPosition() * s;
+    }
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || centre == _center) {
+        return;
+    }
+    _knob += centre - _center; // a held knob keeps its offset
+    _center = centre;
 }
 
 bool TessikJoystick::GateOpen() const {
@@ -163,6 +187,9 @@ bool TessikJoystick::GateOpen() const {
 }
 
 void TessikJoystick::Update() {
+    if (_configuration) {
+        RefreshPlacement(); // also while the gate is shut: the stick is drawn where it belongs
+    }
     if (!GateOpen()) {
         return; // menus, pause, game over: the last state stays as it was
     }

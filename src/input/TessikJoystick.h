@@ -10,6 +10,7 @@
 #include "input/JoystickConfiguration.h"
 #include "platform/Component.h"
 #include "platform/Sprite.h"
+#include "platform/ui/RectTransform.h"
 
 #include <functional>
 #include <optional>
@@ -26,21 +27,21 @@ public:
         EightDirection = 5
     };
 
-    // The canvas scale factor of the screen UI layer. Until the screen canvas provides it,
-    // the default derives it from the screen size like the canvas scaler does (reference
-    // 480 x 320 or 320 x 480, match 0.5); tests may set a fixed value.
+    // The canvas scale factor of the screen UI layer: that of the screen controller's UI
+    // canvas (UIController::UICanvas) for the current screen size, 0 without a screen
+    // controller. A scene without one (the meadow demo) or a test may supply its own.
     static inline std::function<float()> CanvasScaleFactorSource;
     static float CanvasScaleFactor();
-    // The factor the screen canvas scaler gives the current screen (its reference by
-    // orientation, match 0.5), for scenes whose joystick has no screen controller.
-    static float ScreenScaleFactor();
     // Whether a run is in play; the default asks WorldController::GamePlaying. The demo
     // meadow, which has no state machine, says always.
     static inline std::function<bool()> GameInPlaySource;
 
     TessikJoystick() = default;
-    // `center`: the joystick's place in screen pixels (its UI rectangle's position).
-    TessikJoystick(std::optional<JoystickConfiguration> configuration, glm::vec2 center)
+    // The joystick's centre is the position of its object's UI rectangle, followed every
+    // frame (a window resize moves it). A rectangle laid out by a canvas is placed there;
+    // one on no canvas is placed on the whole screen with the canvas scale factor. Without
+    // a rectangle, `center` (screen pixels) stays the centre.
+    explicit TessikJoystick(std::optional<JoystickConfiguration> configuration, glm::vec2 center = {0, 0})
         : _configuration(std::move(configuration)), _center(center), _knob(center) {}
 
     float GetXAxis() const;
@@ -71,6 +72,10 @@ public:
     void OnDisable() override;
 
 private:
+    // Follows the UI rectangle and the canvas scale: the centre from the rectangle, and the
+    // pixel radii again whenever the scale factor has changed since they were derived.
+    void RefreshPlacement();
+    void DeriveRadii(float scaleFactor);
     bool GateOpen() const;
     bool InsideIgnoredRect(glm::vec2 point) const;
     void LinearMovement();
@@ -79,6 +84,8 @@ private:
     void Draw(DrawList& list, int width, int height);
 
     std::optional<JoystickConfiguration> _configuration;
+    Ref<RectTransform> _rect;        // the joystick's own UI rectangle, found at creation
+    float _radiiScaleFactor = -1.0f; // the scale factor the pixel radii were derived with
     glm::vec2 _center{0.0f};
     glm::vec2 _knob{0.0f};
     glm::vec2 _baseSize{60.0f};

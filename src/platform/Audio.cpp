@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 ALCdevice* device = nullptr;
@@ -29,6 +32,28 @@ constexpr float MaxSourceGain = 16.0f;
 // Playback rates are clamped to what OpenAL Soft accepts.
 constexpr float MinPitch = 0.01f;
 constexpr float MaxPitch = 8.0f;
+
+// Runs `call` with the process's standard error sent to /dev/null. Opening the default
+// device on a machine without a sound card makes ALSA and OpenAL Soft print a screenful
+// of errors there, which say nothing a player can act on.
+template <typename F> auto WithoutStandardError(F&& call) {
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    bool redirected = saved >= 0 && null >= 0 && dup2(null, STDERR_FILENO) >= 0;
+    auto result = call();
+    std::fflush(stderr);
+    if (redirected) {
+        dup2(saved, STDERR_FILENO);
+    }
+    if (saved >= 0) {
+        close(saved);
+    }
+    if (null >= 0) {
+        close(null);
+    }
+    return result;
+}
 
 void Warn(const std::string& text) {
     Application::RaiseLogMessage("Audio - " + text, "", LogKind::Warning);
@@ -93,7 +118,7 @@ bool AudioOutput::Open() {
     if (IsOpen()) {
         return true;
     }
-    device = alcOpenDevice(nullptr);
+    device = WithoutStandardError([] { return alcOpenDevice(nullptr); });
     if (device) {
         if (MakeContext(nullptr)) {
             ALCint frequency = 0;
@@ -109,7 +134,13 @@ bool AudioOutput::Open() {
     // No sound device: keep the game's audio running on a device nobody hears. OpenAL
     // Soft reads ALSOFT_DRIVERS only once, at its first call, so the null backend cannot
     // be chosen after the default device failed; a loopback device does the same job.
-    Warn("no audio device could be opened; sound is off for this run");
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr, "%s\n", NoDeviceMessage);
+        std::fflush(stderr);
+        Warn(NoDeviceMessage);
+    }
     return OpenLoopbackDevice(44100, Mode::Silent);
 }
 

@@ -37,8 +37,11 @@ public:
     };
 
     // Opens the default device, or the silent output when none opens. Idempotent: an open
-    // output stays as it is. False only when OpenAL cannot give any output at all.
+    // output stays as it is. False only when OpenAL cannot give any output at all. The
+    // device is probed quietly; without one, NoDeviceMessage is printed on standard error,
+    // once a run, and the game plays on silently.
     static bool Open();
+    static constexpr const char* NoDeviceMessage = "no audio device: playing silently";
     // Closes what is open and opens the silent output (as when there is no device).
     static bool OpenSilent();
     // Closes what is open and opens a stereo float loopback device at `frequency` Hz.

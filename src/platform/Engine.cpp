@@ -589,6 +589,11 @@ void Engine::Step(float realDt) {
     if (steps == MaxFixedStepsPerFrame) {
         _fixedAccumulator = 0.0; // a long stall: drop the backlog instead of spiralling
     }
+    const float stepFraction =
+        std::clamp(static_cast<float>(_fixedAccumulator / Time::FixedDeltaTime), 0.0f, 1.0f);
+    for (EngineSystem* s : _systems) {
+        s->AfterFixedSteps(stepFraction);
+    }
     Time::_deltaTime = gameDt;
     Time::_gameTime = gameTimeAtFrameStart + gameDt;
 

@@ -6,7 +6,8 @@
 //   2. input of the frame (the shell or a test fed it before Step)
 //   3. Start of components that became enabled
 //   4. fixed steps of 0.02 game seconds while the accumulator allows (at most
-//      MaxFixedStepsPerFrame): physics, then trigger callbacks, then FixedUpdate
+//      MaxFixedStepsPerFrame): physics, then trigger callbacks, then FixedUpdate;
+//      then the systems learn how far the frame is between two steps (interpolation)
 //   5. Update
 //   6. routines and delayed calls (Invoke)
 //   7. tweens (game time and real time)
@@ -64,6 +65,9 @@ public:
     virtual void PhysicsStep(float /*fixedDt*/) {}
     // After the physics step: deliver the trigger callbacks collected during it.
     virtual void DispatchTriggers() {}
+    // Every frame after its fixed steps (also when it had none), with how far game time
+    // has gone from the last step toward the next one, in [0, 1).
+    virtual void AfterFixedSteps(float /*stepFraction*/) {}
     // Once per frame after LateUpdate, before deferred destroys.
     virtual void EndOfFrame() {}
     // A scene object leaves the scene for good (its memory is about to be freed).

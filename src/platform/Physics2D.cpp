@@ -316,6 +316,14 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
         }
     }
 
+    for (Rigidbody2D* rb : _bodies) {
+        if (b2Body* body = rb->_body; body && body->IsEnabled() && rb->_type != RigidbodyType2D::Static) {
+            b2Vec2 bp = body->GetPosition();
+            rb->_previousPosition = {bp.x, bp.y};
+            rb->_previousAngle = body->GetAngle();
+        }
+    }
+
     _world.Step(fixedDt, 8, 3);
 
     // Moving bodies write their results back (x and y; z is the object's height).
@@ -343,8 +351,57 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
             b2Vec2 v = body->GetLinearVelocity();
             rb->_velocity = {v.x, v.y};
         }
+        rb->_currentPosition = p2;
+        rb->_currentAngle = body->GetAngle();
+        rb->_stepped = true;
         // Our own write-back is no move of the game's: the body already is there.
         rb->_syncedVersion = t.HierarchyVersion();
+    }
+}
+
+void PhysicsWorld::AfterFixedSteps(float stepFraction) {
+    for (Rigidbody2D* rb : _bodies) {
+        if (rb->_interpolation != RigidbodyInterpolation2D::Interpolate) {
+            continue;
+        }
+        Transform& t = rb->GetTransform();
+        b2Body* body = rb->_body;
+        if (!body || !body->IsEnabled() || rb->_type == RigidbodyType2D::Static || !rb->_stepped) {
+            t.ClearDrawOffset();
+            continue;
+        }
+        glm::vec3 world = t.Position();
+        glm::vec2 simulated(world.x, world.y);
+        // Moved by game code since the step (a teleport, a pooled object placed): drawn
+        // there at once, and blended again from the next step on.
+        if (glm::length(simulated - rb->_currentPosition) > 1e-4f) {
+            rb->_stepped = false;
+            t.ClearDrawOffset();
+            continue;
+        }
+        glm::vec2 drawn =
+            rb->_previousPosition + (rb->_currentPosition - rb->_previousPosition) * stepFraction;
+        glm::vec3 offset(drawn - rb->_currentPosition, 0.0f);
+        if (const SceneObject* parent = t.Owner().Parent()) {
+            // The offset is kept in the parent's space, like the local position it adds to.
+            const Transform& pt = parent->GetTransform();
+            glm::vec3 scale = pt.LossyScale();
+            offset = glm::inverse(pt.Rotation()) * offset;
+            for (int i = 0; i < 3; ++i) {
+                offset[i] = scale[i] != 0.0f ? offset[i] / scale[i] : 0.0f;
+            }
+        }
+        float turn = 0.0f;
+        if (!rb->_freezeRotation) {
+            // The shorter way round from the last angle to the current one.
+            float delta = std::remainder(rb->_currentAngle - rb->_previousAngle, 6.2831853f);
+            turn = -delta * (1.0f - stepFraction);
+        }
+        if (!Finite(glm::vec2(offset)) || !std::isfinite(turn)) {
+            t.ClearDrawOffset();
+            continue;
+        }
+        t.SetDrawOffset(offset, turn);
     }
 }
 
@@ -498,6 +555,15 @@ void Rigidbody2D::OnEnable() {
     }
     body->SetLinearVelocity(b2Vec2(_velocity.x, _velocity.y));
     body->SetEnabled(true);
+    _stepped = false; // no blend from where the body was before it was disabled
+    GetTransform().ClearDrawOffset();
+}
+
+void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D interpolation) {
+    _interpolation = interpolation;
+    if (interpolation == RigidbodyInterpolation2D::None) {
+        GetTransform().ClearDrawOffset();
+    }
 }
 
 void Rigidbody2D::OnDisable() {

@@ -11,6 +11,14 @@
 // height z is the game's). A collider without a rigid body in its parents gets a static
 // body of its own that follows its object the same way.
 //
+// Interpolation: physics steps at 50 Hz, so on a 60 Hz display a body drawn where the
+// simulation has it repeats a position every sixth frame, and at 144 Hz most frames show
+// no motion. A body with RigidbodyInterpolation2D::Interpolate is drawn (and followed by
+// the camera) at its pose blended between the last two steps by how far the frame is
+// toward the next one: a step behind the simulation, but moving every frame. Only the
+// drawn pose moves (Transform::DrawPosition); the object's transform keeps the simulated
+// pose for gameplay and physics. A move by game code (a teleport) is drawn at once.
+//
 // Triggers: a contact in which a sensor takes part raises OnTriggerEnter2D when it begins,
 // OnTriggerStay2D on every later step while it lasts and OnTriggerExit2D when it ends.
 // They are collected during the step and delivered after it (PhysicsWorld::DispatchTriggers),
@@ -59,6 +67,7 @@ public:
 };
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
+enum class RigidbodyInterpolation2D { None, Interpolate };
 
 class Rigidbody2D : public Component {
 public:
@@ -76,6 +85,9 @@ public:
     bool FreezeRotation() const { return _freezeRotation; }
     void SetFreezeRotation(bool freeze);
     glm::vec2 Position() const;
+    // Whether the body is drawn between its last two steps (see the header's note).
+    RigidbodyInterpolation2D Interpolation() const { return _interpolation; }
+    void SetInterpolation(RigidbodyInterpolation2D interpolation);
 
     b2Body* Body() const { return _body; }
 
@@ -96,6 +108,14 @@ private:
     float _syncedAngle = 0.0f;
     std::uint64_t _syncedVersion = ~std::uint64_t{0}; // transform version last mirrored
     std::size_t _listIndex = static_cast<std::size_t>(-1);
+    RigidbodyInterpolation2D _interpolation = RigidbodyInterpolation2D::None;
+    // The pose before and after the last step, for interpolation; `_stepped` is false until
+    // a step has run since the body was enabled or moved by game code.
+    glm::vec2 _previousPosition{0.0f};
+    glm::vec2 _currentPosition{0.0f};
+    float _previousAngle = 0.0f;
+    float _currentAngle = 0.0f;
+    bool _stepped = false;
 };
 
 // Base of the shapes. Settings are read when the collider is enabled; call Refresh after
@@ -211,6 +231,8 @@ public:
 
     void PhysicsStep(float fixedDt) override;
     void DispatchTriggers() override;
+    // Places the drawn poses of interpolated bodies for this frame.
+    void AfterFixedSteps(float stepFraction) override;
     // Delivers the queued enters and exits now (a collider being freed).
     void DeliverEvents();
 

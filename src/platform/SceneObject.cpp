@@ -81,6 +81,49 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return p;
 }
 
+bool Transform::ChainHasDrawOffset() const {
+    for (const SceneObject* o = _owner; o; o = o->Parent()) {
+        const Transform& t = o->GetTransform();
+        if (t._hasDrawOffset || t._hasDrawTurn) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Transform::SetDrawOffset(const glm::vec3& offset, float turnRadians) {
+    _drawOffset = offset;
+    _drawBasePosition = _localPosition;
+    _hasDrawOffset = offset != glm::vec3(0.0f);
+    _drawTurn = glm::angleAxis(turnRadians, glm::vec3(0.0f, 0.0f, 1.0f));
+    _drawBaseRotation = _localRotation;
+    _hasDrawTurn = turnRadians != 0.0f;
+}
+
+glm::vec3 Transform::DrawPosition() const {
+    if (!ChainHasDrawOffset()) {
+        return Position();
+    }
+    const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    glm::vec3 local = DrawLocalPosition();
+    return parent ? parent->GetTransform().DrawTransformPoint(local) : local;
+}
+
+glm::quat Transform::DrawRotation() const {
+    if (!ChainHasDrawOffset()) {
+        return Rotation();
+    }
+    const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    glm::quat local = DrawLocalRotation();
+    return parent ? parent->GetTransform().DrawRotation() * local : local;
+}
+
+glm::vec3 Transform::DrawTransformPoint(const glm::vec3& local) const {
+    glm::vec3 p = DrawLocalRotation() * (_localScale * local) + DrawLocalPosition();
+    const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    return parent ? parent->GetTransform().DrawTransformPoint(p) : p;
+}
+
 // --- Templates -------------------------------------------------------------------------
 
 TemplatePtr MakeTemplate(std::string name, std::function<void(SceneObject& root)> build) {

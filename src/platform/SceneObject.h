@@ -66,6 +66,21 @@ public:
     // objects that did not move, without computing world values.
     std::uint64_t HierarchyVersion() const;
 
+    // The drawn pose. Between two fixed steps an interpolated rigid body is drawn a little
+    // apart from where the simulation has it (Rigidbody2D::Interpolation): renderers and
+    // the camera read these, gameplay and physics read Position and Rotation. Children are
+    // drawn with their parents' drawn poses. Without a draw offset in the parent chain they
+    // equal Position and Rotation.
+    glm::vec3 DrawPosition() const;
+    glm::quat DrawRotation() const;
+    glm::vec3 DrawTransformPoint(const glm::vec3& local) const;
+    // Draws the object `offset` (local space) away from its local position and turned by
+    // `turn` (about the view axis), until that local position (or, for the turn, the local
+    // rotation) is set anew: a move by game code shows at once, never an old offset.
+    // Setting an offset is no change of the transform (HierarchyVersion stays).
+    void SetDrawOffset(const glm::vec3& offset, float turnRadians = 0.0f);
+    void ClearDrawOffset() { _hasDrawOffset = _hasDrawTurn = false; }
+
 private:
     friend class SceneObject;
     SceneObject* _owner = nullptr;
@@ -77,6 +92,21 @@ private:
     void Touch() { _version = ++_stampCounter; }
     static inline std::uint64_t _stampCounter = 0;
     std::uint64_t _version = 0;
+    glm::vec3 DrawLocalPosition() const {
+        return _hasDrawOffset && _drawBasePosition == _localPosition ? _localPosition + _drawOffset
+                                                                     : _localPosition;
+    }
+    glm::quat DrawLocalRotation() const {
+        return _hasDrawTurn && _drawBaseRotation == _localRotation ? _drawTurn * _localRotation
+                                                                   : _localRotation;
+    }
+    bool ChainHasDrawOffset() const;
+    glm::vec3 _drawOffset{0.0f};
+    glm::vec3 _drawBasePosition{0.0f};
+    glm::quat _drawTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _drawBaseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _hasDrawOffset = false;
+    bool _hasDrawTurn = false;
 };
 
 // A stored object description: a function that builds an object tree with its editor-set

@@ -74,8 +74,9 @@ void SpriteRenderer::Draw(Camera& camera, DrawList& list) {
     glm::vec3 local[4] = {
         {-half.x, half.y, 0}, {half.x, half.y, 0}, {half.x, -half.y, 0}, {-half.x, -half.y, 0}};
     glm::vec2 corners[4];
-    glm::quat rot = t.Rotation();
-    glm::vec3 origin = t.Position();
+    // The drawn pose: an interpolated body's sprites move every frame, between steps too.
+    glm::quat rot = t.DrawRotation();
+    glm::vec3 origin = t.DrawPosition();
     for (int i = 0; i < 4; ++i) {
         glm::vec3 w = origin + rot * (local[i] * scale);
         if (!camera.WorldToScreen(w, corners[i])) {

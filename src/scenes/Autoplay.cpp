@@ -2,8 +2,8 @@
 
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
+#include "input/InputController.h"
 #include "input/TessikJoystick.h"
-#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "ui/UIController.h"
 #include "world/Enemy.h"
@@ -25,19 +25,21 @@ glm::vec2 Unit(const glm::vec2& v) {
     float len = glm::length(v);
     return len > 1e-4f ? v / len : glm::vec2(0.0f);
 }
-glm::vec2 StickCentre() {
-    if (auto* stick = Engine::HasCurrent() ? Engine::Current().FindObjectOfType<TessikJoystick>() : nullptr) {
-        return stick->Center();
-    }
-    float scale = TessikJoystick::CanvasScaleFactor();
-    return {70.0f * scale, 70.0f * scale};
+TessikJoystick* Stick() {
+    InputController* input = InputController::Instance.Get();
+    TessikJoystick* stick = input ? input->Joystick(0) : nullptr;
+    return stick && stick->Configuration() ? stick : nullptr;
 }
 } // namespace
 
 void Autoplay::Hold(glm::vec2 direction) {
-    float scale = std::max(TessikJoystick::CanvasScaleFactor(), 0.1f);
-    glm::vec2 centre = StickCentre();
-    Input::FeedMouseMove(centre + direction * (50.0f * scale));
+    TessikJoystick* stick = Stick();
+    if (!stick) {
+        return;
+    }
+    // Pressed off the stick's centre, well inside the knob's reach.
+    float reach = stick->Configuration()->KnobMovementRadiusInPixels;
+    Input::FeedMouseMove(stick->Center() + direction * (reach * 0.7f));
     if (!_holding) {
         Input::FeedMouseButton(0, true);
         _holding = true;

@@ -37,9 +37,12 @@ MissionController::Settings MissionSettings() {
 GameController::Settings GameSettings() {
     GameController::Settings settings;
     settings.CurrencyName = "Coin";
-    settings.CurrencyColor = Color(1.0f, 0.82f, 0.25f, 1.0f);
-    settings.RewardColor = Color(0.45f, 0.85f, 0.35f, 1.0f);
-    settings.WarningColor = Color(0.95f, 0.35f, 0.3f, 1.0f);
+    // The dialogs colour these words on their cream panels: deep amber coins, a strong red
+    // for warnings and a leaf green for rewards, each well above 4.5:1 against the cream.
+    settings.CurrencyColorType = GameController::CurrencyColorType::SetToColor;
+    settings.CurrencyColor = Color(0.60f, 0.36f, 0.0f, 1.0f);
+    settings.RewardColor = Color(0.18f, 0.47f, 0.12f, 1.0f);
+    settings.WarningColor = Color(0.78f, 0.20f, 0.16f, 1.0f);
     if (auto store = DataAssetLoader::LoadStoreSettings(DataAssetLoader::DataFolder() + "/store.json")) {
         settings.AppleID = store->AppleID;
         settings.AndroidURL = GameController::BuildAndroidURL(store->AndroidStoreHost, store->PackagePrefix,

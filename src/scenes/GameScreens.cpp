@@ -1,4 +1,5 @@
 #include "scenes/GameScreens.h"
+#include "scenes/GameWorld.h"
 
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
@@ -26,6 +27,7 @@ constexpr Color Meadow{0.42f, 0.68f, 0.30f, 1.0f};
 constexpr Color Orange{0.97f, 0.60f, 0.22f, 1.0f};
 constexpr Color Coral{0.95f, 0.45f, 0.38f, 1.0f};
 constexpr Color Gold{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr Color Amber{0.60f, 0.36f, 0.0f, 1.0f}; // coins written on cream
 
 std::string Css(const Color& c) {
     char buf[16];
@@ -124,7 +126,6 @@ void BuildShopPager(SceneObject* panel) {
     RectTransform* content = RectTransform::Create("Content", &view->GetSceneObject());
     scroll->SetContent(content);
     auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
-    int index = 0;
     if (items) {
         for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
             RectTransform* page = RectTransform::Create("Page", &content->GetSceneObject(), {0.5f, 0.5f},
@@ -132,7 +133,7 @@ void BuildShopPager(SceneObject* panel) {
             RectTransform* art = RectTransform::Create("Claws", &page->GetSceneObject(), {0.5f, 1.0f},
                                                        {0.5f, 1.0f}, {0, -52}, {84, 84});
             Image* picture = art->GetSceneObject().AddComponent<Image>();
-            picture->SetSprite(Sprite::FromFile(index % 2 == 0 ? "art/claw_0.svg" : "art/claw_1.svg"));
+            picture->SetSprite(Sprite::FromFile(ShopItemPictureAsset(item.Picture)));
             picture->RaycastTarget = false;
             RectTransform* title =
                 RectTransform::Create("Title", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 52}, {0, 30});
@@ -141,8 +142,7 @@ void BuildShopPager(SceneObject* panel) {
                 RectTransform::Create("Price", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 24}, {0, 26});
             Label(&price->GetSceneObject(),
                   item.Price == 0 ? std::string("Free") : std::to_string(item.Price) + " coins", 17.0f,
-                  Orange);
-            ++index;
+                  Amber);
         }
     }
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
@@ -164,6 +164,10 @@ UIController* C() {
     return UIController::Instance.Get();
 }
 } // namespace
+
+Color PanelColor() {
+    return Cream;
+}
 
 const char* ScreensOnlySceneName() {
     return "Screens";
@@ -245,7 +249,16 @@ HudViews BuildScreens(Engine&) {
         MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
     };
     s.Options = MakeScreen<UIOptions>(canvas, "UI Options", {280, 290}, "Options", panel);
-    simple(s.Options, "Music, sound, vibration\nand tutorial switches");
+    {
+        RectTransform* b = RectTransform::Create("Body", panel, {0, 0}, {1, 1}, {0, 36}, {-40, -190});
+        Label(&b->GetSceneObject(), "Music, sound and\nvibration switches", 18.0f, Brown);
+        UIOptions* options = s.Options;
+        MakeButton(panel, "Tutorial", "Tutorial", {-62, -44}, {116, 40}, Meadow,
+                   [options] { options->ConfirmEnableTutorial(); });
+        MakeButton(panel, "Reset", "Reset", {62, -44}, {116, 40}, Coral,
+                   [options] { options->ConfirmResetGame(); });
+        MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
+    }
     s.Credits = MakeScreen<UICredits>(canvas, "UI Credits", {280, 290}, "Credits", panel);
     simple(s.Credits, "Made with <color=#F09838>care</color>\nin the meadow");
     s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 290}, "Shop", panel);

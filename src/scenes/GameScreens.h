@@ -2,6 +2,7 @@
 // The screens: the screen controller with its canvas, the UI background and every screen
 // with its panel and transition, wired to the controller's operations. The game scene
 // builds them with BuildScreens; a scene of the screens alone serves the UI tests.
+#include "platform/Color.h"
 #include "platform/Engine.h"
 
 class UIController;
@@ -13,6 +14,9 @@ struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
 };
+
+// The cream of every panel and dialog: coloured words on them must read against it.
+Color PanelColor();
 
 const char* ScreensOnlySceneName();
 // Registers the scene under ScreensOnlySceneName().

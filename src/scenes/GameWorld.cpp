@@ -10,6 +10,7 @@
 #include "platform/Physics2D.h"
 #include "platform/Sprite.h"
 #include "platform/Storage.h"
+#include "platform/ui/RectTransform.h"
 #include "pool/PoolController.h"
 #include "ui/UIController.h"
 #include "world/EnemyKinds.h"
@@ -188,6 +189,11 @@ void BuildEnemy(SceneObject& o, const EnemyLook& look, Enemy::Settings settings,
     o.SetLayer(EnemyLayer);
     auto* body = o.AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
     body->SetLinearDamping(jumper ? 0.0f : 1.5f);
+    // Walkers and fliers move by velocity: drawn between steps so they glide. Jumpers are
+    // placed by their jump every frame, which is drawn at once.
+    if (!jumper) {
+        body->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+    }
     o.AddComponent<CircleCollider2D>(look.Radius)->SetIsTrigger(true);
     if (look.Walks) {
         auto* edge = SceneObject::Create("Edge Body", &o);
@@ -453,6 +459,37 @@ void BuildWorldEdges(SceneObject* world, glm::vec2 lo, glm::vec2 hi) {
 
 } // namespace
 
+std::string ShopItemPictureAsset(const std::string& picture) {
+    return "art/" + picture + ".svg";
+}
+
+std::vector<SpritePtr> ShopItemClawSprites() {
+    // One look per shop item, indexed by its ShopItemType value; a look missing from the
+    // data shows the first item's claws.
+    const auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
+    std::vector<SpritePtr> sprites;
+    if (items) {
+        for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
+            auto index = static_cast<std::size_t>(type);
+            if (index >= sprites.size()) {
+                sprites.resize(index + 1);
+            }
+            sprites[index] = MakeSprite(ShopItemPictureAsset(item.Picture), {0.5f, 0.5f});
+        }
+    }
+    if (sprites.empty() || !sprites[0]) {
+        SpritePtr fallback = MakeSprite(ShopItemPictureAsset("claws_meadow"), {0.5f, 0.5f});
+        sprites.resize(std::max<std::size_t>(sprites.size(), 1));
+        sprites[0] = fallback;
+    }
+    for (SpritePtr& sprite : sprites) {
+        if (!sprite) {
+            sprite = sprites[0];
+        }
+    }
+    return sprites;
+}
+
 void SetUpWorldLayers() {
     LayerMask::SetLayerName(FlowerLayer, "Flower");
     LayerMask::SetLayerName(EnvironmentLayer, "Environment");
@@ -498,7 +535,9 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
     auto* player = SceneObject::Create("Player", parent);
     player->SetLayer(PlayerLayer);
     player->GetTransform().SetPosition(position);
-    player->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    // Drawn between physics steps so it glides on every display rate; the camera follows it.
+    player->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic)
+        ->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
     player->AddComponent<CircleCollider2D>(0.45f)->SetIsTrigger(true);
     // Its solid shape, which only the world's edges stop.
     auto* edgeBody = SceneObject::Create("Edge Body", player);
@@ -521,8 +560,7 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
     shellPart->SetLayer(PlayerPartsLayer);
     shellPart->AddComponent<CircleCollider2D>(0.4f)->SetIsTrigger(true);
 
-    std::vector<SpritePtr> claws = {MakeSprite("art/claw_0.svg", {0.5f, 0.5f}),
-                                    MakeSprite("art/claw_1.svg", {0.5f, 0.5f})};
+    std::vector<SpritePtr> claws = ShopItemClawSprites();
     auto* left = SceneObject::Create("Left Claw", player);
     left->GetTransform().SetLocalPosition({-0.26f, 0.5f, 0});
     left->GetTransform().SetLocalEulerAngles({0, 0, 15});
@@ -758,20 +796,16 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     cs.CameraBoundingDistanceFromOrigin = {6.0f, 6.0f};
     rig->AddComponent<CameraController>(std::move(cs));
 
-    // Joystick at the lower left of the screen, and the input facade.
-    auto* stick = SceneObject::Create("Joystick");
+    // Joystick at the lower left of the screen, and the input facade. Its rectangle sits on
+    // the screen, anchored to the lower left corner, 70 UI units in from both edges.
     JoystickConfiguration jc;
     jc.BaseRadius = 90.0f;
     jc.KnobRadius = 40.0f;
     jc.KnobMovementRadius = 70.0f;
     jc.InputRadiusRatio = 2.0f;
-    float scale = TessikJoystick::CanvasScaleFactor();
-    if (scale <= 0.0f) {
-        TessikJoystick::CanvasScaleFactorSource = &TessikJoystick::ScreenScaleFactor;
-        scale = TessikJoystick::CanvasScaleFactor();
-    }
-    glm::vec2 centre(70.0f * scale, 70.0f * scale);
-    auto* joystick = stick->AddComponent<TessikJoystick>(jc, centre);
+    RectTransform* stickRect =
+        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 70}, {jc.BaseRadius, jc.BaseRadius});
+    auto* joystick = stickRect->GetSceneObject().AddComponent<TessikJoystick>(jc);
     joystick->SetJoystickImages(MakeSprite("art/joystick_base.svg", {1, 1}),
                                 MakeSprite("art/joystick_knob.svg", {1, 1}), Color::White(), Color::White());
     SceneObject::Create("Input Controller")

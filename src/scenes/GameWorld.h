@@ -4,9 +4,11 @@
 // with every editor-set value of them in one place.
 
 #include "core/WorldController.h"
+#include "platform/SpriteData.h"
 
 #include <glm/vec3.hpp>
 #include <string>
+#include <vector>
 
 class SceneObject;
 class PlayerController;
@@ -24,6 +26,11 @@ void SetWorldTuningPathForTests(std::string path);
 // The player's template as the scenes author it (also used by tests): rigid body, own
 // collider, "Head" and "Shell" colliders, shell, claws, trail, hit flash, animator.
 SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position);
+// The claw look of every shop item, indexed by ShopItemType value, from the pictures named
+// in shop_items.json (the player's ShopItemSprites and the shop's pages show the same art).
+std::vector<SpritePtr> ShopItemClawSprites();
+// The art file of a shop item's picture name ("claws_ruby" -> "art/claws_ruby.svg").
+std::string ShopItemPictureAsset(const std::string& picture);
 // A tree: a static trigger with the tree component and its canopy sprite.
 SceneObject* BuildTree(SceneObject* parent, glm::vec3 position);
 // The physics layers of the world and their collision matrix.

@@ -6,6 +6,7 @@
 #include "core/WorldController.h"
 #include "progression/MissionController.h"
 #include "ui/UIAnimator.h"
+#include "ui/UIConfirm.h"
 #include "ui/UIController.h"
 
 void PlayButtonClick() {
@@ -124,6 +125,18 @@ void UIOptions::Hide(bool bg) {
 
 void UIOptions::UpdateGameUI() {
     // The option switches arrive with the options screen's contents.
+}
+
+void UIOptions::ConfirmEnableTutorial() {
+    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
+        c->UIConfirm()->EnableTutorial();
+    }
+}
+
+void UIOptions::ConfirmResetGame() {
+    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
+        c->UIConfirm()->ResetGame();
+    }
 }
 
 void UIPause::Display(bool bg) {

@@ -20,6 +20,9 @@ public:
     void Hide(bool bg) override;
     // The switches show the stored values again (after a reset).
     void UpdateGameUI();
+    // Buttons: ask whether to play the tutorial again, or to reset the game.
+    void ConfirmEnableTutorial();
+    void ConfirmResetGame();
 };
 
 class UICredits : public UIScreen {

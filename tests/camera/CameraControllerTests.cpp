@@ -49,6 +49,22 @@ TEST_F(CameraTest, FollowSmoothsCriticallyDampedAndNeverOvershoots) {
     EXPECT_LT(glm::length(cam->ReferenceVelocity()), 1e-3f);
 }
 
+// The camera follows where its target is drawn (an interpolated body between two physics
+// steps), not where the simulation has it, so it moves with the sprites on every frame.
+TEST_F(CameraTest, FollowsTheTargetsDrawnPosition) {
+    CameraController::Settings s;
+    s.Flags = Flags::FollowTarget;
+    auto* cam = Make(s);
+    target->GetTransform().SetPosition({4, 1, 0});
+    target->GetTransform().SetDrawOffset({-0.3f, 0.1f, 0});
+    cam->SnapCameraPositionToTarget();
+    EXPECT_NEAR(glm::length(rig->GetTransform().Position() - glm::vec3(3.7f, 1.1f, 0)), 0.0f, 1e-5f);
+    // A move by game code ends the offset: followed at once where it was put.
+    target->GetTransform().SetPosition({-2, 0, 0});
+    cam->SnapCameraPositionToTarget();
+    EXPECT_NEAR(glm::length(rig->GetTransform().Position() - glm::vec3(-2, 0, 0)), 0.0f, 1e-5f);
+}
+
 TEST_F(CameraTest, BoundsIgnoreTheSignOfTheDistance) {
     CameraController::Settings s;
     s.Flags = Flags::FollowTarget | Flags::MovementBounds;

@@ -1,5 +1,7 @@
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "support/Harness.h"
 
 #include <cmath>
@@ -50,6 +52,45 @@ TEST_F(JoystickTest, PixelRadiiComeFromTheCanvasScaleAndTheTapRadiusIsInclusive)
     Touch(j, {73.0f, 0.0f});
     EXPECT_FALSE(j->HasInput());
     EXPECT_EQ(j->KnobPosition(), Centre);
+}
+
+// The joystick's centre is its own UI rectangle's place: laid out by a canvas it follows
+// the layout, on no canvas it is placed on the whole screen; a resize moves it, and the
+// radii follow a new scale factor.
+TEST_F(JoystickTest, TheCentreFollowsTheUIRectangleAndTheRadiiTheScaleFactor) {
+    float scale = 2.0f;
+    TessikJoystick::CanvasScaleFactorSource = [&scale] { return scale; };
+    auto* canvasObject = SceneObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    auto* canvas = canvasObject->AddComponent<Canvas>(); // no scaler: 1 pixel a unit
+    RectTransform* onCanvas =
+        RectTransform::Create("Joystick On Canvas", canvasObject, {1, 0}, {1, 0}, {-50, 60});
+    auto* laidOut = onCanvas->GetSceneObject().AddComponent<TessikJoystick>(Config{});
+    RectTransform* onScreen = RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 70});
+    auto* placed = onScreen->GetSceneObject().AddComponent<TessikJoystick>(Config{});
+    Input::SetScreen(540, 960, 0.0f);
+    canvas->UpdateLayout(540, 960);
+    Step();
+    EXPECT_EQ(laidOut->Center(), glm::vec2(490, 60));
+    EXPECT_EQ(placed->Center(), glm::vec2(140, 140)); // 70 units at 2 pixels a unit
+    EXPECT_EQ(placed->KnobPosition(), placed->Center());
+    EXPECT_FLOAT_EQ(placed->Configuration()->TapRadiusInPixels, 72.0f);
+
+    Input::SetScreen(960, 540, 0.0f);
+    scale = 3.0f;
+    canvas->UpdateLayout(960, 540);
+    Step();
+    EXPECT_EQ(laidOut->Center(), glm::vec2(910, 60));
+    EXPECT_EQ(placed->Center(), glm::vec2(210, 210));
+    EXPECT_EQ(placed->KnobPosition(), placed->Center());
+    EXPECT_FLOAT_EQ(placed->Configuration()->TapRadiusInPixels, 108.0f); // 60 x 1.2 x 3 x 0.5
+    EXPECT_FLOAT_EQ(placed->Configuration()->KnobMovementRadiusInPixels, 90.0f);
+}
+
+// Without a screen controller (and no scene or test supplying one) the scale factor is 0.
+TEST_F(JoystickTest, WithoutAScreenControllerTheScaleFactorIsZero) {
+    TessikJoystick::CanvasScaleFactorSource = nullptr;
+    EXPECT_EQ(TessikJoystick::CanvasScaleFactor(), 0.0f);
 }
 
 TEST_F(JoystickTest, ADraggedTouchKeepsWorkingOutToTheInputRadius) {

@@ -185,3 +185,48 @@ TEST_F(AudioTest, ClipsThatCannotBeReadGiveNullAndALogLine) {
 }
 
 } // namespace
+
+namespace {
+// Runs in a child process started by the test below (skipped otherwise): OpenAL reads its
+// driver choice once a process, so a failing device needs a fresh process.
+TEST(AudioProbeChild, OpensTheDefaultOutput) {
+    if (!std::getenv("CLAWMEADOW_AUDIO_PROBE_CHILD")) {
+        GTEST_SKIP() << "run by AudioOutputProbe";
+    }
+    ASSERT_TRUE(AudioOutput::Open());
+    std::printf("probe-mode=%s\n",
+                AudioOutput::CurrentMode() == AudioOutput::Mode::Silent ? "silent" : "device");
+    AudioOutput::Close();
+}
+
+// Without a sound card, ALSA and OpenAL Soft print a screenful of errors when the default
+// device is opened; the game says one line instead and plays on silently.
+TEST(AudioOutputProbe, WithoutASoundDeviceOneLineIsPrinted) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    ASSERT_FALSE(ec);
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("clawmeadow-probe-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string out = (dir / "out.txt").string();
+    std::string err = (dir / "err.txt").string();
+    // The ALSA backend alone: it fails on a machine without a card, as a desktop does.
+    std::string command =
+        "env CLAWMEADOW_AUDIO_PROBE_CHILD=1 ALSOFT_DRIVERS=alsa ASAN_OPTIONS=detect_leaks=0 '" +
+        self.string() + "' --gtest_filter=AudioProbeChild.* >'" + out + "' 2>'" + err + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto read = [](const std::string& path) {
+        std::ifstream f(path);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    std::string stdoutText = read(out);
+    std::string stderrText = read(err);
+    std::filesystem::remove_all(dir, ec);
+    if (stdoutText.find("probe-mode=device") != std::string::npos) {
+        EXPECT_EQ(stderrText, ""); // this machine has a sound card: nothing to say
+        return;
+    }
+    ASSERT_NE(stdoutText.find("probe-mode=silent"), std::string::npos) << stdoutText;
+    EXPECT_EQ(stderrText, std::string(AudioOutput::NoDeviceMessage) + "\n");
+}
+} // namespace

@@ -237,3 +237,96 @@ TEST_F(Physics2DTest, BodiesFollowObjectsMovedByGameCodeAndKeepTheirHeight) {
 }
 
 } // namespace
+
+// A body moving at a steady speed, drawn between steps: at 60 and 144 frames a second the
+// drawn pose (sprites, camera) moves every frame, while the transform keeps the simulated
+// pose, which only changes on the 50 Hz steps.
+TEST_F(Physics2DTest, InterpolatedBodiesAreDrawnMovingEveryFrameAtAnyFrameRate) {
+    for (float dt : {1.0f / 60.0f, 1.0f / 144.0f}) {
+        SCOPED_TRACE(dt);
+        auto* o = SceneObject::Create("Creature");
+        auto* rb = o->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+        o->AddComponent<CircleCollider2D>(0.4f);
+        rb->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+        auto* claw = SceneObject::Create("Claw", o);
+        claw->GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+        Step();
+        rb->SetVelocity({3.0f, 0.0f});
+        Step(3, dt);
+        float lastDrawn = o->GetTransform().DrawPosition().x;
+        float lastSimulated = o->GetTransform().Position().x;
+        int repeatedSimulated = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            Step(1, dt);
+            glm::vec3 drawn = o->GetTransform().DrawPosition();
+            glm::vec3 simulated = o->GetTransform().Position();
+            EXPECT_GT(drawn.x, lastDrawn + 0.2f * 3.0f * dt) << "frame " << frame;
+            // A step behind the simulation at most, never ahead of it.
+            EXPECT_LE(drawn.x, simulated.x + 1e-5f);
+            EXPECT_GE(drawn.x, simulated.x - 3.0f * Time::FixedDeltaTime - 1e-4f);
+            // Gameplay and physics read the simulated pose.
+            EXPECT_FLOAT_EQ(simulated.x, rb->Position().x);
+            // Children are drawn with their parent.
+            glm::vec3 clawDrawn = claw->GetTransform().DrawPosition();
+            EXPECT_NEAR(clawDrawn.x, drawn.x, 1e-5f);
+            EXPECT_NEAR(clawDrawn.y, drawn.y + 0.5f, 1e-5f);
+            repeatedSimulated += simulated.x == lastSimulated ? 1 : 0;
+            lastDrawn = drawn.x;
+            lastSimulated = simulated.x;
+        }
+        // What the drawn pose hides: frames in which the simulation did not step.
+        EXPECT_GT(repeatedSimulated, 0);
+
+        // A move by game code is drawn at once, not blended from the old place.
+        o->GetTransform().SetPosition({-5.0f, 2.0f, 0.0f});
+        EXPECT_EQ(o->GetTransform().DrawPosition(), glm::vec3(-5.0f, 2.0f, 0.0f));
+        for (int frame = 0; frame < 6; ++frame) {
+            Step(1, dt);
+            glm::vec3 drawn = o->GetTransform().DrawPosition();
+            EXPECT_GE(drawn.x, -5.0f - 1e-5f);
+            EXPECT_LE(drawn.x, o->GetTransform().Position().x + 1e-5f);
+            EXPECT_NEAR(drawn.y, 2.0f, 1e-5f);
+        }
+        SceneObject::Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(Physics2DTest, BodiesWithoutInterpolationAreDrawnWhereTheyAreSimulated) {
+    auto* o = SceneObject::Create("Ant");
+    auto* rb = o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    o->AddComponent<CircleCollider2D>(0.3f);
+    Step();
+    rb->SetVelocity({2.0f, 1.0f});
+    for (int frame = 0; frame < 10; ++frame) {
+        Step(1, 1.0f / 144.0f);
+        EXPECT_EQ(o->GetTransform().DrawPosition(), o->GetTransform().Position());
+    }
+    // Switching it on blends from the next frame; switching it off draws the simulation.
+    rb->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+    Step(1, 1.0f / 144.0f);
+    Step(1, 1.0f / 144.0f);
+    EXPECT_NE(o->GetTransform().DrawPosition(), o->GetTransform().Position());
+    rb->SetInterpolation(RigidbodyInterpolation2D::None);
+    EXPECT_EQ(o->GetTransform().DrawPosition(), o->GetTransform().Position());
+}
+
+TEST_F(Physics2DTest, AFreelyTurningBodyIsDrawnTurnedBetweenSteps) {
+    auto* o = SceneObject::Create("Leaf");
+    auto* rb = o->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    o->AddComponent<CircleCollider2D>(0.3f);
+    rb->SetFreezeRotation(false);
+    rb->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+    Step();
+    rb->Body()->SetAngularVelocity(2.0f);
+    Step(2, 1.0f / 144.0f);
+    float last = -1.0f;
+    for (int frame = 0; frame < 20; ++frame) {
+        Step(1, 1.0f / 144.0f);
+        glm::vec3 right = o->GetTransform().DrawRotation() * glm::vec3(1, 0, 0);
+        float drawnAngle = std::atan2(right.y, right.x);
+        EXPECT_GT(drawnAngle, last) << frame;
+        EXPECT_LE(drawnAngle, rb->Body()->GetAngle() + 1e-5f);
+        last = drawnAngle;
+    }
+}

@@ -65,7 +65,7 @@ TEST_F(GameFlowTest, FromTheLoaderThroughARunToGameOverAndHome) {
     ASSERT_NE(player, nullptr);
     glm::vec3 start = player->GetTransform().Position();
     float scale = TessikJoystick::CanvasScaleFactor();
-    glm::vec2 centre(70.0f * scale, 70.0f * scale);
+    glm::vec2 centre = InputController::Instance->Joystick(0)->Center();
     // A press off the stick's very centre: a zero input stops the creature, and stopping
     // resets the stick, so a press exactly on the centre would need a second press.
     Input::FeedMouseMove(centre + glm::vec2(0.0f, 20.0f * scale));

@@ -28,7 +28,7 @@ TEST_P(ViewBoundsTest, HoldingTheStickAnyWayForHalfAMinuteKeepsTheCreatureInView
         SCOPED_TRACE(d);
         Player().Setup();
         HoldStick(direction);
-        const float dt = 0.1f; // five physics steps a frame
+        const float dt = 0.1f;                      // five physics steps a frame
         for (int frame = 0; frame < 300; ++frame) { // 30 s
             Step(1, dt);
             if (frame % 5 != 4) {
@@ -49,8 +49,8 @@ TEST_P(ViewBoundsTest, HoldingTheStickAnyWayForHalfAMinuteKeepsTheCreatureInView
             ASSERT_GE(pixel.y, 0.0f) << frame;
             ASSERT_LE(pixel.y, static_cast<float>(size.y)) << frame;
             // The corners of the view all fall on the ground (64 units square, centred).
-            for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(size.x, 0), glm::vec2(0, size.y),
-                                     glm::vec2(size.x, size.y)}) {
+            for (glm::vec2 corner :
+                 {glm::vec2(0, 0), glm::vec2(size.x, 0), glm::vec2(0, size.y), glm::vec2(size.x, size.y)}) {
                 glm::vec3 g = camera->ScreenToGround(corner);
                 ASSERT_LE(std::abs(g.x), 32.0f);
                 ASSERT_LE(std::abs(g.y), 32.0f);

@@ -46,6 +46,19 @@ void Canvas::Awake() {
     if (!_root) {
         _root = GetSceneObject().AddComponent<RectTransform>();
     }
+    _scaler = Ref<CanvasScaler>(GetSceneObject().GetComponent<CanvasScaler>());
+}
+
+float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
+    if (_mode != RenderMode::ScreenSpaceOverlay) {
+        return 1.0f;
+    }
+    const CanvasScaler* scaler = _scaler.Get();
+    if (!scaler) {
+        scaler = GetSceneObject().GetComponent<CanvasScaler>(); // added after creation
+    }
+    float factor = scaler ? scaler->ComputeScaleFactor(screenWidth, screenHeight) : 1.0f;
+    return factor > 0.0f && std::isfinite(factor) ? factor : 1.0f;
 }
 
 void Canvas::OnEnable() {
@@ -132,11 +145,7 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     RectTransform& root = *_root;
     root._canvas = this;
     if (_mode == RenderMode::ScreenSpaceOverlay) {
-        auto* scaler = GetSceneObject().GetComponent<CanvasScaler>();
-        _scaleFactor = scaler ? scaler->ComputeScaleFactor(screenWidth, screenHeight) : 1.0f;
-        if (!(_scaleFactor > 0.0f) || !std::isfinite(_scaleFactor)) {
-            _scaleFactor = 1.0f;
-        }
+        _scaleFactor = ScaleFactorFor(screenWidth, screenHeight);
         glm::vec2 size{static_cast<float>(screenWidth) / _scaleFactor,
                        static_cast<float>(screenHeight) / _scaleFactor};
         root._rect = {-size.x * root._pivot.x, -size.y * root._pivot.y, size.x, size.y};

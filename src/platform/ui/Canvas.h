@@ -78,6 +78,9 @@ public:
 
     // Pixels per unit of the last layout (1 for world canvases).
     float ScaleFactor() const { return _scaleFactor; }
+    // Pixels per unit a screen canvas has on a screen of this size (its scaler's factor, or
+    // 1 without one), computed without a layout; 1 for world canvases.
+    float ScaleFactorFor(int screenWidth, int screenHeight) const;
     RectTransform* Root() const { return _root; }
 
     // Lays out every active rectangle for a screen of the given size in pixels.
@@ -114,6 +117,7 @@ private:
     RenderMode _mode = RenderMode::ScreenSpaceOverlay;
     int _sortOrder = 0;
     RectTransform* _root = nullptr;
+    Ref<CanvasScaler> _scaler; // found at creation
     float _scaleFactor = 1.0f;
     int _screenWidth = 0;
     int _screenHeight = 0;
