@@ -189,6 +189,29 @@ TEST_F(LayoutTest, PropSpawnerRefillsAKindOnlyOnceAllOfItAreGone) {
     EXPECT_FALSE(spawner->CurrentBushes().empty());
 }
 
+TEST_F(LayoutTest, TheTutorialsVariantsMarkWhatTheyPlace) {
+    Load();
+    StartQuietRun();
+    ClearMeadow();
+    World().LayOutTreesWithIndicator();
+    auto trees = Active(PT::Tree);
+    ASSERT_GE(trees.size(), 5u);
+    for (SceneObject* t : trees) {
+        EXPECT_TRUE(t->GetComponent<Tree>()->IndicatorActive());
+    }
+    Enemy* marked = World().SpawnTutorialEnemy(Kind::Butterfly);
+    Enemy* plain = World().SpawnEnemy(Kind::Butterfly);
+    ASSERT_NE(marked, nullptr);
+    EXPECT_TRUE(marked->GetSceneObject().FindInChildren("Indicator")->ActiveSelf());
+    EXPECT_FALSE(plain->GetSceneObject().FindInChildren("Indicator")->ActiveSelf());
+    // Back in its pool, the marker goes with it.
+    marked->Destroy();
+    EXPECT_FALSE(marked->GetSceneObject().FindInChildren("Indicator")->ActiveSelf());
+    World().DropLeafAt({3.0f, -2.0f});
+    ASSERT_EQ(CountActive(PT::Leaf), 1);
+    EXPECT_EQ(glm::vec2(Active(PT::Leaf).front()->GetTransform().Position()), glm::vec2(3.0f, -2.0f));
+}
+
 TEST_F(LayoutTest, BadAuthoringValuesAreReportedOnceAndPlaceNothing) {
     struct Case {
         const char* Name;
