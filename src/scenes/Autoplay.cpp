@@ -166,7 +166,7 @@ glm::vec2 Autoplay::ChooseDirection() const {
             }
         }
     }
-    if (leafThreat && !player->IsHidden()) {
+    if (leafThreat) {
         glm::vec2 best(0.0f);
         float bestDistance = 1e9f;
         if (SceneObject* trees = world->TreeContainer()) {
@@ -182,14 +182,14 @@ glm::vec2 Autoplay::ChooseDirection() const {
                 }
             }
         }
-        if (bestDistance / speed < leafTime) {
-            return Unit(best - me);
+        // Under a tree already, or able to get under one in time: head for its trunk (the
+        // creature always walks, so it circles there until the leaf is down).
+        if (player->IsHidden() || bestDistance / speed < leafTime) {
+            glm::vec2 in = Unit(best - me);
+            return in == glm::vec2(0.0f) ? facing : in;
         }
         glm::vec2 away = Unit(me - leafSpot);
         return away == glm::vec2(0.0f) ? facing : away;
-    }
-    if (player->IsHidden() && leafThreat) {
-        return {0.0f, 0.0f}; // stay under the tree (the last direction keeps us turning in it)
     }
 
     // 2. Threats: a sting coming at us (turn the claws to it: the front destroys stings),
