@@ -60,6 +60,34 @@ TEST_F(CreatureTest, TheFrontKillsTheBodyIsHurtAndHidingCountsOnlyForEnemiesThat
     }
 }
 
+TEST_F(CreatureTest, AChasingAntGivesUpOnAHiddenCreatureOnceCloseAndComesBackLater) {
+    PlaceTree({0.0f, 0.0f});
+    Step(2, Dt);
+    ASSERT_TRUE(Player().IsHidden());
+    Enemy* ant = PlaceEnemy(Kind::Ant, {7.0f, 0.0f});
+    ASSERT_TRUE(ant->CanFollow());
+    auto distance = [&] { return glm::length(ant->Position2()); };
+    float closest = 1e9f;
+    int frames = 0;
+    while (distance() > 2.6f && frames++ < 30 * 8) {
+        Step(1, Dt);
+    }
+    closest = distance();
+    EXPECT_LE(closest, 2.6f);
+    EXPECT_GT(closest, 1.0f); // it turned away before reaching the shell
+    StepSeconds(2.5f, Dt);
+    EXPECT_GT(distance(), closest + 2.0f);
+    EXPECT_EQ(Player().CurrentHealth(), 3);
+    // Out in the open it comes back and closes in to one unit before it turns away again.
+    PlacePlayer({-6.0f, -6.0f});
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 30 * 15; ++frame) {
+        Step(1, Dt);
+        nearest = std::min(nearest, glm::length(ant->Position2() - glm::vec2(-6.0f, -6.0f)));
+    }
+    EXPECT_LE(nearest, 1.1f);
+}
+
 TEST_F(CreatureTest, AJumperLandingOnTheCreatureHurtsItEvenUnderATreeAndDies) {
     PlaceTree({0.0f, 0.0f});
     Step(2, Dt);
