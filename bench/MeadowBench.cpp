@@ -88,6 +88,7 @@ void BM_SimulatedFrameAtEnemyCap(benchmark::State& state) {
     state.counters["enemies"] = WorldController::Instance->EnemyCount();
     state.counters["pool_growth"] = pools.GrowthCount() - grownBefore;
     state.counters["bodies"] = PhysicsWorld::Get().World().GetBodyCount();
+    state.counters["components"] = static_cast<double>(m.engine.ComponentCount());
 }
 BENCHMARK(BM_SimulatedFrameAtEnemyCap)
     ->Unit(benchmark::kMicrosecond)
