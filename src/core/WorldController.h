@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+class Canvas;
 class WorldLayout;
 class Enemy;
 
@@ -102,6 +103,13 @@ public:
     void Start() override;
     void Update() override;
 
+    // Authoring: the HUD's score text and hearts row, built with the screens after this
+    // controller; the tutorial hides them while it runs.
+    void SetHudObjects(SceneObject* scoreTextObject, SceneObject* heartContainerObject) {
+        _scoreTextObject = Ref<SceneObject>(scoreTextObject);
+        _heartContainerObject = Ref<SceneObject>(heartContainerObject);
+    }
+
     void StartGame();
     void GameOver();
     void ClearGame();
@@ -116,6 +124,7 @@ public:
     TutorialStateType CurrentTutorialState() const { return _currentTutorialState; }
     SceneObject* WorldTransform() const { return _worldTransform.Get(); }
     SceneObject* WorldCanvasRect() const { return _worldCanvasRect.Get(); }
+    ::Canvas* WorldCanvas() const { return _worldCanvas.Get(); }
     SceneObject* PoolWorldUIContainerRect() const { return _poolWorldUIContainerRect.Get(); }
 
     int MaxEnemyCount() const { return _maxEnemyCount; }
@@ -223,6 +232,7 @@ private:
     Ref<SceneObject> _scoreTextObject;
     Ref<SceneObject> _heartContainerObject;
     Ref<SceneObject> _worldCanvasRect;
+    Ref<::Canvas> _worldCanvas;
     Ref<SceneObject> _poolWorldUIContainerRect;
     Ref<::WorldLayout> _worldLayout;
     bool _isRunningTutorial = false;

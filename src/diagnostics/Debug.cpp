@@ -8,14 +8,12 @@ namespace {
 // The file is looked up once per run, at the first use of the facade.
 bool looked = false;
 Ref<DebugFile> debugFile;
+Debug::Listener listener;
 
 void Write(std::string_view message, DebugFile::LogType type) {
-    // Every message also goes out on the platform's log event, as the engine's own log does,
-    // so its subscribers (the shell's console, the diagnostics, tests) hear the game's lines.
-    LogKind kind = type == DebugFile::LogType::LogError     ? LogKind::Error
-                   : type == DebugFile::LogType::LogWarning ? LogKind::Warning
-                                                            : LogKind::Log;
-    Application::RaiseLogMessage(std::string(message), "", kind);
+    if (listener) {
+        listener(message, static_cast<int>(type));
+    }
     if (!looked) {
         looked = true;
         if (Engine::HasCurrent()) {
@@ -56,4 +54,8 @@ void Debug::LogError(const char* message) {
 void Debug::ResetForTests() {
     looked = false;
     debugFile.Reset();
+}
+
+void Debug::SetListenerForTests(Listener l) {
+    listener = std::move(l);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 
+#include <SDL_locale.h>
 #include <cctype>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -93,4 +94,18 @@ NetworkReachability Platform::InternetReachability() {
 
 void Platform::Vibrate() {
     Application::RaiseLogMessage("Vibrate", "", LogKind::Log);
+}
+
+std::string Platform::PreferredLocaleName() {
+    std::string name;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            name = locales[0].language;
+            if (locales[0].country) {
+                name += std::string("_") + locales[0].country;
+            }
+        }
+        SDL_free(locales);
+    }
+    return name;
 }

@@ -8,11 +8,14 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "pool/TestPoolWorldUI.h"
 #include "progression/MissionController.h"
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
+#include "world/PlayerController.h"
 
 #include <functional>
 #include <vector>
@@ -139,8 +142,11 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     const std::string data = DataAssetLoader::DataFolder();
     auto audio = std::make_shared<AudioWiring>();
     GameController* gameController = nullptr;
+    WorldController* worldController = nullptr;
+    PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
+    SetUpWorldCanvas(worldCanvas);
     WorldController::WorldSettings meadow; // filled in by the meadow's builder
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
@@ -179,20 +185,34 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
-        {nullptr, [world, &meadow](SceneObject*) { BuildGameWorld(world, &meadow); }},
+        {nullptr,
+         [world, &player, &meadow](SceneObject*) {
+             player = BuildGameWorld(world, &meadow);
+             if (player) {
+                 player->GetSceneObject().AddComponent<TestPoolWorldUI>();
+             }
+         }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
          [&](SceneObject* o) {
              WorldController::Settings settings = WorldSettings(world, worldCanvas);
              settings.World = std::move(meadow);
-             o->AddComponent<WorldController>(std::move(settings));
+             worldController = o->AddComponent<WorldController>(std::move(settings));
          }},
         // UIController (A) with its screens.
         {nullptr,
-         [&gameController](SceneObject*) {
+         [&gameController, &worldController, &player](SceneObject*) {
              HudViews views = BuildScreens(Engine::Current());
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
+                 gameController->AddCoinView(views.MissionCoin);
+             }
+             // The HUD's parts the state machine and the player drive.
+             if (worldController) {
+                 worldController->SetHudObjects(views.ScoreTextObject, views.HeartContainerObject);
+             }
+             if (player) {
+                 player->SetHearts(views.Hearts, views.HeartAnimators);
              }
          }},
         // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after

@@ -9,7 +9,15 @@ public:
     UIController::UIType ScreenType() const override { return UIController::UIType::Tutorial; }
     // The background follows this setting, not the argument.
     bool DisplayUIBackgroundDuringTutorial = true;
+    // Whether runs may open the tutorial at all (with the saved switch also on).
+    bool TutorialEnabled = true;
     void Display(bool bg) override;
+    // The hand-over from the game screen: when the tutorial is due, opens it over the HUD,
+    // marks it in progress and makes the HUD's pause button inert.
+    void DisplayTutorial();
+    // The play button at the end: the tutorial is over, the pause button works again, the
+    // screen closes and the saved switch goes off.
+    void EntireTutorialSuccessfullyComplete();
     bool TutorialInProgress() const { return _tutorialInProgress; }
     // The pages set this when a tutorial begins and clear it when its last page is played.
     void SetTutorialInProgress(bool inProgress) { _tutorialInProgress = inProgress; }
