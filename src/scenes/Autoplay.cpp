@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "scenes/MissionScreen.h"
 #include "ui/UIController.h"
+#include "ui/UITutorial.h"
 #include "world/Enemy.h"
 #include "world/Item.h"
 #include "world/Leaf.h"
@@ -100,6 +101,23 @@ void Autoplay::BeforeFrame(float dt) {
         if (_menuTime > 1.5f) {
             _menuTime = 0.0f;
             screens->DisplayUIGame();
+        }
+        return;
+    }
+    // A question over the game-over screen (a mission's reward) is answered "not now", and
+    // the tutorial's pages are read through, each after a moment, as a player would.
+    if (active == UIController::UIType::Confirm || active == UIController::UIType::RateGame ||
+        active == UIController::UIType::Tutorial) {
+        Release();
+        _menuTime += dt;
+        if (_menuTime > 1.0f) {
+            _menuTime = 0.0f;
+            ::UITutorial* tutorial = screens->UITutorial();
+            if (active == UIController::UIType::Tutorial && tutorial) {
+                tutorial->EntireTutorialSuccessfullyComplete();
+            } else {
+                screens->UIHide();
+            }
         }
         return;
     }
