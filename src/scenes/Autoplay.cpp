@@ -252,7 +252,7 @@ glm::vec2 Autoplay::ChooseDirection() const {
             float d = glm::length(p - me);
             float ahead = glm::dot(Unit(p - me), facing);
             // One close by comes first, wherever it is: it would reach the shell.
-            float score = d - 1.5f * ahead - (d < 2.5f ? 3.0f : 0.0f);
+            float score = d - 1.5f * ahead - (d < 3.5f ? 4.0f : 0.0f);
             if (score < targetScore) {
                 targetScore = score;
                 target = p;
