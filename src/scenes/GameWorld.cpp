@@ -5,6 +5,7 @@
 #include "diagnostics/Debug.h"
 #include "input/InputController.h"
 #include "platform/Animator.h"
+#include "platform/BoundedJson.h"
 #include "platform/Input.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Physics2D.h"
@@ -27,7 +28,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 namespace {
 // The physics layers of the meadow. Only the pairs listed in SetUpWorldLayers meet; the
@@ -559,8 +559,13 @@ WorldTuning LoadWorldTuning(const std::string& path) {
         report("the file cannot be read");
         return t;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    BoundedJson::Result parsed = BoundedJson::Parse(*text);
+    if (!parsed.Ok()) {
+        report("the file is " + BoundedJson::Describe(parsed.Error, BoundedJson::DefaultMaxDepth));
+        return t;
+    }
+    const nlohmann::json& doc = parsed.Value;
+    if (!doc.is_object()) {
         report("the file is not a JSON object");
         return t;
     }

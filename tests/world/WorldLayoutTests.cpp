@@ -249,13 +249,22 @@ TEST_F(LayoutTest, BadAuthoringValuesAreReportedOnceAndPlaceNothing) {
         }
         EXPECT_EQ(reports, 1) << c.Report;
     }
-    // A file that is not JSON: reported, and the built-in world is used.
-    engine.Clear();
-    logs.Entries.clear();
-    Load("{ not json");
-    EXPECT_TRUE(logs.Contains("world.json: the file is not a JSON object"));
-    StartRun();
-    EXPECT_GE(CountActive(PT::Tree), 5);
+    // A file that is not JSON, or nested past any sane depth: reported, and the built-in
+    // world is used.
+    const std::pair<std::string, const char*> files[] = {
+        {"{ not json", "world.json: the file is not valid JSON"},
+        {"{\"WorldWidth\": " + std::string(300, '[') + std::string(300, ']') + "}",
+         "world.json: the file is nested deeper than 256 levels"},
+    };
+    for (const auto& [text, report] : files) {
+        SCOPED_TRACE(report);
+        engine.Clear();
+        logs.Entries.clear();
+        Load(text);
+        EXPECT_TRUE(logs.Contains(report));
+        StartRun();
+        EXPECT_GE(CountActive(PT::Tree), 5);
+    }
 }
 
 } // namespace
