@@ -261,7 +261,11 @@ TEST_F(LayoutTest, BadAuthoringValuesAreReportedOnceAndPlaceNothing) {
         engine.Clear();
         logs.Entries.clear();
         Load(text);
-        EXPECT_TRUE(logs.Contains(report));
+        std::string heard;
+        for (const auto& e : logs.Entries) {
+            heard += e.Message + "\n";
+        }
+        EXPECT_TRUE(logs.Contains(report)) << heard;
         StartRun();
         EXPECT_GE(CountActive(PT::Tree), 5);
     }
