@@ -181,6 +181,15 @@ TEST_F(CreatureTest, AStingCostsAPointOnTheShellEvenHiddenAndNothingOnTheClaws) 
         EXPECT_FALSE(o->ActiveInHierarchy());
         EXPECT_EQ(Player().CurrentHealth(), c.HealthAfter);
     }
+    // One that misses flies on out of the meadow and goes back to its pool out there, so
+    // stray stings never pile up.
+    ClearMeadow();
+    SceneObject* stray = PlaceFromPool(PT::Sting, {5.0f, 5.0f}, World().EnemyContainer());
+    stray->GetComponent<Sting>()->SetDirection({1.0f, 0.0f, 0.0f});
+    StepSeconds(1.5f, Dt); // x = 14: past the hedge, still in flight
+    EXPECT_TRUE(stray->ActiveInHierarchy());
+    StepSeconds(1.0f, Dt); // x = 20: past the world by more than 4
+    EXPECT_FALSE(stray->ActiveInHierarchy());
 }
 
 TEST_F(CreatureTest, PuddlesSlowOnceAndGiveTheFullSpeedBackWhenLeftOrFading) {
