@@ -3,11 +3,14 @@
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
 //              [--size WxH] [--data-dir DIR] [--autoplay | --autoplay-circles] [--runs N]
-//              [--seed N]
+//              [--seed N] [--ads-offline] [--ads-no-fill] [--ads-trace FILE]
+//              [--build-type debug|qa|publish]
+#include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
@@ -40,6 +43,10 @@ struct Options {
     std::string Show;
     int Width = 540;
     int Height = 960;
+    bool AdsOffline = false;
+    bool AdsNoFill = false;
+    std::string AdsTrace;
+    int BuildType = -1;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -99,7 +106,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
                 std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop, missions, "
-                                     "missions-claim, hud, pause or gameover\n");
+                                     "missions-claim, hud, pause, gameover, banner, ads-banner, "
+                                     "interstitial or rewarded\n");
                 return false;
             }
             o.Show = v;
@@ -122,11 +130,36 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "clawmeadow: --size wants WxH, e.g. 960x540\n");
                 return false;
             }
+        } else if (a == "--ads-offline") {
+            o.AdsOffline = true;
+        } else if (a == "--ads-no-fill") {
+            o.AdsNoFill = true;
+        } else if (a == "--ads-trace") {
+            const char* v = next("--ads-trace");
+            if (!v || !*v) {
+                std::fprintf(stderr, "clawmeadow: --ads-trace wants a file name\n");
+                return false;
+            }
+            o.AdsTrace = v;
+        } else if (a == "--build-type") {
+            const char* v = next("--build-type");
+            std::string t = v ? v : "";
+            if (t == "debug") {
+                o.BuildType = 0;
+            } else if (t == "qa") {
+                o.BuildType = 1;
+            } else if (t == "publish") {
+                o.BuildType = 2;
+            } else {
+                std::fprintf(stderr, "clawmeadow: --build-type wants debug, qa or publish\n");
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             std::printf(
                 "usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
                 "[--size WxH] [--data-dir DIR] [--autoplay] [--autoplay-circles] [--runs N] [--seed N] "
-                "[--show SCREEN] [--scene meadow]\n");
+                "[--show SCREEN] [--scene meadow] "
+                "[--ads-offline] [--ads-no-fill] [--ads-trace FILE] [--build-type debug|qa|publish]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());
@@ -194,6 +227,15 @@ int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     if (!options.DataDir.empty()) {
         Storage::SetPersistentDataPath(options.DataDir);
+    }
+    {
+        AdsService::Options ads = AdsService::Get().GetOptions();
+        ads.Offline = options.AdsOffline;
+        ads.NoFill = options.AdsNoFill;
+        ads.TracePath = options.AdsTrace;
+        AdsService::Get().Configure(ads);
+        Platform::SetOffline(options.AdsOffline);
+        Scenes::BuildTypeOverride = options.BuildType;
     }
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;

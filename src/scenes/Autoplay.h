@@ -1,14 +1,15 @@
 #pragma once
 // A hands-free player for the desktop shell (--autoplay). It only feeds input, like a
-// person: it starts a run from the main menu (and again after each game over) and steers
-// the joystick as a decent player would — claws first toward the nearest enemy it can
-// reach, its front turned to a sting that is coming at it, away from where a jumper is
-// about to land, under a tree when a leaf is falling on it, over coins that have stopped
-// sliding, and through bushes and rocks when nothing else calls. With the same seed and
-// fixed frame time it plays the same runs. After each run it prints one line to stdout:
-// run number, score in metres, coins collected and the cause of death.
+// person: it answers the age gate with an adult's birth date, starts a run from the main
+// menu (and again after each game over) and steers the joystick as a decent player would —
+// claws first toward the nearest enemy it can reach, its front turned to a sting that is
+// coming at it, away from where a jumper is about to land, under a tree when a leaf is
+// falling on it, over coins that have stopped sliding, and through bushes and rocks when
+// nothing else calls. With the same seed and fixed frame time it plays the same runs. After
+// each run it prints one line to stdout: run number, score in metres, coins collected and
+// the cause of death.
 //
-// The circling player (--autoplay circles) only walks in slow loops: the yardstick the
+// The circling player (--autoplay-circles) only walks in slow loops: the yardstick the
 // steering player must beat.
 #include <glm/vec2.hpp>
 
@@ -37,6 +38,7 @@ private:
     void OnRunEnded();
 
     Style _style;
+    void EnterAdultBirthDate();
     float _time = 0.0f;
     float _menuTime = 0.0f;
     bool _holding = false;
