@@ -2,9 +2,10 @@
 // events into the platform's input, and the frame loop around the game's scenes.
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//              [--screenshot-every N] [--size WxH] [--data-dir DIR] [--autoplay]
-//              [--show SCREEN] [--scene meadow] [--ads-offline] [--ads-no-fill]
-//              [--ads-trace FILE] [--build-type debug|qa|publish]
+//              [--screenshot-every N] [--size WxH] [--data-dir DIR]
+//              [--autoplay | --autoplay-circles] [--runs N] [--seed N] [--show SCREEN]
+//              [--scene meadow] [--ads-offline] [--ads-no-fill] [--ads-trace FILE]
+//              [--build-type debug|qa|publish]
 //
 // A bad value is refused with a line on stderr and exit code 2. Without a window a frame is
 // drawn only when it is written to a file; otherwise the simulation runs alone.
@@ -14,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
+#include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
@@ -47,6 +49,9 @@ struct Options {
     std::string DataDir;
     std::string Scene;
     bool Autoplay = false;
+    bool AutoplayCircles = false;
+    long Runs = -1;
+    long long Seed = -1;
     std::string Show;
     int Width = 540;
     int Height = 960;
@@ -162,6 +167,23 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             }
         } else if (a == "--autoplay") {
             o.Autoplay = true;
+        } else if (a == "--autoplay-circles") {
+            o.Autoplay = true;
+            o.AutoplayCircles = true;
+        } else if (a == "--runs" || a == "--seed") {
+            const char* v = next(a.c_str());
+            char* end = nullptr;
+            long long n = v ? std::strtoll(v, &end, 10) : -1;
+            if (!v || *end != '\0' || n < (a == "--runs" ? 1 : 0) || n > 4294967295LL) {
+                std::fprintf(stderr, "clawmeadow: %s wants a whole number%s\n", a.c_str(),
+                             a == "--runs" ? " from 1" : " from 0 to 4294967295");
+                return false;
+            }
+            if (a == "--runs") {
+                o.Runs = static_cast<long>(n);
+            } else {
+                o.Seed = n;
+            }
         } else if (a == "--show") {
             const char* v = next("--show");
             if (!v) {
@@ -228,10 +250,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return Refuse("--build-type wants debug, qa or publish", v);
             }
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                        "[--screenshot-every N] [--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] "
-                        "[--scene meadow] [--ads-offline] [--ads-no-fill] [--ads-trace FILE] "
-                        "[--build-type debug|qa|publish]\n");
+            std::printf(
+                "usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
+                "[--screenshot-every N] [--size WxH] [--data-dir DIR] [--autoplay] [--autoplay-circles] "
+                "[--runs N] [--seed N] [--show SCREEN] [--scene meadow] [--ads-offline] [--ads-no-fill] "
+                "[--ads-trace FILE] [--build-type debug|qa|publish]\n");
             std::exit(0);
         } else {
             return Refuse("unknown option", a.c_str());
@@ -574,7 +597,13 @@ int main(int argc, char** argv) {
         RegisterMeadowDemoScene(engine);
         engine.LoadScene(options.Scene == "meadow" ? MeadowDemoSceneName() : Scenes::LoaderSceneName);
 
-        std::unique_ptr<Autoplay> autoplay = options.Autoplay ? std::make_unique<Autoplay>() : nullptr;
+        if (options.Seed >= 0) {
+            Random::Seed(static_cast<std::uint32_t>(options.Seed));
+        }
+        std::unique_ptr<Autoplay> autoplay =
+            options.Autoplay ? std::make_unique<Autoplay>(options.AutoplayCircles ? Autoplay::Style::Circles
+                                                                                  : Autoplay::Style::Steering)
+                             : nullptr;
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         long frame = 0;
@@ -699,6 +728,10 @@ int main(int argc, char** argv) {
             ++frame;
 
             bool lastFrame = options.Frames >= 0 && frame >= options.Frames;
+            // --runs: the autoplayer's last run has ended (its game-over frame is the last).
+            if (autoplay && options.Runs > 0 && autoplay->RunsFinished() >= options.Runs) {
+                lastFrame = true;
+            }
             bool writeLast = lastFrame && !options.Screenshot.empty();
             bool writeNumbered = options.ScreenshotEvery > 0 && frame % options.ScreenshotEvery == 0;
             // Without a window nobody sees a frame that is not written: the simulation runs alone.
