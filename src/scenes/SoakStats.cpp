@@ -1,5 +1,6 @@
 #include "scenes/SoakStats.h"
 
+#include "core/GameController.h"
 #include "core/SaveGameController.h"
 #include "platform/Engine.h"
 #include "platform/SystemInfo.h"
@@ -25,9 +26,11 @@ void PrintSoakStats(std::FILE* out, long frame) {
         growth = pools->GrowthCount();
     }
     int runs = 0, best = 0, coins = 0;
+    if (GameController* game = GameController::Instance.Get()) {
+        runs = game->GamePlayCounter(); // runs started in this launch
+    }
     if (SaveGameController* save = SaveGameController::Instance.Get()) {
         const SaveGameData& d = save->SaveGameData();
-        runs = d.GamePlayCounter;
         best = d.HighScore;
         coins = d.Coin;
     }
