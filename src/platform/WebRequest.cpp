@@ -171,7 +171,7 @@ void DecodeImage(Transfer& t) {
 
 void Finish(Transfer& t, CURLcode code) {
     curl_easy_getinfo(t.Easy, CURLINFO_RESPONSE_CODE, &t.Code);
-    if (t.Overflow) {
+    if (t.Overflow || code == CURLE_FILESIZE_EXCEEDED) {
         t.Result = WebRequest::Result::DataProcessingError;
         t.Error = "reply larger than " + std::to_string(t.Cap) + " bytes, cut off";
         return;
@@ -393,17 +393,19 @@ int WebClient::DeliverCompletions() {
     return static_cast<int>(done.size());
 }
 
-bool WebClient::WaitFor(const std::shared_ptr<WebRequest>& request, double timeoutSeconds) {
+bool WebClient::WaitUntilFinished(const std::shared_ptr<WebRequest>& request, double timeoutSeconds) {
     if (request->IsDone()) {
         return true;
     }
-    {
-        std::unique_lock lock(_worker->Mutex);
-        _worker->Finished.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] {
-            return std::any_of(_worker->Done.begin(), _worker->Done.end(),
-                               [&](const auto& t) { return t->Request == request; });
-        });
-    }
+    std::unique_lock lock(_worker->Mutex);
+    return _worker->Finished.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] {
+        return std::any_of(_worker->Done.begin(), _worker->Done.end(),
+                           [&](const auto& t) { return t->Request == request; });
+    });
+}
+
+bool WebClient::WaitFor(const std::shared_ptr<WebRequest>& request, double timeoutSeconds) {
+    WaitUntilFinished(request, timeoutSeconds);
     DeliverCompletions();
     return request->IsDone();
 }

@@ -104,6 +104,8 @@ public:
     // Tests and tools: blocks until `request` has finished on the worker (at most
     // `timeoutSeconds`), then delivers. Returns whether it is done.
     bool WaitFor(const std::shared_ptr<WebRequest>& request, double timeoutSeconds);
+    // The same wait without handing over (the frame's pump does that): true once finished.
+    bool WaitUntilFinished(const std::shared_ptr<WebRequest>& request, double timeoutSeconds);
 
     // Requests in flight (started and not yet handed over).
     int PendingCount() const;
