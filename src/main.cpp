@@ -2,7 +2,8 @@
 // events into the platform's input, and the frame loop around the game's scenes.
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//              [--size WxH] [--data-dir DIR]
+//              [--size WxH] [--data-dir DIR] [--ad-server URL] [--ca-file FILE]
+#include "ads/AdServerSettings.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -35,6 +36,8 @@ struct Options {
     std::string Show;
     int Width = 540;
     int Height = 960;
+    std::string AdServer; // overrides the ad server's configured address
+    std::string CaFile;   // a further trusted certificate (a development ad server's)
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -88,6 +91,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             o.Scene = v;
+        } else if (a == "--ad-server" || a == "--ca-file") {
+            const char* v = next(a.c_str());
+            if (!v) {
+                return false;
+            }
+            (a == "--ad-server" ? o.AdServer : o.CaFile) = v;
         } else if (a == "--data-dir") {
             const char* v = next("--data-dir");
             if (!v) {
@@ -103,7 +112,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             }
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                        "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow]\n");
+                        "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow] "
+                        "[--ad-server URL] [--ca-file FILE]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());
@@ -171,6 +181,10 @@ int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     if (!options.DataDir.empty()) {
         Storage::SetPersistentDataPath(options.DataDir);
+    }
+    if (!AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile)) {
+        SDL_Quit();
+        return 2;
     }
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;

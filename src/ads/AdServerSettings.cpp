@@ -1,8 +1,11 @@
 #include "ads/AdServerSettings.h"
 
+#include "core/DataAssetLoader.h"
 #include "diagnostics/Debug.h"
+#include "platform/Application.h"
 #include "platform/BoundedJson.h"
 #include "platform/Storage.h"
+#include "platform/WebRequest.h"
 
 namespace {
 AdServerSettings& Stored() {
@@ -61,4 +64,32 @@ AdServerSettings& AdServerSettings::Current() {
 
 void AdServerSettings::SetCurrent(const AdServerSettings& settings) {
     Stored() = settings;
+}
+
+bool AdServerSettings::ConfigureForGame(const std::string& serverOverride,
+                                        const std::string& caFileOverride) {
+    AdServerSettings settings =
+        Load(DataAssetLoader::DataFolder() + "/ad_server.json").value_or(AdServerSettings{});
+    if (!serverOverride.empty()) {
+        if (serverOverride.rfind("https://", 0) != 0 || serverOverride.size() <= 8) {
+            Application::ConsoleLog("clawmeadow: --ad-server wants an https:// address");
+            return false;
+        }
+        settings.ServerURL = serverOverride;
+        while (settings.ServerURL.back() == '/') {
+            settings.ServerURL.pop_back();
+        }
+    }
+    if (!caFileOverride.empty()) {
+        if (!Storage::Exists(caFileOverride)) {
+            Application::ConsoleLog("clawmeadow: --ca-file " + caFileOverride + " does not exist");
+            return false;
+        }
+        settings.CaFile = caFileOverride;
+    }
+    SetCurrent(settings);
+    WebClient::Settings web = WebClient::Shared().CurrentSettings();
+    web.ExtraCaFile = settings.CaFile;
+    WebClient::Shared().Configure(web);
+    return true;
 }

@@ -28,4 +28,8 @@ struct AdServerSettings {
     // The settings the game runs with: the file's, then the command line's overrides.
     static AdServerSettings& Current();
     static void SetCurrent(const AdServerSettings& settings);
+    // The game's start-up: reads assets/data/ad_server.json, applies the overrides (each
+    // "" for none), makes the result current and hands the CA file to the web client.
+    // False (with a line on the console) when an override is not usable.
+    static bool ConfigureForGame(const std::string& serverOverride, const std::string& caFileOverride);
 };

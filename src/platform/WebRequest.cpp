@@ -410,6 +410,17 @@ bool WebClient::WaitFor(const std::shared_ptr<WebRequest>& request, double timeo
     return request->IsDone();
 }
 
+bool WebClient::WaitForAll(double timeoutSeconds) {
+    {
+        std::unique_lock lock(_worker->Mutex);
+        _worker->Finished.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] {
+            return static_cast<int>(_worker->Done.size()) >= _worker->InFlight;
+        });
+    }
+    DeliverCompletions();
+    return _worker->InFlight == 0;
+}
+
 int WebClient::PendingCount() const {
     return _worker->InFlight;
 }

@@ -107,6 +107,10 @@ public:
     // The same wait without handing over (the frame's pump does that): true once finished.
     bool WaitUntilFinished(const std::shared_ptr<WebRequest>& request, double timeoutSeconds);
 
+    // Tests and tools: blocks until every request in flight has finished (at most
+    // `timeoutSeconds`), then delivers them all. Returns whether none is left.
+    bool WaitForAll(double timeoutSeconds);
+
     // Requests in flight (started and not yet handed over).
     int PendingCount() const;
 

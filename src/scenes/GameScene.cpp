@@ -1,3 +1,4 @@
+#include "ads/UIMarketingController.h"
 #include "audio/AudioAsset.h"
 #include "audio/AudioController.h"
 #include "core/AssetController.h"
@@ -144,6 +145,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
+    CrossPromotionButtons crossPromotion;
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
     // the engine wakes them in this order; what the order guarantees:
@@ -189,8 +191,9 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // UIController (A) with its screens.
         {nullptr,
-         [&gameController, &worldController, &player](SceneObject*) {
+         [&gameController, &worldController, &player, &crossPromotion](SceneObject*) {
              HudViews views = BuildScreens(Engine::Current());
+             crossPromotion = views.CrossPromotion;
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
              }
@@ -202,8 +205,20 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
                  player->SetHearts(views.Hearts, views.HeartAnimators);
              }
          }},
-        // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after
-        // Save, Game and Audio. DebugController (A) last.
+        // AdController (C) comes here, before the marketing controller.
+        {"UI Marketing Controller",
+         [&crossPromotion](SceneObject* o) {
+             UIMarketingController::Settings settings;
+             settings.Type = UIMarketingController::CrossPromotionType::Right;
+             settings.BottomObject = Ref<SceneObject>(crossPromotion.Objects[0]);
+             settings.LeftObject = Ref<SceneObject>(crossPromotion.Objects[1]);
+             settings.RightObject = Ref<SceneObject>(crossPromotion.Objects[2]);
+             for (int i = 0; i < 3; ++i) {
+                 settings.Pulses[i] = {crossPromotion.StartPulse[i], crossPromotion.StopPulse[i]};
+             }
+             o->AddComponent<UIMarketingController>(std::move(settings));
+         }},
+        // UIPrivacyController (F): after Save, Game and Audio. DebugController (A) last.
         {"First Screen", [](SceneObject* o) { o->AddComponent<FirstScreenOpener>(); }},
     };
     for (const CreationStep& step : creationOrder) {

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Object.h"
 
+#include <functional>
 #include <vector>
 
 class UIController;
@@ -16,6 +17,14 @@ class UIViewScore;
 // The parts of the game screen that other controllers are handed: the counters (the game
 // controller updates them), the score text and the hearts row (the state machine hides them
 // during the tutorial), and the hearts with their pulse animators (the player fills them).
+// The three prepared cross-promotion buttons (bottom, left, right edge of the canvas) and
+// their pulses, for the marketing controller.
+struct CrossPromotionButtons {
+    SceneObject* Objects[3] = {nullptr, nullptr, nullptr};
+    std::function<void()> StartPulse[3];
+    std::function<void()> StopPulse[3];
+};
+
 struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
@@ -23,6 +32,7 @@ struct HudViews {
     SceneObject* HeartContainerObject = nullptr;
     std::vector<Ref<SceneObject>> Hearts;
     std::vector<Ref<Animator>> HeartAnimators;
+    CrossPromotionButtons CrossPromotion;
 };
 
 // The cream of every panel and dialog: coloured words on them must read against it.

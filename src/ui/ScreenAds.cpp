@@ -1,8 +1,9 @@
 #include "ui/ScreenAds.h"
 
-// The ad controller and the cross-promotion controller are not part of the scene yet:
-// each call is traced for the tests and otherwise has nothing to reach. When they arrive,
-// each function forwards to its controller's Instance here.
+#include "ads/UIMarketingController.h"
+
+// Each call is traced for the tests and forwards to its controller's Instance when the
+// scene has one. The ad controller's calls forward once it is part of the scene.
 namespace {
 void Trace(const char* name) {
     if (ScreenAds::TraceForTests) {
@@ -26,8 +27,24 @@ void CheckInternetConnectionAndRequest() {
 }
 void UpdateCrossPromotionGame() {
     Trace("UpdateCrossPromotionGame");
+    if (UIMarketingController* m = UIMarketingController::Instance.Get()) {
+        m->UpdateCrossPromotionGame();
+    }
 }
 void HideCrossPromotion() {
     Trace("HideCrossPromotion");
+    if (UIMarketingController* m = UIMarketingController::Instance.Get()) {
+        m->HideCrossPromotion();
+    }
+}
+void DisplayCrossPromotion() {
+    Trace("DisplayCrossPromotion");
+    if (UIMarketingController* m = UIMarketingController::Instance.Get()) {
+        m->DisplayCrossPromotion();
+    }
+}
+bool CrossPromotionGameLoaded() {
+    UIMarketingController* m = UIMarketingController::Instance.Get();
+    return m && m->CrossPromotionGameLoaded();
 }
 } // namespace ScreenAds

@@ -267,13 +267,25 @@ void UIMainMenu::Display(bool bg) {
         save->SaveGameData().GamePlayCounter += 1;
         save->SaveGame();
     }
-    // SEAM(UIMarketingController, MissionController): show the cross-promotion button (after
-    // its game has loaded, the first time) and the unclaimed-mission notice.
+    if (_firstTimeMainMenuDisplayed) {
+        _firstTimeMainMenuDisplayed = false;
+        StartRoutine(WaitForCrossPromotion());
+    } else {
+        ScreenAds::DisplayCrossPromotion();
+    }
+    // SEAM(MissionController): the unclaimed-mission notice.
+}
+
+Routine UIMainMenu::WaitForCrossPromotion() {
+    while (!ScreenAds::CrossPromotionGameLoaded()) {
+        co_await Seconds{0.1f};
+    }
+    ScreenAds::DisplayCrossPromotion();
 }
 
 void UIMainMenu::Hide(bool bg) {
     ContractHide(bg);
-    // SEAM(UIMarketingController): HideCrossPromotion.
+    ScreenAds::HideCrossPromotion();
 }
 
 void UIOptions::Hide(bool bg) {

@@ -16,6 +16,11 @@ public:
     UIController::UIType ScreenType() const override { return UIController::UIType::MainMenu; }
     void Display(bool bg) override;
     void Hide(bool bg) override;
+
+private:
+    // The first showing waits for the cross-promotion's first icon.
+    Routine WaitForCrossPromotion();
+    bool _firstTimeMainMenuDisplayed = true;
 };
 
 class UIOptions : public UIScreen {

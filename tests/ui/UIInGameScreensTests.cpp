@@ -151,10 +151,10 @@ TEST_F(InGameScreensTest, TheMissionLineFollowsTheCountAndACompletedMissionIsOff
     ads.clear();
     Screens().DisplayUIGame();
     StepSeconds(1.1f);
-    // The HUD shows the banner and draws a new cross-promotion game, and hides the
-    // rewarded-video coins control while it is up.
-    EXPECT_THAT(ads,
-                ::testing::ElementsAre("DisplayBanner", "UpdateCrossPromotionGame", "HideCrossPromotion"));
+    // The main menu closing hides the cross-promotion; the HUD shows the banner and draws a
+    // new cross-promotion game, and hides the rewarded-video coins control while it is up.
+    EXPECT_THAT(ads, ::testing::ElementsAre("HideCrossPromotion", "DisplayBanner", "UpdateCrossPromotionGame",
+                                            "HideCrossPromotion"));
     EXPECT_FALSE(Screens().UIGame()->RewardBasedVideoAdCurrencyButtonObject()->ActiveSelf());
     const MissionData* mission = MissionController::Instance->CurrentMissionData();
     ASSERT_NE(mission, nullptr);

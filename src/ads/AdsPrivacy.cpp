@@ -1,0 +1,23 @@
+#include "ads/AdsPrivacy.h"
+
+#include "core/SaveGameController.h"
+
+namespace AdsPrivacy {
+AgeRangeType CurrentAgeRange() {
+    if (SaveGameController* save = SaveGameController::Instance.Get()) {
+        return save->SaveGameData().AgeRangeType;
+    }
+    return AgeRangeType::None;
+}
+
+bool CcpaOptOut() {
+    SaveGameController* save = SaveGameController::Instance.Get();
+    return save && save->SaveGameData().CCPAComplianceEnabled;
+}
+
+bool CustomBannerAllowed() {
+    AgeRangeType range = CurrentAgeRange();
+    return range != AgeRangeType::YoungerThanThirteen && range != AgeRangeType::ThirteenToSeventeen &&
+           !CcpaOptOut();
+}
+} // namespace AdsPrivacy
