@@ -257,10 +257,7 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
             impl->LastFields = fields;
             impl->LastRefusal.clear();
         }
-        std::string body = cfg.Body;
-        if (cfg.AdbFault == Fault::None && body.empty()) {
-            body = BannerPage();
-        }
+        std::string body = cfg.Body ? *cfg.Body : BannerPage();
         if (cfg.AdbFault == Fault::DeepHtml) {
             body.clear();
             for (int i = 0; i < 10000; ++i) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +41,7 @@ public:
         std::string AesKey;
         std::string AesIvBase64;
         std::string Action = "normal";
-        std::string Body; // "" → the built-in banner page
+        std::optional<std::string> Body; // none: the built-in banner page
         Fault AdbFault = Fault::None;
         Fault CrossPromotionFault = Fault::None;
         Fault IconFault = Fault::None;
