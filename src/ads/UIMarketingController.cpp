@@ -33,11 +33,7 @@ int ThisAppsPid() {
 UIMarketingController::UIMarketingController(Settings settings)
     : _crossPromotionEnabled(settings.CrossPromotionEnabled), _crossPromotionType(settings.Type),
       _crossPromotionBottomObject(settings.BottomObject), _crossPromotionLeftObject(settings.LeftObject),
-      _crossPromotionRightObject(settings.RightObject) {
-    for (int i = 0; i < 3; ++i) {
-        _pulses[i] = settings.Pulses[i];
-    }
-}
+      _crossPromotionRightObject(settings.RightObject) {}
 
 void UIMarketingController::Awake() {
     Registration::RegisterFirstDestroyNone(Instance, *this);
@@ -60,7 +56,8 @@ void UIMarketingController::Awake() {
     if (auto* promotion = _crossPromotionObject->GetComponent<CrossPromotion>()) {
         _crossPromotionIconImage = Ref<Image>(promotion->IconImage());
     }
-    _uiCrossPromotionRectPunchScaleAnimator = _pulses[index];
+    _uiCrossPromotionRectPunchScaleAnimator =
+        Ref<UIRectPunchScaleAnimator>(_crossPromotionObject->GetComponent<UIRectPunchScaleAnimator>());
     SetupCrossPromotionGameData();
 }
 
@@ -218,8 +215,8 @@ void UIMarketingController::SetupAvailablePidList() {
 
 void UIMarketingController::HideCrossPromotion() {
     Slide(HiddenPosition(_crossPromotionType), 0.0f);
-    if (_uiCrossPromotionRectPunchScaleAnimator.StopAnimation) {
-        _uiCrossPromotionRectPunchScaleAnimator.StopAnimation();
+    if (_uiCrossPromotionRectPunchScaleAnimator) {
+        _uiCrossPromotionRectPunchScaleAnimator->StopAnimation();
     }
     if (_availablePidList.empty()) {
         return;
@@ -289,8 +286,8 @@ void UIMarketingController::DisplayCrossPromotion() {
         _crossPromotionObject->SetActive(true);
     }
     Slide(ShownPosition(_crossPromotionType), 0.4f);
-    if (_uiCrossPromotionRectPunchScaleAnimator.StartAnimation) {
-        _uiCrossPromotionRectPunchScaleAnimator.StartAnimation();
+    if (_uiCrossPromotionRectPunchScaleAnimator) {
+        _uiCrossPromotionRectPunchScaleAnimator->StartAnimation();
     }
     _crossPromotionDisplayed = true;
 }

@@ -10,6 +10,7 @@
 // reply with wrong member types is refused as a whole.
 //
 // Registration: the first controller sets Instance; every copy lives on and does its work.
+#include "animators/Animators.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -40,20 +41,12 @@ class UIMarketingController : public Component {
 public:
     enum class CrossPromotionType { Bottom = 0, Left = 1, Right = 2 };
 
-    // Starts and stops the button's pulse (its punch-scale animator).
-    struct Pulse {
-        std::function<void()> StartAnimation;
-        std::function<void()> StopAnimation;
-    };
-
     struct Settings {
         bool CrossPromotionEnabled = true;
         CrossPromotionType Type = CrossPromotionType::Right;
         Ref<SceneObject> BottomObject;
         Ref<SceneObject> LeftObject;
         Ref<SceneObject> RightObject;
-        // The pulse of each button, by CrossPromotionType value.
-        Pulse Pulses[3];
     };
 
     static inline Ref<UIMarketingController> Instance;
@@ -115,10 +108,9 @@ private:
     Ref<SceneObject> _crossPromotionObject;
     Ref<RectTransform> _crossPromotionRect;
     Ref<Image> _crossPromotionIconImage;
-    Pulse _uiCrossPromotionRectPunchScaleAnimator;
+    Ref<UIRectPunchScaleAnimator> _uiCrossPromotionRectPunchScaleAnimator;
     Sequence _crossPromotionAnimationSequence;
 
-    Pulse _pulses[3];
     int _requestedPid = 0;
     std::shared_ptr<WebRequest> _iconRequest; // the newest icon download
 };

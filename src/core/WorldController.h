@@ -19,6 +19,7 @@
 #include "platform/Object.h"
 #include "world/TutorialStateType.h"
 
+class Canvas;
 class WorldLayout;
 
 class WorldController : public Component {
@@ -81,6 +82,7 @@ public:
     TutorialStateType CurrentTutorialState() const { return _currentTutorialState; }
     SceneObject* WorldTransform() const { return _worldTransform.Get(); }
     SceneObject* WorldCanvasRect() const { return _worldCanvasRect.Get(); }
+    ::Canvas* WorldCanvas() const { return _worldCanvas.Get(); }
     SceneObject* PoolWorldUIContainerRect() const { return _poolWorldUIContainerRect.Get(); }
 
     int MaxEnemyCount() const { return _maxEnemyCount; }
@@ -128,6 +130,7 @@ private:
     Ref<SceneObject> _scoreTextObject;
     Ref<SceneObject> _heartContainerObject;
     Ref<SceneObject> _worldCanvasRect;
+    Ref<::Canvas> _worldCanvas;
     Ref<SceneObject> _poolWorldUIContainerRect;
     Ref<::WorldLayout> _worldLayout;
     bool _isRunningTutorial = false;

@@ -9,10 +9,12 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "pool/TestPoolWorldUI.h"
 #include "progression/MissionController.h"
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
 #include "world/PlayerController.h"
 
@@ -145,6 +147,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
+    SetUpWorldCanvas(worldCanvas);
     CrossPromotionButtons crossPromotion;
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
@@ -183,7 +186,13 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
-        {nullptr, [world, &player](SceneObject*) { player = BuildGameWorld(world); }},
+        {nullptr,
+         [world, &player](SceneObject*) {
+             player = BuildGameWorld(world);
+             if (player) {
+                 player->GetSceneObject().AddComponent<TestPoolWorldUI>();
+             }
+         }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
          [&](SceneObject* o) {
@@ -196,6 +205,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              crossPromotion = views.CrossPromotion;
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
+                 gameController->AddCoinView(views.MissionCoin);
              }
              // The HUD's parts the state machine and the player drive.
              if (worldController) {
@@ -213,9 +223,6 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              settings.BottomObject = Ref<SceneObject>(crossPromotion.Objects[0]);
              settings.LeftObject = Ref<SceneObject>(crossPromotion.Objects[1]);
              settings.RightObject = Ref<SceneObject>(crossPromotion.Objects[2]);
-             for (int i = 0; i < 3; ++i) {
-                 settings.Pulses[i] = {crossPromotion.StartPulse[i], crossPromotion.StopPulse[i]};
-             }
              o->AddComponent<UIMarketingController>(std::move(settings));
          }},
         // UIPrivacyController (F): after Save, Game and Audio. DebugController (A) last.

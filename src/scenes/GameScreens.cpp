@@ -1,8 +1,11 @@
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 
+#include "scenes/MissionScreen.h"
+
 #include "ads/CrossPromotion.h"
 #include "ads/UIMarketingController.h"
+#include "animators/Animators.h"
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -531,23 +534,10 @@ CrossPromotionButtons BuildCrossPromotionButtons(SceneObject* canvas) {
         icon->RaycastTarget = false;
         button->AddComponent<CrossPromotion>(icon);
         // The pulse: a small punch of the scale, then a rest, for as long as it shows.
-        auto pulse = std::make_shared<Sequence>();
-        out.StartPulse[i] = [pulse, r] {
-            pulse->Kill();
-            r->SetLocalScale(glm::vec3(1.0f));
-            *pulse = Sequence::Create();
-            pulse
-                ->Append(Tween::Punch([r] { return r->LocalScale(); },
-                                      [r](glm::vec3 v) { r->SetLocalScale(v); }, glm::vec3(0.08f), 0.5f, 8,
-                                      1.0f))
-                .AppendInterval(1.5f)
-                .SetLoops(-1)
-                .SetLink(r->GetSceneObject());
-        };
-        out.StopPulse[i] = [pulse, r] {
-            pulse->Kill();
-            r->SetLocalScale(glm::vec3(1.0f));
-        };
+        LoopSettings loop;
+        loop.Duration = 0.5f;
+        loop.NextAnimationDelay = 1.5f;
+        button->AddComponent<UIRectPunchScaleAnimator>(loop, PunchSettings{{0.08f, 0.08f, 0.08f}, 8, 1.0f});
         out.Objects[i] = button;
     }
     return out;
@@ -595,8 +585,9 @@ HudViews BuildScreens(Engine&) {
         panel, "Credits", "Credits", {62, -152}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); }, Top);
     MakeButton(
         panel, "Shop", "Shop", {-62, -204}, {116, 40}, Coral, [] { C()->DisplayUIShop(); }, Top);
-    MakeButton(
+    Button* missions = MakeButton(
         panel, "Missions", "Missions", {62, -204}, {116, 40}, Coral, [] { C()->DisplayUIMission(); }, Top);
+    AddUnclaimedMissionNotice(s.MainMenu, missions);
 
     // A text between the title and a Back button at the bottom.
     auto simple = [&](const std::string& body) {
@@ -622,8 +613,7 @@ HudViews BuildScreens(Engine&) {
     s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 300}, "Shop", panel);
     BuildShopPager(panel);
     BottomButton(panel, "Back", "Back", 0, {140, 40}, Meadow, [] { C()->UIHide(); });
-    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 260}, "Missions", panel);
-    simple("Score missions and rewards");
+    s.Mission = BuildMissionScreen(canvas, views.MissionCoin);
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
     MakeButton(

@@ -17,17 +17,17 @@ class UIViewScore;
 // The parts of the game screen that other controllers are handed: the counters (the game
 // controller updates them), the score text and the hearts row (the state machine hides them
 // during the tutorial), and the hearts with their pulse animators (the player fills them).
-// The three prepared cross-promotion buttons (bottom, left, right edge of the canvas) and
-// their pulses, for the marketing controller.
+// The three prepared cross-promotion buttons (bottom, left, right edge of the canvas), for
+// the marketing controller; each carries its icon and its pulse.
 struct CrossPromotionButtons {
     SceneObject* Objects[3] = {nullptr, nullptr, nullptr};
-    std::function<void()> StartPulse[3];
-    std::function<void()> StopPulse[3];
 };
 
 struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
+    // The mission screen's coin counter, which counts with the game screen's.
+    UIViewCoin* MissionCoin = nullptr;
     SceneObject* ScoreTextObject = nullptr;
     SceneObject* HeartContainerObject = nullptr;
     std::vector<Ref<SceneObject>> Hearts;

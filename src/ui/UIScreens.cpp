@@ -1,5 +1,6 @@
 #include "ui/UIScreens.h"
 
+#include "animators/Animators.h"
 #include "audio/AudioController.h"
 #include "core/AssetController.h"
 #include "core/GameController.h"
@@ -13,6 +14,7 @@
 #include "ui/UIController.h"
 #include "util/ColorExtension.h"
 #include "util/ListExtension.h"
+#include "world/PlayerController.h"
 
 #include <charconv>
 
@@ -273,7 +275,7 @@ void UIMainMenu::Display(bool bg) {
     } else {
         ScreenAds::DisplayCrossPromotion();
     }
-    // SEAM(MissionController): the unclaimed-mission notice.
+    IsMissionUnclaimed();
 }
 
 Routine UIMainMenu::WaitForCrossPromotion() {
@@ -283,9 +285,36 @@ Routine UIMainMenu::WaitForCrossPromotion() {
     ScreenAds::DisplayCrossPromotion();
 }
 
+void UIMainMenu::IsMissionUnclaimed() {
+    SceneObject* notice = _unclaimedMissionNotificationContainerObject.Get();
+    auto* pulse = notice ? notice->GetComponent<UIRectScaleAnimator>() : nullptr;
+    MissionController* missions = MissionController::Instance.Get();
+    if (_missionEnabled && missions && missions->IsMissionUnclaimed()) {
+        if (notice) {
+            notice->SetActive(true);
+        }
+        if (pulse) {
+            pulse->StartAnimation();
+        }
+        return;
+    }
+    if (_missionEnabled && pulse) {
+        pulse->StopAnimation();
+    }
+    if (notice) {
+        notice->SetActive(false);
+    }
+}
+
 void UIMainMenu::Hide(bool bg) {
     ContractHide(bg);
     ScreenAds::HideCrossPromotion();
+}
+
+void UIShop::EquipShopItem() {
+    if (PlayerController* player = PlayerController::Instance.Get()) {
+        player->EquipShopItem();
+    }
 }
 
 void UIOptions::Hide(bool bg) {

@@ -4,6 +4,7 @@
 // The work they add to the contract lands with the controllers they call (marked SEAM).
 #include "platform/ui/Text.h"
 #include "ui/UIGame.h"
+#include "ui/UIMission.h"
 #include "ui/UIPause.h"
 #include "ui/UIScreen.h"
 #include "ui/UITutorial.h"
@@ -16,11 +17,23 @@ public:
     UIController::UIType ScreenType() const override { return UIController::UIType::MainMenu; }
     void Display(bool bg) override;
     void Hide(bool bg) override;
+    // The notice shown while a completed mission waits to be claimed (it may carry a
+    // UIRectScaleAnimator that pulses it); with `missionEnabled` false it never shows.
+    void SetUnclaimedMissionNotification(SceneObject* notice, bool missionEnabled) {
+        _unclaimedMissionNotificationContainerObject = Ref<SceneObject>(notice);
+        _missionEnabled = missionEnabled;
+    }
+    SceneObject* UnclaimedMissionNotification() const {
+        return _unclaimedMissionNotificationContainerObject.Get();
+    }
+    void IsMissionUnclaimed();
 
 private:
     // The first showing waits for the cross-promotion's first icon.
     Routine WaitForCrossPromotion();
     bool _firstTimeMainMenuDisplayed = true;
+    bool _missionEnabled = false;
+    Ref<SceneObject> _unclaimedMissionNotificationContainerObject;
 };
 
 class UIOptions : public UIScreen {
@@ -42,11 +55,8 @@ public:
 class UIShop : public UIScreen {
 public:
     UIController::UIType ScreenType() const override { return UIController::UIType::Shop; }
-};
-
-class UIMission : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Mission; }
+    // The creature wears the stored look (after a reset of the game).
+    void EquipShopItem();
 };
 
 // The game-over overlay: the run's score, the best score and the last ten scores (newest
