@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <httplib.h>
@@ -120,22 +121,51 @@ bool AdServer::DecodeFeedData(const std::string& d, const std::string& key, cons
 }
 
 std::string AdServer::MakeIconPng(int seed, int side) {
-    static const std::uint32_t palette[] = {0xe0703aff, 0x4f9d69ff, 0x3f7cc4ff, 0xd9a23bff, 0x9a5bc4ff};
+    // A game icon in flat shapes: a rounded square in the game's colour, lighter at the top,
+    // with a dark outline, and a round cream creature with two eyes.
+    static const std::uint32_t palette[] = {0xe0703a, 0x4f9d69, 0x3f7cc4, 0xd9a23b, 0x9a5bc4};
     std::uint32_t fill = palette[static_cast<std::size_t>(seed) % 5];
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
     auto* px = static_cast<std::uint8_t*>(s->pixels);
-    float c = (side - 1) * 0.5f;
+    const float n = static_cast<float>(side);
+    const float radius = n * 0.22f;
+    const float outline = n * 0.045f;
+    auto inRounded = [&](float x, float y, float inset) {
+        float lo = inset + radius, hi = n - inset - radius;
+        float dx = std::max({lo - x, 0.0f, x - hi}), dy = std::max({lo - y, 0.0f, y - hi});
+        return dx * dx + dy * dy <= radius * radius && x >= inset && y >= inset && x <= n - inset &&
+               y <= n - inset;
+    };
+    auto disc = [](float x, float y, float cx, float cy, float r) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             std::uint8_t* p = px + y * s->pitch + x * 4;
-            float dx = x - c, dy = y - c;
-            bool outline = x < side / 16 || y < side / 16 || x >= side - side / 16 || y >= side - side / 16;
-            bool disc = dx * dx + dy * dy < (side * 0.28f) * (side * 0.28f);
-            std::uint32_t colour = outline ? 0x2b2118ff : disc ? 0xfff4dcff : fill;
-            p[0] = static_cast<std::uint8_t>(colour >> 24);
-            p[1] = static_cast<std::uint8_t>(colour >> 16);
-            p[2] = static_cast<std::uint8_t>(colour >> 8);
-            p[3] = 0xff;
+            float fx = x + 0.5f, fy = y + 0.5f;
+            std::uint32_t rgb = 0;
+            std::uint8_t alpha = 0xff;
+            if (!inRounded(fx, fy, 0.0f)) {
+                alpha = 0;
+            } else if (!inRounded(fx, fy, outline)) {
+                rgb = 0x4c301c; // the dark brown outline
+            } else if (disc(fx, fy, n * 0.42f, n * 0.30f, n * 0.045f) ||
+                       disc(fx, fy, n * 0.58f, n * 0.30f, n * 0.045f)) {
+                rgb = 0x4c301c; // eyes
+            } else if (disc(fx, fy, n * 0.5f, n * 0.56f, n * 0.27f) ||
+                       disc(fx, fy, n * 0.5f, n * 0.36f, n * 0.16f)) {
+                rgb = 0xfff4dc; // the creature
+            } else {
+                float light = 1.0f + 0.25f * (1.0f - fy / n); // lighter towards the top
+                auto ch = [&](int shift) {
+                    return static_cast<std::uint32_t>(std::min(255.0f, ((fill >> shift) & 0xff) * light));
+                };
+                rgb = (ch(16) << 16) | (ch(8) << 8) | ch(0);
+            }
+            p[0] = static_cast<std::uint8_t>(rgb >> 16);
+            p[1] = static_cast<std::uint8_t>(rgb >> 8);
+            p[2] = static_cast<std::uint8_t>(rgb);
+            p[3] = alpha;
         }
     }
     std::vector<char> buffer(static_cast<std::size_t>(side) * side * 4 + 4096);
