@@ -349,6 +349,11 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
     });
     svr.Get("/banner.png",
             [icon](const httplib::Request& req, httplib::Response& res) { icon(req, res, 3); });
+    // The banner page on its own (the configured body, or the built-in page).
+    svr.Get("/banner.html", [this](const httplib::Request&, httplib::Response& res) {
+        Config cfg = GetConfig();
+        res.set_content(cfg.Body ? *cfg.Body : BannerPage(), "text/html");
+    });
     svr.Get(R"(/store/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("<html><body>Store page of game " + req.matches[1].str() + "</body></html>",
                         "text/html");

@@ -7,6 +7,7 @@
 //        data object is wrong);
 //   "/crosspromotion?pid=N"            lists the configured games with icons it serves;
 //   "/icons/N.png", "/banner.png"      generated PNG pictures;
+//   "/banner.html"                     the banner page alone;
 //   "/store/N"                         a tiny page standing in for a store page.
 //
 // Each route can be told to misbehave (Fault), so the game's request code can be tested
