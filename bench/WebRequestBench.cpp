@@ -4,6 +4,7 @@
 // hand-over and the upload are timed.
 #include "AdServer.h"
 #include "TestCertificate.h"
+#include "platform/HtmlView.h"
 #include "platform/Render.h"
 #include "platform/SpriteData.h"
 #include "platform/WebRequest.h"
@@ -89,4 +90,34 @@ void BM_CrossPromotionIconUpload(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_CrossPromotionIconUpload)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+namespace {
+// Drawing the banner page when it changes (layout and drawing of text and colours), and a
+// frame in which it does not change.
+const char* BenchPage =
+    "<html><body style=\"margin:0;background:#2b6e4f;color:#fff4dc;font-family:sans-serif\">"
+    "<p style=\"margin:6px;font-size:14px\"><b>Shellrun</b> <span style=\"color:#ffd36b\">"
+    "New: race the tide!</span></p></body></html>";
+
+void BM_CustomBannerPageDraw(benchmark::State& state) {
+    for (auto _ : state) {
+        HtmlView view;
+        std::string error;
+        view.Load(BenchPage, {}, error);
+        benchmark::DoNotOptimize(view.Update());
+    }
+}
+BENCHMARK(BM_CustomBannerPageDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_CustomBannerPageUnchanged(benchmark::State& state) {
+    HtmlView view;
+    std::string error;
+    view.Load(BenchPage, {}, error);
+    view.Update();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(view.Update());
+    }
+}
+BENCHMARK(BM_CustomBannerPageUnchanged);
 } // namespace
