@@ -22,7 +22,8 @@ protected:
         SceneObject* root = SceneObject::Create("Ad Canvas");
         root->AddComponent<RectTransform>();
         root->AddComponent<Canvas>();
-        banner = RectTransform::Create("Custom Banner", root, {0.5f, 0}, {0.5f, 0}, {0, 0}, {320, 50}, {0.5f, 0});
+        banner =
+            RectTransform::Create("Custom Banner", root, {0.5f, 0}, {0.5f, 0}, {0, 0}, {320, 50}, {0.5f, 0});
         view = root->AddComponent<CustomBannerWebView>();
         view->FollowRect(banner);
         Platform::SetOpenURLHookForTests([this](const std::string& url) { opened.push_back(url); });
