@@ -2,12 +2,15 @@
 // events into the platform's input, and the frame loop around the game's scenes.
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//              [--size WxH] [--data-dir DIR] [--ad-server URL] [--ca-file FILE]
+//              [--size WxH] [--data-dir DIR] [--ads-offline] [--ads-no-fill]
+//              [--ads-trace FILE] [--build-type debug|qa|publish] [--ad-server URL] [--ca-file FILE]
 #include "ads/AdServerSettings.h"
+#include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
@@ -36,6 +39,10 @@ struct Options {
     std::string Show;
     int Width = 540;
     int Height = 960;
+    bool AdsOffline = false;
+    bool AdsNoFill = false;
+    std::string AdsTrace;
+    int BuildType = -1;
     std::string AdServer; // overrides the ad server's configured address
     std::string CaFile;   // a further trusted certificate (a development ad server's)
 };
@@ -80,7 +87,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
                 std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop, missions, "
-                                     "missions-claim, hud, pause or gameover\n");
+                                     "missions-claim, hud, pause, gameover, banner, ads-banner, "
+                                     "interstitial or rewarded\n");
                 return false;
             }
             o.Show = v;
@@ -109,9 +117,34 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "clawmeadow: --size wants WxH, e.g. 960x540\n");
                 return false;
             }
+        } else if (a == "--ads-offline") {
+            o.AdsOffline = true;
+        } else if (a == "--ads-no-fill") {
+            o.AdsNoFill = true;
+        } else if (a == "--ads-trace") {
+            const char* v = next("--ads-trace");
+            if (!v || !*v) {
+                std::fprintf(stderr, "clawmeadow: --ads-trace wants a file name\n");
+                return false;
+            }
+            o.AdsTrace = v;
+        } else if (a == "--build-type") {
+            const char* v = next("--build-type");
+            std::string t = v ? v : "";
+            if (t == "debug") {
+                o.BuildType = 0;
+            } else if (t == "qa") {
+                o.BuildType = 1;
+            } else if (t == "publish") {
+                o.BuildType = 2;
+            } else {
+                std::fprintf(stderr, "clawmeadow: --build-type wants debug, qa or publish\n");
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
                         "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow] "
+                        "[--ads-offline] [--ads-no-fill] [--ads-trace FILE] [--build-type debug|qa|publish] "
                         "[--ad-server URL] [--ca-file FILE]\n");
             std::exit(0);
         } else {
@@ -184,6 +217,15 @@ int main(int argc, char** argv) {
     if (!AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile)) {
         SDL_Quit();
         return 2;
+    }
+    {
+        AdsService::Options ads = AdsService::Get().GetOptions();
+        ads.Offline = options.AdsOffline;
+        ads.NoFill = options.AdsNoFill;
+        ads.TracePath = options.AdsTrace;
+        AdsService::Get().Configure(ads);
+        Platform::SetOffline(options.AdsOffline);
+        Scenes::BuildTypeOverride = options.BuildType;
     }
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;

@@ -1,4 +1,6 @@
+#include "ads/AdController.h"
 #include "ads/UIMarketingController.h"
+#include "ads/UIPrivacyController.h"
 #include "audio/AudioAsset.h"
 #include "audio/AudioController.h"
 #include "core/AssetController.h"
@@ -11,11 +13,13 @@
 #include "platform/Render.h"
 #include "pool/TestPoolWorldUI.h"
 #include "progression/MissionController.h"
+#include "scenes/GameAds.h"
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
+#include "ui/UIScreens.h"
 #include "world/PlayerController.h"
 
 #include <functional>
@@ -40,6 +44,16 @@ MissionController::Settings MissionSettings() {
 
 GameController::Settings GameSettings() {
     GameController::Settings settings;
+    // Players of a release build see the age gate; developers and testers are placed in
+    // the debug age range. The shell can say otherwise (--build-type).
+#ifdef CLAWMEADOW_PUBLISH_BUILD
+    settings.BuildType = GameController::BuildType::PublishBuild;
+#else
+    settings.BuildType = GameController::BuildType::DebugBuild;
+#endif
+    if (Scenes::BuildTypeOverride >= 0) {
+        settings.BuildType = static_cast<GameController::BuildType>(Scenes::BuildTypeOverride);
+    }
     settings.CurrencyName = "Coin";
     // The dialogs colour these words on their cream panels: deep amber coins, a strong red
     // for warnings and a leaf green for rewards, each well above 4.5:1 against the cream.
@@ -111,26 +125,29 @@ AudioController::Environment AudioEnvironment() {
             settings.BackgroundMusicVolume = d.BackgroundMusicVolume;
             settings.SoundEffectsVolume = d.SoundEffectsVolume;
         }
+        UIController* ui = UIController::Instance.Get();
+        if (ui && ui->UIOptions() && ui->UIOptions()->CurrentUIOptions() == UIOptions::UIOptionsType::Image) {
+            settings.Layout = AudioController::OptionsLayout::Image;
+        }
         return settings;
     };
     return env;
 }
 
-// Opens the first screen before the first frame, once every screen is parked. The age gate
-// takes over this step when it arrives (it opens the first screen once an age range is
-// known); until then the game starts on its first screen directly.
-class FirstScreenOpener : public Component {
-public:
-    void Start() override {
-        if (UIController* ui = UIController::Instance.Get()) {
-            if (ui->FirstUI() == UIController::FirstUIType::Game) {
-                ui->DisplayUIGame();
-            } else {
-                ui->DisplayUIMainMenu();
-            }
+// The coins a watched rewarded video pays: a set amount, or the price of a shop item.
+int RewardVideoRewardAmount(const GameController::Settings& game, const ShopItemAsset* shop) {
+    if (game.CurrencyRewardVideoAdRewardAmountType ==
+        GameController::CurrencyRewardVideoAdRewardAmountType::SetToAmount) {
+        return game.CurrencyRewardVideoAdRewardAmount;
+    }
+    if (shop) {
+        const auto& rows = shop->ShopItemDictionary.Rows();
+        if (auto it = rows.find(game.CurrencyRewardVideoAdShopItemType); it != rows.end()) {
+            return it->second.Price;
         }
     }
-};
+    return game.CurrencyRewardVideoAdRewardAmount;
+}
 
 struct CreationStep {
     const char* ObjectName;
@@ -143,12 +160,15 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     const std::string data = DataAssetLoader::DataFolder();
     auto audio = std::make_shared<AudioWiring>();
     GameController* gameController = nullptr;
+    HudViews screens;
+    const GameController::Settings gameSettings = GameSettings();
+    std::shared_ptr<const ShopItemAsset> shopItems;
+    const AdsSettingsFile adsSettings = LoadAdsSettings(data + "/ads.json");
     WorldController* worldController = nullptr;
     PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
     SetUpWorldCanvas(worldCanvas);
-    CrossPromotionButtons crossPromotion;
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
     // the engine wakes them in this order; what the order guarantees:
@@ -168,6 +188,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              AssetController::Assets assets;
              assets.MissionAsset = DataAssetLoader::LoadMissionAsset(data + "/missions.json");
              assets.ShopItemAsset = DataAssetLoader::LoadShopItemAsset(data + "/shop_items.json");
+             shopItems = assets.ShopItemAsset;
              assets.TutorialAsset = DataAssetLoader::LoadTutorialAsset(data + "/tutorial.json");
              if (auto audioAsset = AudioAsset::Load(data + "/AudioAsset.json", AssetPath(""),
                                                     audio->Mixer.get(), audio->Music, audio->Effects)) {
@@ -176,9 +197,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              o->AddComponent<AssetController>(std::move(assets));
          }},
         {"Game Controller",
-         [&gameController](SceneObject* o) {
-             gameController = o->AddComponent<GameController>(GameSettings());
-         }},
+         [&](SceneObject* o) { gameController = o->AddComponent<GameController>(gameSettings); }},
         {"Audio Controller",
          [&](SceneObject* o) {
              o->AddComponent<AudioListener>();
@@ -200,33 +219,39 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // UIController (A) with its screens.
         {nullptr,
-         [&gameController, &worldController, &player, &crossPromotion](SceneObject*) {
-             HudViews views = BuildScreens(Engine::Current());
-             crossPromotion = views.CrossPromotion;
+         [&](SceneObject*) {
+             screens = BuildScreens(Engine::Current());
              if (gameController) {
-                 gameController->SetViews(views.Coin, views.Score);
-                 gameController->AddCoinView(views.MissionCoin);
+                 gameController->SetViews(screens.Coin, screens.Score);
+                 gameController->AddCoinView(screens.MissionCoin);
              }
              // The HUD's parts the state machine and the player drive.
              if (worldController) {
-                 worldController->SetHudObjects(views.ScoreTextObject, views.HeartContainerObject);
+                 worldController->SetHudObjects(screens.ScoreTextObject, screens.HeartContainerObject);
              }
              if (player) {
-                 player->SetHearts(views.Hearts, views.HeartAnimators);
+                 player->SetHearts(screens.Hearts, screens.HeartAnimators);
              }
          }},
-        // AdController (C) comes here, before the marketing controller.
+        {"Ad Controller",
+         [&](SceneObject* o) {
+             BuildAdController(o, adsSettings, RewardVideoRewardAmount(gameSettings, shopItems.get()));
+         }},
         {"UI Marketing Controller",
-         [&crossPromotion](SceneObject* o) {
+         [&](SceneObject* o) {
              UIMarketingController::Settings settings;
              settings.Type = UIMarketingController::CrossPromotionType::Right;
-             settings.BottomObject = Ref<SceneObject>(crossPromotion.Objects[0]);
-             settings.LeftObject = Ref<SceneObject>(crossPromotion.Objects[1]);
-             settings.RightObject = Ref<SceneObject>(crossPromotion.Objects[2]);
+             settings.BottomObject = Ref<SceneObject>(screens.CrossPromotion.Objects[0]);
+             settings.LeftObject = Ref<SceneObject>(screens.CrossPromotion.Objects[1]);
+             settings.RightObject = Ref<SceneObject>(screens.CrossPromotion.Objects[2]);
              o->AddComponent<UIMarketingController>(std::move(settings));
          }},
-        // UIPrivacyController (F): after Save, Game and Audio. DebugController (A) last.
-        {"First Screen", [](SceneObject* o) { o->AddComponent<FirstScreenOpener>(); }},
+        // The age gate: after Save, Game and Audio (its creation reads the age range and the
+        // build type and silences the audio). Before the first frame it sets the scene up
+        // (the stored sound settings, the first track, the ads) and opens the first screen,
+        // or asks for the birth date first. DebugController (A) last.
+        {"UI Privacy Controller",
+         [&](SceneObject* o) { BuildPrivacyScreen(o, adsSettings, screens.Controller, screens.Canvas); }},
     };
     for (const CreationStep& step : creationOrder) {
         if (step.ObjectName) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class SceneObject;
 class UIController;
 class UIViewCoin;
 class UIViewScore;
@@ -26,6 +27,9 @@ struct CrossPromotionButtons {
 struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
+    // The screen controller and its canvas, for the screens other builders add.
+    UIController* Controller = nullptr;
+    SceneObject* Canvas = nullptr;
     // The mission screen's coin counter, which counts with the game screen's.
     UIViewCoin* MissionCoin = nullptr;
     SceneObject* ScoreTextObject = nullptr;

@@ -326,7 +326,21 @@ void UIOptions::Hide(bool bg) {
 }
 
 void UIOptions::UpdateGameUI() {
-    // The option switches arrive with the options screen's contents.
+    // The music and effects steps; the switches' pictures and sliders come with the
+    // screen's contents.
+    SaveGameController* save = SaveGameController::Instance.Get();
+    AudioController* audio = AudioController::Instance();
+    if (!save || !audio) {
+        return;
+    }
+    const SaveGameData& d = save->SaveGameData();
+    if (_uiOptionsType == UIOptionsType::Image) {
+        audio->SetBackgroundMusicVolume(d.BackgroundMusicEnabled ? 1.0f : 0.0f);
+        audio->SetSoundEffectsVolume(d.SoundEffectsEnabled ? 1.0f : 0.0f);
+    } else {
+        audio->SetBackgroundMusicVolume(d.BackgroundMusicVolume);
+        audio->SetSoundEffectsVolume(d.SoundEffectsVolume);
+    }
 }
 
 void UIOptions::ConfirmEnableTutorial() {

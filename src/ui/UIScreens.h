@@ -38,13 +38,21 @@ private:
 
 class UIOptions : public UIScreen {
 public:
+    // Sliders and toggles (the volumes decide), or image buttons (the switches decide).
+    enum class UIOptionsType { Default = 0, Image = 1 };
     UIController::UIType ScreenType() const override { return UIController::UIType::Options; }
     void Hide(bool bg) override;
-    // The switches show the stored values again (after a reset).
+    UIOptionsType CurrentUIOptions() const { return _uiOptionsType; }
+    void SetUIOptionsType(UIOptionsType type) { _uiOptionsType = type; }
+    // The screen and the two volumes follow the save record again, without changing it:
+    // at the scene's set-up (before the first sound) and after a reset.
     void UpdateGameUI();
     // Buttons: ask whether to play the tutorial again, or to reset the game.
     void ConfirmEnableTutorial();
     void ConfirmResetGame();
+
+private:
+    UIOptionsType _uiOptionsType = UIOptionsType::Default;
 };
 
 class UICredits : public UIScreen {
