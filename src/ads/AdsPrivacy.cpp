@@ -1,9 +1,13 @@
 #include "ads/AdsPrivacy.h"
 
+#include "ads/UIPrivacyController.h"
 #include "core/SaveGameController.h"
 
 namespace AdsPrivacy {
 AgeRangeType CurrentAgeRange() {
+    if (UIPrivacyController* privacy = UIPrivacyController::Instance.Get()) {
+        return privacy->AgeRange();
+    }
     if (SaveGameController* save = SaveGameController::Instance.Get()) {
         return save->SaveGameData().AgeRangeType;
     }

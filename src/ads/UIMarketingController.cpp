@@ -1,5 +1,6 @@
 #include "ads/UIMarketingController.h"
 
+#include "ads/AdController.h"
 #include "ads/AdServerSettings.h"
 #include "ads/AdsPrivacy.h"
 #include "ads/CrossPromotion.h"
@@ -25,6 +26,9 @@ bool OnIPhone() {
 }
 int ThisAppsPid() {
     // The app's product id on the maker's ad platform, as the ad controller knows it.
+    if (AdController* ads = AdController::Instance.Get()) {
+        return OnIPhone() ? ads->IOSLumericId() : ads->AndroidLumericId();
+    }
     const AdServerSettings& s = AdServerSettings::Current();
     return OnIPhone() ? s.IOSLumericId : s.AndroidLumericId;
 }

@@ -4,6 +4,7 @@
 #include "ads/AdServerSettings.h"
 #include "ads/CrossPromotion.h"
 #include "ads/UIMarketingController.h"
+#include "ads/UIPrivacyController.h"
 #include "core/SaveGameController.h"
 #include "platform/Platform.h"
 #include "platform/ui/Image.h"
@@ -137,6 +138,9 @@ TEST_F(MarketingTest, ATappedGameOpensItsStorePageAndIsNeverOfferedAgain) {
 TEST_F(MarketingTest, ChildrenAndOfflinePlayersAreNeverShownIt) {
     ToMenuWithFeed();
     ASSERT_TRUE(M().CrossPromotionDisplayed());
+    // The age range as stored (this test build's age gate plays as an adult and is taken
+    // out of the way, so the stored range decides).
+    UIPrivacyController::Instance.Reset();
     SaveGameController::Instance->SaveGameData().AgeRangeType = AgeRangeType::YoungerThanThirteen;
     OptionsAndBack();
     StepSeconds(0.5f);

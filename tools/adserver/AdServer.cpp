@@ -198,6 +198,12 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
     }
     httplib::SSLServer& svr = *_impl->Server;
     Impl* impl = _impl.get();
+    svr.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        if (OnRequestLine) {
+            OnRequestLine(req.method + " " + req.path + " " + std::to_string(res.status) +
+                          (res.status == 400 ? " (" + LastFeedRefusal() + ")" : ""));
+        }
+    });
 
     // The faults every route can show; true when one answered.
     auto fault = [this, impl](Fault f, const httplib::Request& req, httplib::Response& res) {

@@ -13,6 +13,7 @@
 // Each route can be told to misbehave (Fault), so the game's request code can be tested
 // against hostile replies over real TLS.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -63,6 +64,9 @@ public:
     void SetConfig(const Config& config);
     Config GetConfig() const;
     std::string BaseUrl() const; // "https://127.0.0.1:PORT"
+
+    // Called on the server's threads with one line per request (the tool prints them).
+    std::function<void(const std::string&)> OnRequestLine;
 
     // What arrived: requests per route, and the fields of the last data object that passed.
     int AdbRequests() const { return _adbRequests; }

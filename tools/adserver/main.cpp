@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
     config.AesIvBase64 = settings->AesIvBase64;
     config.Action = action;
     AdServer server;
+    server.OnRequestLine = [](const std::string& line) {
+        std::printf("adserver: %s\n", line.c_str());
+        std::fflush(stdout);
+    };
     int bound = server.Start(cert.CertificateFile, cert.KeyFile, config, port);
     if (bound == 0) {
         std::fprintf(stderr, "adserver: cannot listen on 127.0.0.1:%d\n", port);
