@@ -33,7 +33,8 @@ std::string CustomBannerFeed::GetQueryStringParameter() const {
     for (char& c : product) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return std::to_string(_androidLumericId) + "|" + product + "|" + DeviceInfo::IPv4Address() + "|" +
+    std::string address = _ipv4 ? *_ipv4 : DeviceInfo::IPv4Address();
+    return std::to_string(_androidLumericId) + "|" + product + "|" + address + "|" +
            DeviceInfo::DeviceModel() + "|" + DeviceInfo::DeviceUniqueIdentifier(_uniqueIdAppKey);
 }
 
@@ -66,9 +67,19 @@ bool CustomBannerFeed::RequestOnce() {
         return false; // nothing about this player is sent
     }
     _requested = true;
-    _request = WebRequest::Get(GetFeedURL());
-    StartRoutine(RequestFeed(_request));
+    StartRoutine(SendFeed());
     return true;
+}
+
+Routine CustomBannerFeed::SendFeed() {
+    // The address comes from the system's resolver, which may take long: never on a frame.
+    auto address = DeviceInfo::ResolveIPv4Async();
+    while (!address->Ready()) {
+        co_await NextFrame{};
+    }
+    _ipv4 = address->Value();
+    _request = WebRequest::Get(GetFeedURL());
+    co_await RequestFeed(_request);
 }
 
 std::optional<CustomAdData> CustomBannerFeed::ParseReply(std::string text) {

@@ -73,7 +73,9 @@ public:
     static void SetCustomAdPosition(int adPosition, RectTransform* customBanner, RectTransform* placeholder);
 
 private:
+    Routine SendFeed();
     Routine RequestFeed(std::shared_ptr<WebRequest> request);
+    std::optional<std::string> _ipv4; // resolved off the main thread before the request
     std::string _aesKey;
     std::string _aesIvBase64;
     std::string _feedBaseURL;

@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +68,29 @@ std::string IPv4Address() {
     }
     ::freeaddrinfo(list);
     return last;
+}
+
+std::atomic<bool>& ResolveInline() {
+    static std::atomic<bool> value{false};
+    return value;
+}
+
+void SetResolveInlineForTests(bool inlineResolve) {
+    ResolveInline() = inlineResolve;
+}
+
+std::shared_ptr<PendingAddress> ResolveIPv4Async() {
+    auto pending = std::make_shared<PendingAddress>();
+    if (ResolveInline()) {
+        pending->_value = IPv4Address();
+        pending->_ready.store(true, std::memory_order_release);
+        return pending;
+    }
+    std::thread([pending] {
+        pending->_value = IPv4Address();
+        pending->_ready.store(true, std::memory_order_release);
+    }).detach();
+    return pending;
 }
 
 std::string ModelFromFile(const std::string& productNameFile) {

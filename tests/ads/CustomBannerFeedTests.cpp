@@ -41,10 +41,12 @@ protected:
         machineId = (std::filesystem::temp_directory_path() / "clawmeadow-machine-id").string();
         std::ofstream(machineId) << "0123456789abcdef0123456789abcdef\n";
         DeviceInfo::SetMachineIdFileForTests(machineId);
+        DeviceInfo::SetResolveInlineForTests(true);
     }
     void TearDown() override {
         DeviceInfo::SetMachineIdFileForTests("");
         DeviceInfo::SetHostNameForTests(std::nullopt);
+        DeviceInfo::SetResolveInlineForTests(false);
     }
     SaveGameData& Data() { return save->SaveGameData(); }
 
@@ -232,5 +234,23 @@ TEST(DeviceInfoTest, ModelAndAppSpecificId) {
     EXPECT_EQ(a.size(), 64u);
     EXPECT_NE(a, DeviceInfo::AppSpecificId("machine", "app-two"));
     EXPECT_EQ(a, DeviceInfo::AppSpecificId("machine", "app-one"));
+}
+} // namespace
+
+namespace {
+// Outside tests the address is resolved on a thread of its own: the request leaves only
+// once it is known, and no frame waits for the resolver.
+TEST_F(CustomBannerFeedTest, TheAddressIsResolvedOffTheMainThread) {
+    DeviceInfo::SetResolveInlineForTests(false);
+    DeviceInfo::SetHostNameForTests("localhost");
+    CustomBannerFeed* feed = MakeFeed();
+    ASSERT_TRUE(feed->RequestOnce());
+    for (int frame = 0; frame < 100000 && !feed->Request(); ++frame) {
+        Step();
+    }
+    ASSERT_TRUE(feed->Request());
+    ASSERT_TRUE(WebClient::Shared().WaitFor(feed->Request(), 20.0));
+    Step(2);
+    EXPECT_EQ(server->Server->LastFeedFields().at(2), "127.0.0.1");
 }
 } // namespace

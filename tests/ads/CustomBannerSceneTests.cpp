@@ -5,6 +5,7 @@
 #include "ads/AdServerSettings.h"
 #include "ads/UIPrivacyController.h"
 #include "core/SaveGameController.h"
+#include "platform/DeviceInfo.h"
 
 using Fault = AdServer::Fault;
 
@@ -31,8 +32,12 @@ protected:
         settings.UniqueIdAppKey = "clawmeadow-test";
         AdServerSettings::SetCurrent(settings);
         before = server->Server->AdbRequests();
+        DeviceInfo::SetResolveInlineForTests(true);
     }
-    void TearDown() override { AdServerSettings::SetCurrent(AdServerSettings{}); }
+    void TearDown() override {
+        AdServerSettings::SetCurrent(AdServerSettings{});
+        DeviceInfo::SetResolveInlineForTests(false);
+    }
     void Settle() {
         for (int round = 0; round < 4; ++round) {
             ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
