@@ -5,6 +5,7 @@
 #include "core/SaveGameController.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Encoding.h"
+#include "platform/Rijndael.h"
 #include "platform/ui/RectTransform.h"
 
 #include <fstream>
@@ -252,5 +253,35 @@ TEST_F(CustomBannerFeedTest, TheAddressIsResolvedOffTheMainThread) {
     ASSERT_TRUE(WebClient::Shared().WaitFor(feed->Request(), 20.0));
     Step(2);
     EXPECT_EQ(server->Server->LastFeedFields().at(2), "127.0.0.1");
+}
+} // namespace
+
+namespace {
+// The local server refuses a data object that does not follow the wire format, so a fault
+// in the game's building of it shows in the tests.
+TEST(AdServerFeedCheckTest, DataObjectsThatBreakTheFormatAreRefused) {
+    Rijndael256 cipher(Key);
+    std::string iv = *Encoding::Base64Decode(Iv);
+    auto encrypt = [&](const std::string& plain) {
+        return Encoding::Base64Encode(cipher.EncryptCbc(plain, iv));
+    };
+    const std::pair<std::string, bool> cases[] = {
+        {"123|clawmeadow|10.0.0.5|Desktop|abc", true},    {"123|clawmeadow||Desktop|abc", true},
+        {"123|clawmeadow|10.0.0.5|Desktop", false},       // four fields
+        {"123|Clawmeadow|10.0.0.5|Desktop|abc", false},   // not lower case
+        {"12x|clawmeadow|10.0.0.5|Desktop|abc", false},   // id not a number
+        {"123|clawmeadow|10.0.0.256|Desktop|abc", false}, // not an IPv4 address
+        {"123|clawmeadow|10.0.0.5||abc", false},          // no model
+        {"123|clawmeadow|10.0.0.5|Desktop|abc|x", false}, // six fields
+    };
+    for (const auto& [plain, accepted] : cases) {
+        std::vector<std::string> fields;
+        std::string refusal;
+        EXPECT_EQ(AdServer::DecodeFeedData(encrypt(plain), Key, Iv, fields, refusal), accepted) << plain;
+    }
+    std::vector<std::string> fields;
+    std::string refusal;
+    EXPECT_FALSE(AdServer::DecodeFeedData("not base64!", Key, Iv, fields, refusal));
+    EXPECT_FALSE(AdServer::DecodeFeedData(Encoding::Base64Encode("short"), Key, Iv, fields, refusal));
 }
 } // namespace
