@@ -22,6 +22,11 @@ void CustomBannerWebView::FollowRect(RectTransform* rect) {
 
 bool CustomBannerWebView::LoadHTMLString(const std::string& html, const std::string&) {
     HtmlView::Options options;
+    if (html.size() > options.MaxBytes) {
+        Debug::LogWarning("CustomBannerWebView - page refused: larger than " +
+                          std::to_string(options.MaxBytes) + " bytes");
+        return false;
+    }
     if (HtmlView::NestingDepth(html, options.MaxDepth) > options.MaxDepth) {
         Debug::LogWarning("CustomBannerWebView - page refused: nested deeper than " +
                           std::to_string(options.MaxDepth) + " elements");

@@ -305,6 +305,10 @@ bool HtmlView::Load(const std::string& html, const Options& options, std::string
         error = "view size out of range";
         return false;
     }
+    if (html.size() > options.MaxBytes) {
+        error = "page larger than " + std::to_string(options.MaxBytes) + " bytes";
+        return false;
+    }
     if (NestingDepth(html, options.MaxDepth) > options.MaxDepth) {
         error = "page nested deeper than " + std::to_string(options.MaxDepth) + " elements";
         return false;

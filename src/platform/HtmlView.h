@@ -8,6 +8,7 @@
 // pop-ups, callouts, bouncing, zoom or dragging; a click on a link gives its address for
 // the caller to open in the system browser. A page nested deeper than MaxDepth is refused
 // before it is parsed (layout recurses once per level).
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,6 +24,8 @@ public:
         int Height = 50; // CSS pixels
         int MaxDepth = 64;
         int MaxImages = 8;
+        // A banner page is a few kilobytes; a larger one would cost frames to lay out.
+        std::size_t MaxBytes = 64u * 1024u;
     };
 
     HtmlView();

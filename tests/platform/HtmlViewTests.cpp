@@ -58,10 +58,12 @@ TEST_F(HtmlViewTest, HostilePagesAreRefusedOrDrawnWithoutWhatTheyAskFor) {
     EXPECT_FALSE(view.Load(deep, {}, error));
     EXPECT_NE(error.find("nested deeper"), std::string::npos);
     EXPECT_FALSE(view.Loaded());
+    EXPECT_FALSE(view.Load("<p>" + std::string(100000, 'x') + "</p>", {}, error));
+    EXPECT_NE(error.find("larger than"), std::string::npos);
 
     // An inline picture, a plain-http picture, a script and an external style sheet: the
     // page is drawn, nothing of them is fetched or run.
-    std::string inlineImage = "data:image/png;base64," + std::string(900000, 'A');
+    std::string inlineImage = "data:image/png;base64," + std::string(60000, 'A');
     std::string page = "<html><head><link rel=stylesheet href=\"https://127.0.0.1:1/x.css\"><script>for(;;){}"
                        "</script></head><body style=\"background:#ffd36b\"><img src=\"" +
                        inlineImage + "\"><img src=\"http://127.0.0.1:1/a.png\">text</body></html>";
