@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Platform.h"
 #include "platform/WebRequestPump.h"
 
 #include <SDL.h>
@@ -433,6 +434,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Kind kind) {
     WebClient& client = WebClient::Shared();
     if (!StartsWithHttps(request->_url)) {
         client.Complete(request, Result::ConnectionError, "refused, not an https address");
+        return request;
+    }
+    if (Platform::InternetReachability() == NetworkReachability::NotReachable) {
+        client.Complete(request, Result::ConnectionError, "no network");
         return request;
     }
     client.Submit(request);

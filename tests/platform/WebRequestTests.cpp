@@ -1,6 +1,7 @@
 #include "support/AdServerFixture.h"
 #include "support/Harness.h"
 
+#include "platform/Platform.h"
 #include "platform/WebRequest.h"
 
 namespace {
@@ -115,6 +116,13 @@ TEST_F(WebRequestTest, UntrustedOrMisnamedCertificatesAndPlainHttpAreRefused) {
     EXPECT_TRUE(plain->IsDone()); // refused before anything is sent
     EXPECT_EQ(plain->GetResult(), Result::ConnectionError);
     EXPECT_TRUE(log.Contains("not an https address"));
+
+    // Without a network (also the game's --ads-offline) nothing is sent.
+    Platform::SetReachabilityForTests(NetworkReachability::NotReachable);
+    auto offline = WebRequest::Get(server->Server->BaseUrl() + "/crosspromotion?pid=7");
+    Platform::SetReachabilityForTests(std::nullopt);
+    EXPECT_TRUE(offline->IsDone());
+    EXPECT_EQ(offline->GetResult(), Result::ConnectionError);
 }
 
 struct Waiter : Component {
