@@ -32,7 +32,7 @@ WorldController::WorldController(Settings s)
       _maxFrogCount(s.MaxFrogCount), _enemySpawnRate(s.EnemySpawnRate), _leafSpawnRate(s.LeafSpawnRate),
       _worldTransform(s.WorldTransform), _scoreTextObject(s.ScoreTextObject),
       _heartContainerObject(s.HeartContainerObject), _worldCanvasRect(s.WorldCanvasRect),
-      _worldLayout(s.WorldLayout) {}
+      _worldLayout(s.WorldLayout), _world(std::move(s.World)) {}
 
 void WorldController::Awake() {
     if (!Registration::RegisterAndSurvive(Instance, *this)) {
@@ -50,10 +50,19 @@ void WorldController::Awake() {
 }
 
 void WorldController::Start() {
+    ValidateWorld();
     // Flowers and grass are laid once per launch and stay through every run.
-    if (::WorldLayout* layout = Layout()) {
-        layout->LayOutFlowers();
-        layout->LayOutGrass();
+    LayOutStep(&::WorldLayout::LayOutFlowers, &WorldController::LayOutFlowers);
+    LayOutStep(&::WorldLayout::LayOutGrass, &WorldController::LayOutGrass);
+}
+
+void WorldController::LayOutStep(void (::WorldLayout::*seam)(), void (WorldController::*own)()) {
+    if (::WorldLayout* layout = _worldLayout.Get()) {
+        (layout->*seam)();
+    } else if (HasWorld()) {
+        (this->*own)();
+    } else {
+        Layout(); // logs once that nothing lays the world out
     }
 }
 
@@ -68,7 +77,7 @@ WorldLayout* WorldController::Layout() {
     ::WorldLayout* layout = _worldLayout.Get();
     if (!layout) {
         LogMissingOnce(_loggedNoLayout,
-                       "no WorldLayout set: runs have no scenery, enemies, leaves or tutorial");
+                       "no WorldLayout set and no world: runs have no scenery, enemies, leaves or tutorial");
     }
     return layout;
 }
@@ -158,11 +167,9 @@ void WorldController::SetGameState(GameStateType newState) {
                 missions->ResetCurrentMissionCheckOnGameplay();
             }
             ReturnEverythingPooled();
-            if (::WorldLayout* layout = Layout()) {
-                layout->LayOutTrees();
-                layout->LayOutRocks();
-                layout->LayOutBushes();
-            }
+            LayOutStep(&::WorldLayout::LayOutTrees, &WorldController::LayOutTrees);
+            LayOutStep(&::WorldLayout::LayOutRocks, &WorldController::LayOutRocks);
+            LayOutStep(&::WorldLayout::LayOutBushes, &WorldController::LayOutBushes);
             _enemyCount = 0;
             _frogCount = 0;
             _enemySpawnTimer = 0.0f;
@@ -244,17 +251,13 @@ void WorldController::Update() {
         // 2.2 Enemies.
         _enemySpawnTimer -= dt;
         if (_enemySpawnTimer <= 0.0f) {
-            if (::WorldLayout* layout = Layout()) {
-                layout->EnemySpawnLogic();
-            }
+            LayOutStep(&::WorldLayout::EnemySpawnLogic, &WorldController::EnemySpawnLogic);
             _enemySpawnTimer = _enemySpawnRate;
         }
         // 2.3 Leaves, at a rate that varies by a tenth either way.
         _leafSpawnTimer -= dt;
         if (_leafSpawnTimer <= 0.0f) {
-            if (::WorldLayout* layout = Layout()) {
-                layout->LeafSpawnLogic();
-            }
+            LayOutStep(&::WorldLayout::LeafSpawnLogic, &WorldController::LeafSpawnLogic);
             _leafSpawnTimer = _leafSpawnRate * Random::Range(0.9f, 1.1f);
         }
         // 2.4 The first playing frame after the tutorial hands over to normal play.
@@ -278,7 +281,7 @@ void WorldController::Update() {
             SetActiveIfSet(_scoreTextObject, false);
             SetActiveIfSet(_heartContainerObject, false);
         }
-        if (::WorldLayout* layout = Layout()) {
+        if (::WorldLayout* layout = _worldLayout.Get()) {
             layout->RunTutorial();
         }
     }
