@@ -134,18 +134,35 @@ bool ImageSize(const std::string& b, long& width, long& height) {
 void DecodeImage(Transfer& t) {
     long width = 0;
     long height = 0;
+    SDL_Surface* loaded = nullptr;
     if (!ImageSize(t.Body, width, height)) {
-        t.Result = WebRequest::Result::DataProcessingError;
-        t.Error = "not a PNG or JPEG image";
-        return;
+        // SVG has no pixel size of its own to trust: it is drawn at most 256 pixels a side.
+        bool svg = t.Body.substr(0, 4096).find("<svg") != std::string::npos;
+        SDL_RWops* rw = svg ? SDL_RWFromConstMem(t.Body.data(), static_cast<int>(t.Body.size())) : nullptr;
+        loaded = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
+        if (rw) {
+            SDL_RWclose(rw);
+        }
+        if (!loaded) {
+            t.Result = WebRequest::Result::DataProcessingError;
+            t.Error = svg ? "SVG image could not be drawn" : "not a PNG, JPEG or SVG image";
+            return;
+        }
+        width = loaded->w;
+        height = loaded->h;
     }
     if (width < 1 || height < 1 || width > t.Settings.MaxImageSide || height > t.Settings.MaxImageSide) {
         t.Result = WebRequest::Result::DataProcessingError;
         t.Error = "image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels refused";
+        if (loaded) {
+            SDL_FreeSurface(loaded);
+        }
         return;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(t.Body.data(), static_cast<int>(t.Body.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        SDL_RWops* rw = SDL_RWFromConstMem(t.Body.data(), static_cast<int>(t.Body.size()));
+        loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    }
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) {
         SDL_FreeSurface(loaded);

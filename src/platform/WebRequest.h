@@ -17,8 +17,9 @@
 // - the body is capped while it arrives (1 MiB for text, 512 KiB for images): a server
 //   that sends no length or a false one is cut off at the cap, so no reply can exhaust
 //   memory;
-// - an image is decoded on the worker (PNG or JPEG, at most 2048 pixels a side) and handed
-//   over as RGBA pixels; anything else is a data-processing error.
+// - an image is decoded on the worker (PNG or JPEG, at most 2048 pixels a side, or SVG drawn
+//   at most 256 pixels a side) and handed over as RGBA pixels; anything else is a
+//   data-processing error.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

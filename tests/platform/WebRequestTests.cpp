@@ -43,6 +43,12 @@ TEST_F(WebRequestTest, TextAndImageArriveOverVerifiedTls) {
     EXPECT_EQ(icon->Height(), 128);
     EXPECT_EQ(icon->Pixels().size(), 128u * 128u * 4u);
     EXPECT_TRUE(icon->Text().empty());
+
+    auto svg = Fetch("/icons/101.svg", WebRequest::Kind::Image);
+    EXPECT_EQ(svg->GetResult(), Result::Success) << svg->Error() << " code " << svg->ResponseCode();
+    EXPECT_GT(svg->Width(), 0);
+    EXPECT_LE(svg->Width(), 256);
+    EXPECT_EQ(svg->Pixels().size(), static_cast<std::size_t>(svg->Width()) * svg->Height() * 4u);
 }
 
 struct BadCase {

@@ -353,6 +353,13 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
     svr.Get(R"(/icons/(\d+)\.png)", [icon](const httplib::Request& req, httplib::Response& res) {
         icon(req, res, std::stoi(req.matches[1].str()));
     });
+    svr.Get(R"(/icons/(\d+)\.svg)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
+                        "<rect x='2' y='2' width='60' height='60' rx='14' fill='#3f7cc4' stroke='#4c301c' "
+                        "stroke-width='3'/><circle cx='32' cy='36' r='16' fill='#fff4dc'/><!-- game " +
+                            req.matches[1].str() + " --></svg>",
+                        "image/svg+xml");
+    });
     svr.Get("/banner.png",
             [icon](const httplib::Request& req, httplib::Response& res) { icon(req, res, 3); });
     // The banner page on its own (the configured body, or the built-in page).

@@ -6,7 +6,7 @@
 //        five fields and answers {"action": …, "body": …} by its configuration (400 when the
 //        data object is wrong);
 //   "/crosspromotion?pid=N"            lists the configured games with icons it serves;
-//   "/icons/N.png", "/banner.png"      generated PNG pictures;
+//   "/icons/N.png", "/banner.png"      generated PNG pictures ("/icons/N.svg" an SVG one);
 //   "/banner.html"                     the banner page alone;
 //   "/store/N"                         a tiny page standing in for a store page.
 //
