@@ -5,10 +5,12 @@
 //              [--screenshot-every N] [--size WxH] [--data-dir DIR]
 //              [--autoplay | --autoplay-circles] [--runs N] [--seed N] [--show SCREEN]
 //              [--scene meadow] [--ads-offline] [--ads-no-fill] [--ads-trace FILE]
-//              [--build-type debug|qa|publish] [--diagnostics] [--stats-every N]
+//              [--build-type debug|qa|publish] [--ad-server URL] [--ca-file FILE]
+//              [--diagnostics] [--stats-every N]
 //
 // A bad value is refused with a line on stderr and exit code 2. Without a window a frame is
 // drawn only when it is written to a file; otherwise the simulation runs alone.
+#include "ads/AdServerSettings.h"
 #include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -61,6 +63,8 @@ struct Options {
     bool AdsNoFill = false;
     std::string AdsTrace;
     int BuildType = -1;
+    std::string AdServer; // overrides the ad server's configured address
+    std::string CaFile;   // a further trusted certificate (a development ad server's)
     bool Diagnostics = false;
     long StatsEvery = 0;
 };
@@ -216,6 +220,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return Refuse("--scene wants meadow (without it the game starts)", v);
             }
             o.Scene = v;
+        } else if (a == "--ad-server" || a == "--ca-file") {
+            const char* v = next(a.c_str());
+            if (!v) {
+                return false;
+            }
+            (a == "--ad-server" ? o.AdServer : o.CaFile) = v;
         } else if (a == "--data-dir") {
             const char* v = next("--data-dir");
             if (!v) {
@@ -266,7 +276,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 "usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
                 "[--screenshot-every N] [--size WxH] [--data-dir DIR] [--autoplay] [--autoplay-circles] "
                 "[--runs N] [--seed N] [--show SCREEN] [--scene meadow] [--ads-offline] [--ads-no-fill] "
-                "[--ads-trace FILE] [--build-type debug|qa|publish] [--diagnostics] [--stats-every N]\n");
+                "[--ads-trace FILE] [--build-type debug|qa|publish] [--ad-server URL] [--ca-file FILE] "
+                "[--diagnostics] [--stats-every N]\n");
             std::exit(0);
         } else {
             return Refuse("unknown option", a.c_str());
@@ -569,6 +580,10 @@ int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     if (!options.DataDir.empty()) {
         Storage::SetPersistentDataPath(options.DataDir);
+    }
+    if (!AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile)) {
+        SDL_Quit();
+        return 2;
     }
     {
         AdsService::Options ads = AdsService::Get().GetOptions();

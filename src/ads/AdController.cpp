@@ -1,5 +1,7 @@
 #include "ads/AdController.h"
 
+#include "ads/AdServerSettings.h"
+
 #include "ads/UIPrivacyController.h"
 #include "audio/AudioController.h"
 #include "core/GameController.h"
@@ -76,12 +78,30 @@ void AdController::Setup() {
         _adPosition = static_cast<::AdPosition>(static_cast<int>(_customAdPosition));
     }
     // 2. The custom banner's web view waits hidden.
+    PrepareWebView();
     HideCustomBanner();
     // 3. The ads service; its completion has nothing to do.
     AdsService::Get().Initialize([] {});
     // 4.
     UpdateAdCanvasScalar();
-    // 5. The custom banner feed is requested by the custom banner itself, when it lands.
+    // 5. The custom banner feed: built here, sent once the age range is known
+    //    (RequestCustomBannerFeed), so nothing about a minor or an opted-out player, nor
+    //    anything before the age gate of a first launch, reaches the server.
+    CustomBannerFeed::Settings feed{_aesKey, _aesIvBase64, _feedBaseURL, _androidLumericId,
+                                    AdServerSettings::Current().UniqueIdAppKey};
+    CustomBannerFeed::Handlers handlers;
+    handlers.SetCustomAdInitialized = [this](bool on) { _customAdInitialized = on; };
+    handlers.SetDisplayAdmobBannerAd = [this] { _displayAdmobBannerAd = true; };
+    handlers.LoadPage = [this](const std::string& html) {
+        if (CustomBannerWebView* view = _customBannerAdvertisementWebView.Get()) {
+            view->LoadHTMLString(html, "");
+            view->FollowRect(_customBannerAdvertisementRect.Get());
+            view->SetConfiguration(CustomBannerWebView::Configuration{});
+            view->Hide(false, false, 0.4f);
+        }
+    };
+    handlers.CustomBannerPrivacyCheck = [this] { CustomBannerPrivacyCheck(); };
+    _feed = Ref<CustomBannerFeed>(GetSceneObject().AddComponent<CustomBannerFeed>(feed, handlers));
     // 6.
     SetCustomAdPosition();
     if (SceneObject* placeholder = _noWifiBannerAdvertisementObject.Get()) {
@@ -242,14 +262,44 @@ void AdController::RequestRewardBasedVideo() {
     _rewardBasedVideoAd->LoadAd(BuildRequest());
 }
 
+void AdController::PrepareWebView() {
+    SceneObject* custom = _customBannerAdvertisementObject.Get();
+    if (custom) {
+        custom->SetActive(true);
+        _customBannerAdvertisementRect = Ref<RectTransform>(RectOf(custom));
+    }
+    auto* view = GetSceneObject().GetComponent<CustomBannerWebView>();
+    if (!view) {
+        view = GetSceneObject().AddComponent<CustomBannerWebView>();
+    }
+    _customBannerAdvertisementWebView = Ref<CustomBannerWebView>(view);
+    view->FollowRect(_customBannerAdvertisementRect.Get());
+    view->SetConfiguration(CustomBannerWebView::Configuration{});
+    if (custom) {
+        custom->SetActive(false);
+    }
+}
+
+void AdController::RequestCustomBannerFeed() {
+    if (CustomBannerFeed* feed = _feed.Get()) {
+        feed->RequestOnce();
+    }
+}
+
 void AdController::ShowCustomBanner() {
     if (SceneObject* custom = _customBannerAdvertisementObject.Get()) {
         custom->SetActive(true);
+        if (CustomBannerWebView* view = _customBannerAdvertisementWebView.Get()) {
+            view->Show(false, false, 0.4f);
+        }
         AdsService::Get().TraceGameBanner("custom", true);
     }
 }
 
 void AdController::HideCustomBanner() {
+    if (CustomBannerWebView* view = _customBannerAdvertisementWebView.Get()) {
+        view->Hide(false, false, 0.4f);
+    }
     if (SceneObject* custom = _customBannerAdvertisementObject.Get()) {
         custom->SetActive(false);
     }

@@ -12,6 +12,8 @@
 // The ads service reports its events from its own thread; the platform hands them to the
 // main thread before any handler here runs (they request ads, add coins, save and change
 // the audio). Registration: any existing instance wins; a later copy destroys its object.
+#include "ads/CustomBannerFeed.h"
+#include "ads/CustomBannerWebView.h"
 #include "platform/AdsService.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -83,6 +85,13 @@ public:
     void UpdateAdCanvasScalar();
     void NoWifiBannerAdClicked();
     void SetCustomAdPosition();
+    // Sends the custom banner feed's one request of the launch, once the age range is known
+    // (the age gate's scene set-up); never for minors or CCPA opt-outs.
+    void RequestCustomBannerFeed();
+    CustomBannerFeed* Feed() const { return _feed.Get(); }
+    CustomBannerWebView* CustomBannerAdvertisementWebView() const {
+        return _customBannerAdvertisementWebView.Get();
+    }
 
     // --- properties ---
     bool CustomAdDisplaying() const { return _customAdDisplaying; }
@@ -175,4 +184,7 @@ private:
     std::shared_ptr<InterstitialAd> _interstitialAd;
     std::shared_ptr<RewardedAd> _rewardBasedVideoAd;
     bool _registered = false;
+    Ref<CustomBannerWebView> _customBannerAdvertisementWebView;
+    Ref<CustomBannerFeed> _feed;
+    void PrepareWebView();
 };

@@ -212,6 +212,8 @@ void UIPrivacyController::SetupScene() {
         if (AdController* ads = AdController::Instance.Get()) {
             ads->SetupAdmob();
             ads->CustomBannerPrivacyCheck();
+            // The custom banner feed goes out only now that the age range is known.
+            ads->RequestCustomBannerFeed();
         }
     }
     // The stored switches and volumes apply before the first sound; the playlist starts

@@ -1,5 +1,7 @@
 #include "platform/SpriteData.h"
 
+#include <SDL.h>
+
 #include "platform/Render.h"
 
 std::shared_ptr<const Sprite> Sprite::FromFile(std::string assetPath) {
@@ -24,7 +26,36 @@ std::shared_ptr<const Sprite> Sprite::FromGenerator(std::string key,
     return s;
 }
 
+std::shared_ptr<const Sprite> Sprite::FromPixels(std::string key, std::vector<std::uint8_t> rgba, int width,
+                                                 int height) {
+    auto s = std::make_shared<Sprite>();
+    s->Key = std::move(key);
+    s->Pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    s->PixelWidth = width;
+    s->PixelHeight = height;
+    return s;
+}
+
 const Texture* Sprite::Rasterise(TextureCache& cache, int width, int height) const {
+    if (Pixels) {
+        if (const Texture* found = cache.Find(Key)) {
+            return found;
+        }
+        if (!cache.Renderer() || PixelWidth < 1 || PixelHeight < 1 ||
+            Pixels->size() !=
+                static_cast<std::size_t>(PixelWidth) * static_cast<std::size_t>(PixelHeight) * 4u) {
+            return nullptr;
+        }
+        SDL_Texture* texture = SDL_CreateTexture(cache.Renderer(), SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STATIC, PixelWidth, PixelHeight);
+        if (!texture) {
+            return nullptr;
+        }
+        SDL_UpdateTexture(texture, nullptr, Pixels->data(), PixelWidth * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        return cache.Adopt(Key, texture, PixelWidth, PixelHeight);
+    }
     if (Generator) {
         return cache.SvgGenerated(Key, width, height, Generator);
     }

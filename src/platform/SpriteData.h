@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TextureCache;
 struct Texture;
@@ -23,6 +24,13 @@ struct Sprite {
     static std::shared_ptr<const Sprite> FromSvg(std::string key, std::string svg);
     static std::shared_ptr<const Sprite> FromGenerator(std::string key,
                                                        std::function<std::string(int, int)> generator);
+    // Downloaded RGBA pixels (top row first), uploaded once as a texture under `key` at
+    // their own size and scaled when drawn. A new picture needs a new key.
+    static std::shared_ptr<const Sprite> FromPixels(std::string key, std::vector<std::uint8_t> rgba,
+                                                    int width, int height);
+    std::shared_ptr<const std::vector<std::uint8_t>> Pixels;
+    int PixelWidth = 0;
+    int PixelHeight = 0;
 
     // The texture of this sprite at w x h pixels (cached); null when the art failed.
     const Texture* Rasterise(TextureCache& cache, int width, int height) const;

@@ -1,5 +1,7 @@
 #include "scenes/GameAds.h"
 
+#include "ads/AdServerSettings.h"
+
 #include "ads/AdController.h"
 #include "ads/UIPrivacyController.h"
 #include "diagnostics/Debug.h"
@@ -291,6 +293,13 @@ AdController* BuildAdController(SceneObject* object, const AdsSettingsFile& file
     s.CustomBannerAdvertisementObject = Ref<SceneObject>(&custom->GetSceneObject());
     s.NoWifiBannerAdvertisementObject = Ref<SceneObject>(&placeholder->GetSceneObject());
     s.NoWifiBannerURL = file.NoWifiBannerURL;
+    // The ad server's address, key and IV are the game's ad server settings.
+    const AdServerSettings& server = AdServerSettings::Current();
+    s.AesKey = server.AesKey;
+    s.AesIvBase64 = server.AesIvBase64;
+    s.FeedBaseURL = server.ServerURL.empty() ? std::string() : server.FeedBaseURL();
+    s.AndroidLumericId = server.AndroidLumericId;
+    s.IOSLumericId = server.IOSLumericId;
     s.AndroidAdmobAppId = file.AndroidAdmobAppId;
     s.IOSAdmobAppId = file.IOSAdmobAppId;
     s.AndroidAdmobBannerId = file.AndroidAdmobBannerId;

@@ -1,4 +1,5 @@
 #include "ads/AdController.h"
+#include "ads/UIMarketingController.h"
 #include "ads/UIPrivacyController.h"
 #include "audio/AudioAsset.h"
 #include "audio/AudioController.h"
@@ -247,7 +248,15 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          [&](SceneObject* o) {
              BuildAdController(o, adsSettings, RewardVideoRewardAmount(gameSettings, shopItems.get()));
          }},
-        // UIMarketingController (F) comes here.
+        {"UI Marketing Controller",
+         [&](SceneObject* o) {
+             UIMarketingController::Settings settings;
+             settings.Type = UIMarketingController::CrossPromotionType::Right;
+             settings.BottomObject = Ref<SceneObject>(screens.CrossPromotion.Objects[0]);
+             settings.LeftObject = Ref<SceneObject>(screens.CrossPromotion.Objects[1]);
+             settings.RightObject = Ref<SceneObject>(screens.CrossPromotion.Objects[2]);
+             o->AddComponent<UIMarketingController>(std::move(settings));
+         }},
         // The age gate: after Save, Game and Audio (its creation reads the age range and the
         // build type and silences the audio). Before the first frame it sets the scene up
         // (the stored sound settings, the first track, the ads) and opens the first screen,

@@ -3,6 +3,9 @@
 
 #include "scenes/MissionScreen.h"
 
+#include "ads/CrossPromotion.h"
+#include "ads/UIMarketingController.h"
+#include "animators/Animators.h"
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -507,6 +510,39 @@ void RegisterScreensOnlyScene(Engine& engine) {
     engine.RegisterScene(ScreensOnlySceneName(), [&engine](Scene&) { BuildScreens(engine); });
 }
 
+// The cross-promotion buttons: a framed icon at the bottom centre, the left or the right
+// edge, each sliding along its own axis. The right one sits in the lower corner, clear of
+// the main menu's card at every screen shape; the scene uses that one.
+CrossPromotionButtons BuildCrossPromotionButtons(SceneObject* canvas) {
+    CrossPromotionButtons out;
+    constexpr glm::vec2 size{64, 64};
+    const glm::vec2 anchors[3] = {{0.5f, 0.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+    const glm::vec2 positions[3] = {{0, -85}, {-85, 24}, {85, 24}};
+    const char* names[3] = {"Cross Promotion Bottom", "Cross Promotion Left", "Cross Promotion Right"};
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* r =
+            RectTransform::Create(names[i], canvas, anchors[i], anchors[i], positions[i], size, anchors[i]);
+        SceneObject* button = &r->GetSceneObject();
+        button->AddComponent<Image>()->SetSprite(RoundedSprite("cross-promotion-frame", Cream, Brown, 14.0f));
+        button->AddComponent<Button>()->OnClick.AddListener([] {
+            if (UIMarketingController* m = UIMarketingController::Instance.Get()) {
+                m->CrossPromotionClicked();
+            }
+        });
+        RectTransform* iconRect = RectTransform::Create("Icon", button, {0, 0}, {1, 1}, {0, 1}, {-14, -14});
+        auto* icon = iconRect->GetSceneObject().AddComponent<Image>();
+        icon->RaycastTarget = false;
+        button->AddComponent<CrossPromotion>(icon);
+        // The pulse: a small punch of the scale, then a rest, for as long as it shows.
+        LoopSettings loop;
+        loop.Duration = 0.5f;
+        loop.NextAnimationDelay = 1.5f;
+        button->AddComponent<UIRectPunchScaleAnimator>(loop, PunchSettings{{0.08f, 0.08f, 0.08f}, 8, 1.0f});
+        out.Objects[i] = button;
+    }
+    return out;
+}
+
 HudViews BuildScreens(Engine&) {
     HudViews views;
     SceneObject::Create("Event System")->AddComponent<EventSystem>();
@@ -600,6 +636,8 @@ HudViews BuildScreens(Engine&) {
             }
         });
     }
+
+    views.CrossPromotion = BuildCrossPromotionButtons(canvas);
 
     // The rewarded-video coins control, a gold coin at the top right over the menus, small
     // enough to stay clear of every card: the HUD hides it while it is shown.

@@ -1,10 +1,10 @@
 #include "ui/ScreenAds.h"
 
 #include "ads/AdController.h"
+#include "ads/UIMarketingController.h"
 
-// Each call is traced for the tests, then forwarded to the ad controller when the scene has
-// one. The cross-promotion controller is not part of the scene yet: its two calls are only
-// traced; when it arrives, they forward to its Instance here.
+// Each call is traced for the tests, then forwarded to its controller's Instance when the
+// scene has one.
 namespace {
 void Trace(const char* name) {
     if (ScreenAds::TraceForTests) {
@@ -43,8 +43,24 @@ void CheckInternetConnectionAndRequest() {
 }
 void UpdateCrossPromotionGame() {
     Trace("UpdateCrossPromotionGame");
+    if (UIMarketingController* m = UIMarketingController::Instance.Get()) {
+        m->UpdateCrossPromotionGame();
+    }
 }
 void HideCrossPromotion() {
     Trace("HideCrossPromotion");
+    if (UIMarketingController* m = UIMarketingController::Instance.Get()) {
+        m->HideCrossPromotion();
+    }
+}
+void DisplayCrossPromotion() {
+    Trace("DisplayCrossPromotion");
+    if (UIMarketingController* m = UIMarketingController::Instance.Get()) {
+        m->DisplayCrossPromotion();
+    }
+}
+bool CrossPromotionGameLoaded() {
+    UIMarketingController* m = UIMarketingController::Instance.Get();
+    return m && m->CrossPromotionGameLoaded();
 }
 } // namespace ScreenAds

@@ -14,6 +14,9 @@ void DisplayInterstitial();
 void CheckInternetConnectionAndRequest();
 void UpdateCrossPromotionGame();
 void HideCrossPromotion();
+void DisplayCrossPromotion();
+// False without a cross-promotion controller.
+bool CrossPromotionGameLoaded();
 
 // Tests observe the calls, in order, by name (null: nobody listens).
 inline std::function<void(const char*)> TraceForTests;

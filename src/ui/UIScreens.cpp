@@ -269,9 +269,20 @@ void UIMainMenu::Display(bool bg) {
         save->SaveGameData().GamePlayCounter += 1;
         save->SaveGame();
     }
-    // SEAM(UIMarketingController): show the cross-promotion button (after its game has
-    // loaded, the first time).
+    if (_firstTimeMainMenuDisplayed) {
+        _firstTimeMainMenuDisplayed = false;
+        StartRoutine(WaitForCrossPromotion());
+    } else {
+        ScreenAds::DisplayCrossPromotion();
+    }
     IsMissionUnclaimed();
+}
+
+Routine UIMainMenu::WaitForCrossPromotion() {
+    while (!ScreenAds::CrossPromotionGameLoaded()) {
+        co_await Seconds{0.1f};
+    }
+    ScreenAds::DisplayCrossPromotion();
 }
 
 void UIMainMenu::IsMissionUnclaimed() {
@@ -297,7 +308,7 @@ void UIMainMenu::IsMissionUnclaimed() {
 
 void UIMainMenu::Hide(bool bg) {
     ContractHide(bg);
-    // SEAM(UIMarketingController): HideCrossPromotion.
+    ScreenAds::HideCrossPromotion();
 }
 
 void UIShop::EquipShopItem() {

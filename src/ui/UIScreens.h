@@ -29,6 +29,9 @@ public:
     void IsMissionUnclaimed();
 
 private:
+    // The first showing waits for the cross-promotion's first icon.
+    Routine WaitForCrossPromotion();
+    bool _firstTimeMainMenuDisplayed = true;
     bool _missionEnabled = false;
     Ref<SceneObject> _unclaimedMissionNotificationContainerObject;
 };

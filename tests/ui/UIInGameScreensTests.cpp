@@ -151,16 +151,19 @@ TEST_F(InGameScreensTest, TheMissionLineFollowsTheCountAndACompletedMissionIsOff
     ads.clear();
     Screens().DisplayUIGame();
     StepSeconds(1.1f);
-    // The HUD shows the banner and draws a new cross-promotion game, and hides the
-    // rewarded-video coins control while it is up.
-    EXPECT_THAT(ads,
-                ::testing::ElementsAre("DisplayBanner", "UpdateCrossPromotionGame", "HideCrossPromotion"));
+    // The main menu closing hides the cross-promotion; the HUD shows the banner and draws a
+    // new cross-promotion game, and hides the rewarded-video coins control while it is up.
+    EXPECT_THAT(ads, ::testing::ElementsAre("HideCrossPromotion", "DisplayBanner", "UpdateCrossPromotionGame",
+                                            "HideCrossPromotion"));
     EXPECT_FALSE(Screens().UIGame()->RewardBasedVideoAdCurrencyButtonObject()->ActiveSelf());
     const MissionData* mission = MissionController::Instance->CurrentMissionData();
     ASSERT_NE(mission, nullptr);
     EXPECT_EQ(Label("UI Game", "Mission Content")->GetText(), mission->Content);
     EXPECT_EQ(Label("UI Game", "Mission Current Counter")->GetText(), "0");
-    EXPECT_EQ(Label("UI Game", "Mission Max Counter")->GetText(), "/" + std::to_string(mission->MaxCounter));
+    // Built in two steps: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string here.
+    std::string target = "/";
+    target += std::to_string(mission->MaxCounter);
+    EXPECT_EQ(Label("UI Game", "Mission Max Counter")->GetText(), target);
 
     GameController::Instance->AddScore(4, 0.0f);
     EXPECT_EQ(Label("UI Game", "Mission Current Counter")->GetText(), "4");

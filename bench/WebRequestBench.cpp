@@ -1,0 +1,123 @@
+// The main thread's share of a web request: handing a finished reply over (a 1 MiB text
+// and a decoded 128 x 128 icon), and uploading a downloaded icon as a texture the first
+// time it is drawn. The transfers run against the local ad server over TLS; only the
+// hand-over and the upload are timed.
+#include "AdServer.h"
+#include "TestCertificate.h"
+#include "platform/HtmlView.h"
+#include "platform/Render.h"
+#include "platform/SpriteData.h"
+#include "platform/WebRequest.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+AdServer& Server() {
+    static AdServer server;
+    static bool started = [] {
+        std::string folder =
+            (std::filesystem::temp_directory_path() / ("clawmeadow-bench-" + std::to_string(::getpid())))
+                .string();
+        std::filesystem::create_directories(folder);
+        TestCertificate cert;
+        std::string error;
+        TestCertificate::Make(folder, "bench", {"IP:127.0.0.1"}, cert, error);
+        AdServer::Config config;
+        config.AesKey = "Gq7RkT2mXw9VbN4pLc8ZsH3dJf6YtA1e";
+        config.AesIvBase64 = "nWwFSeS7ItuzIVRwnvmNIH3oRh8+aAbztpfUgieijos=";
+        config.Action = "normal";
+        config.Body = std::string((1u << 20) - 64, 'x'); // a page just under the cap
+        server.Start(cert.CertificateFile, cert.KeyFile, config);
+        WebClient::Settings web;
+        web.ExtraCaFile = cert.CertificateFile;
+        WebClient::Shared().Configure(web);
+        return true;
+    }();
+    (void)started;
+    return server;
+}
+
+void HandOver(benchmark::State& state, const std::string& path, WebRequest::Kind kind) {
+    std::string url = Server().BaseUrl() + path;
+    std::shared_ptr<WebRequest> request;
+    for (auto _ : state) {
+        state.PauseTiming();
+        request.reset(); // freeing the last reply is not part of the hand-over
+        request = WebRequest::Get(url, kind);
+        WebClient::Shared().WaitUntilFinished(request, 10.0);
+        state.ResumeTiming();
+        WebClient::Shared().DeliverCompletions();
+        benchmark::DoNotOptimize(request->Text().size() + request->Pixels().size());
+        if (request->GetResult() != WebRequest::Result::Success) {
+            state.SkipWithError("request failed");
+            break;
+        }
+    }
+}
+
+void BM_WebRequestHandOverFeedPage(benchmark::State& state) {
+    // A reply of almost 1 MiB, the most a feed reply may carry.
+    HandOver(state, "/banner.html", WebRequest::Kind::Text);
+}
+BENCHMARK(BM_WebRequestHandOverFeedPage)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_WebRequestHandOverIcon(benchmark::State& state) {
+    HandOver(state, "/icons/101.png", WebRequest::Kind::Image);
+}
+BENCHMARK(BM_WebRequestHandOverIcon)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_CrossPromotionIconUpload(benchmark::State& state) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        TextureCache cache(renderer);
+        std::vector<std::uint8_t> pixels(128u * 128u * 4u, 0x80);
+        int generation = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto sprite = Sprite::FromPixels("icon-" + std::to_string(++generation), pixels, 128, 128);
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(sprite->Rasterise(cache, 64, 64));
+            state.PauseTiming();
+            cache.Release(sprite->Key);
+            state.ResumeTiming();
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_CrossPromotionIconUpload)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+namespace {
+// Drawing the banner page when it changes (layout and drawing of text and colours), and a
+// frame in which it does not change.
+const char* BenchPage =
+    "<html><body style=\"margin:0;background:#2b6e4f;color:#fff4dc;font-family:sans-serif\">"
+    "<p style=\"margin:6px;font-size:14px\"><b>Shellrun</b> <span style=\"color:#ffd36b\">"
+    "New: race the tide!</span></p></body></html>";
+
+void BM_CustomBannerPageDraw(benchmark::State& state) {
+    for (auto _ : state) {
+        HtmlView view;
+        std::string error;
+        view.Load(BenchPage, {}, error);
+        benchmark::DoNotOptimize(view.Update());
+    }
+}
+BENCHMARK(BM_CustomBannerPageDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_CustomBannerPageUnchanged(benchmark::State& state) {
+    HtmlView view;
+    std::string error;
+    view.Load(BenchPage, {}, error);
+    view.Update();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(view.Update());
+    }
+}
+BENCHMARK(BM_CustomBannerPageUnchanged);
+} // namespace

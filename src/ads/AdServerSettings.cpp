@@ -1,0 +1,95 @@
+#include "ads/AdServerSettings.h"
+
+#include "core/DataAssetLoader.h"
+#include "diagnostics/Debug.h"
+#include "platform/Application.h"
+#include "platform/BoundedJson.h"
+#include "platform/Storage.h"
+#include "platform/WebRequest.h"
+
+namespace {
+AdServerSettings& Stored() {
+    static AdServerSettings settings;
+    return settings;
+}
+} // namespace
+
+std::optional<AdServerSettings> AdServerSettings::Load(const std::string& path) {
+    auto text = Storage::ReadAllText(path);
+    if (!text) {
+        Debug::LogError("AdServerSettings - cannot read " + path);
+        return std::nullopt;
+    }
+    auto parsed = BoundedJson::Parse(*text, BoundedJson::Options{.MaxDepth = 4});
+    if (!parsed.Ok() || !parsed.Value.is_object()) {
+        Debug::LogError("AdServerSettings - " + path + " is " + BoundedJson::Describe(parsed.Error, 4));
+        return std::nullopt;
+    }
+    const auto& j = parsed.Value;
+    AdServerSettings s;
+    auto text_of = [&](const char* name, std::string& into) {
+        if (j.contains(name) && j[name].is_string()) {
+            into = j[name].get<std::string>();
+            return true;
+        }
+        Debug::LogError(std::string("AdServerSettings - ") + path + ": \"" + name + "\" missing or not text");
+        return false;
+    };
+    auto int_of = [&](const char* name, int& into) {
+        if (j.contains(name) && j[name].is_number_integer()) {
+            into = j[name].get<int>();
+            return true;
+        }
+        Debug::LogError(std::string("AdServerSettings - ") + path + ": \"" + name +
+                        "\" missing or not a whole number");
+        return false;
+    };
+    bool ok = text_of("ServerURL", s.ServerURL) & text_of("FeedPath", s.FeedPath) &
+              text_of("CrossPromotionPath", s.CrossPromotionPath) & text_of("AesKey", s.AesKey) &
+              text_of("AesIvBase64", s.AesIvBase64) & text_of("CaFile", s.CaFile) &
+              int_of("AndroidLumericId", s.AndroidLumericId) & int_of("IOSLumericId", s.IOSLumericId) &
+              text_of("UniqueIdAppKey", s.UniqueIdAppKey);
+    if (!ok) {
+        return std::nullopt;
+    }
+    while (!s.ServerURL.empty() && s.ServerURL.back() == '/') {
+        s.ServerURL.pop_back();
+    }
+    return s;
+}
+
+AdServerSettings& AdServerSettings::Current() {
+    return Stored();
+}
+
+void AdServerSettings::SetCurrent(const AdServerSettings& settings) {
+    Stored() = settings;
+}
+
+bool AdServerSettings::ConfigureForGame(const std::string& serverOverride,
+                                        const std::string& caFileOverride) {
+    AdServerSettings settings =
+        Load(DataAssetLoader::DataFolder() + "/ad_server.json").value_or(AdServerSettings{});
+    if (!serverOverride.empty()) {
+        if (serverOverride.rfind("https://", 0) != 0 || serverOverride.size() <= 8) {
+            Application::ConsoleLog("clawmeadow: --ad-server wants an https:// address");
+            return false;
+        }
+        settings.ServerURL = serverOverride;
+        while (settings.ServerURL.back() == '/') {
+            settings.ServerURL.pop_back();
+        }
+    }
+    if (!caFileOverride.empty()) {
+        if (!Storage::Exists(caFileOverride)) {
+            Application::ConsoleLog("clawmeadow: --ca-file " + caFileOverride + " does not exist");
+            return false;
+        }
+        settings.CaFile = caFileOverride;
+    }
+    SetCurrent(settings);
+    WebClient::Settings web = WebClient::Shared().CurrentSettings();
+    web.ExtraCaFile = settings.CaFile;
+    WebClient::Shared().Configure(web);
+    return true;
+}

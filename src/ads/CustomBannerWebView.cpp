@@ -1,0 +1,114 @@
+#include "ads/CustomBannerWebView.h"
+
+#include "diagnostics/Debug.h"
+#include "platform/Platform.h"
+#include "platform/Render.h"
+#include "platform/SpriteData.h"
+
+#include <cmath>
+
+void CustomBannerWebView::FollowRect(RectTransform* rect) {
+    _rect = Ref<RectTransform>(rect);
+    if (!rect) {
+        return;
+    }
+    if (!_image) {
+        RectTransform* page = RectTransform::CreateStretched("Custom Banner Page", &rect->GetSceneObject());
+        _image = Ref<Image>(page->GetSceneObject().AddComponent<Image>());
+        // Clicks on the page come to this view.
+        page->GetSceneObject().AddComponent<CustomBannerClickRelay>(this);
+    }
+}
+
+bool CustomBannerWebView::LoadHTMLString(const std::string& html, const std::string&) {
+    HtmlView::Options options;
+    if (html.size() > options.MaxBytes) {
+        Debug::LogWarning("CustomBannerWebView - page refused: larger than " +
+                          std::to_string(options.MaxBytes) + " bytes");
+        return false;
+    }
+    if (HtmlView::NestingDepth(html, options.MaxDepth) > options.MaxDepth) {
+        Debug::LogWarning("CustomBannerWebView - page refused: nested deeper than " +
+                          std::to_string(options.MaxDepth) + " elements");
+        return false;
+    }
+    // Laid out at the rectangle's size once the canvas has placed it.
+    _pendingPage = html;
+    _hasPendingPage = true;
+    return true;
+}
+
+void CustomBannerWebView::LayOutPendingPage() {
+    RectTransform* r = _rect.Get();
+    if (!_hasPendingPage || !r || r->Rect().Width < 1.0f || r->Rect().Height < 1.0f) {
+        return;
+    }
+    HtmlView::Options options;
+    options.Width = static_cast<int>(std::lround(r->Rect().Width));
+    options.Height = static_cast<int>(std::lround(r->Rect().Height));
+    std::string error;
+    if (!_view.Load(_pendingPage, options, error)) {
+        Debug::LogWarning("CustomBannerWebView - page refused: " + error);
+    }
+    _hasPendingPage = false;
+    _pendingPage.clear();
+}
+
+void CustomBannerWebView::Show(bool, bool, float) {
+    _shown = true;
+    if (Image* image = _image.Get()) {
+        image->GetSceneObject().SetActive(true);
+    }
+}
+
+void CustomBannerWebView::Hide(bool, bool, float) {
+    _shown = false;
+    if (Image* image = _image.Get()) {
+        image->GetSceneObject().SetActive(false);
+    }
+}
+
+void CustomBannerWebView::Update() {
+    LayOutPendingPage();
+    // Nothing is drawn while nothing changed; a change (the page, an arrived picture) draws
+    // the page once and replaces the texture.
+    if (!_view.Update() || !_image) {
+        return;
+    }
+    const SpritePtr& old = _image->GetSprite();
+    if (old && old->Pixels) {
+        if (TextureCache* cache = RenderSystem::Get().Textures()) {
+            cache->Release(old->Key);
+        }
+    }
+    _image->SetSprite(Sprite::FromPixels("custom-banner-page-" + std::to_string(++_generation),
+                                         _view.Pixels(), _view.PixelWidth(), _view.PixelHeight()));
+}
+
+void CustomBannerWebView::OnPointerClick(PointerEventData& e) {
+    RectTransform* r = _rect.Get();
+    glm::vec2 local;
+    if (!r || !_view.Loaded() || !r->ScreenPointToLocal(e.Position, local)) {
+        return;
+    }
+    // Local space has its origin at the pivot, y up; the page's at the top left, y down.
+    const UIRect& rect = r->Rect();
+    const float x = (local.x - rect.X) * static_cast<float>(_view.PixelWidth()) / std::max(rect.Width, 1.0f);
+    const float y = (rect.Y + rect.Height - local.y) * static_cast<float>(_view.PixelHeight()) /
+                    std::max(rect.Height, 1.0f);
+    std::string url = _view.Click(static_cast<int>(x), static_cast<int>(y));
+    if (url.empty()) {
+        return;
+    }
+    if (url.rfind("https://", 0) != 0) {
+        Debug::LogWarning("CustomBannerWebView - link refused, not an https address");
+        return;
+    }
+    Platform::OpenURL(url);
+}
+
+void CustomBannerClickRelay::OnPointerClick(PointerEventData& e) {
+    if (CustomBannerWebView* view = _view.Get()) {
+        view->OnPointerClick(e);
+    }
+}

@@ -1,0 +1,94 @@
+#include "scenes/GameSceneFixture.h"
+#include "support/AdServerFixture.h"
+
+#include "ads/AdController.h"
+#include "ads/AdServerSettings.h"
+#include "ads/UIPrivacyController.h"
+#include "core/SaveGameController.h"
+#include "platform/DeviceInfo.h"
+
+using Fault = AdServer::Fault;
+
+namespace {
+// The game's own feed code, as the scene builds it, against the local server over TLS.
+class CustomBannerSceneTest : public GameSceneFixture {
+protected:
+    static void SetUpTestSuite() { server = new AdServerForTests(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+        AdServerForTests::RestoreClientDefaults();
+    }
+    void SetUp() override {
+        server->TrustAndShortenTimeouts();
+        server->Server->SetConfig(AdServerForTests::DefaultConfig());
+        AdServerSettings settings;
+        settings.ServerURL = server->Server->BaseUrl();
+        settings.FeedPath = "/adb?d={dataobject}&p=u&size=320x50&type=1";
+        settings.CrossPromotionPath = "/crosspromotion";
+        settings.AesKey = AdServerForTests::DefaultConfig().AesKey;
+        settings.AesIvBase64 = AdServerForTests::DefaultConfig().AesIvBase64;
+        settings.AndroidLumericId = 7;
+        settings.UniqueIdAppKey = "clawmeadow-test";
+        AdServerSettings::SetCurrent(settings);
+        before = server->Server->AdbRequests();
+        DeviceInfo::SetResolveInlineForTests(true);
+    }
+    void TearDown() override {
+        AdServerSettings::SetCurrent(AdServerSettings{});
+        DeviceInfo::SetResolveInlineForTests(false);
+    }
+    void Settle() {
+        for (int round = 0; round < 4; ++round) {
+            ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
+            Step(2);
+            if (WebClient::Shared().PendingCount() == 0) {
+                break;
+            }
+        }
+    }
+    AdController& Ads() { return *AdController::Instance.Get(); }
+    static inline AdServerForTests* server = nullptr;
+    int before = 0;
+};
+
+TEST_F(CustomBannerSceneTest, TheServersPageIsTheBannerOfTheGameScreen) {
+    ToMainMenu();
+    Settle();
+    EXPECT_EQ(server->Server->AdbRequests(), before + 1);
+    ASSERT_NE(AdController::Instance.Get(), nullptr);
+    EXPECT_TRUE(Ads().CustomAdInitialized());
+    EXPECT_EQ(SaveGameController::Instance->SaveGameData().AdAction, "normal");
+    TapButton("UI Main Menu", "Play");
+    EXPECT_TRUE(Ads().CustomAdDisplaying());
+    EXPECT_TRUE(Ads().CustomBannerAdvertisementWebView()->Shown());
+    EXPECT_FALSE(Ads().NoWifiBannerAdvertisementObject()->ActiveSelf());
+    Settle(); // the page's picture
+    Step();
+    auto sprite = Ads().CustomBannerAdvertisementWebView()->TargetImage()->GetSprite();
+    ASSERT_TRUE(sprite && sprite->Pixels);
+    EXPECT_EQ(sprite->PixelWidth, 320);
+}
+
+TEST_F(CustomBannerSceneTest, AdmobAndBrokenRepliesFallBack) {
+    auto config = AdServerForTests::DefaultConfig();
+    config.Action = "admob";
+    server->Server->SetConfig(config);
+    ToMainMenu();
+    Settle();
+    EXPECT_FALSE(Ads().CustomAdInitialized());
+    EXPECT_TRUE(Ads().DisplayAdmobBannerAd());
+}
+
+TEST_F(CustomBannerSceneTest, ABrokenReplyLeavesThePlaceholder) {
+    auto config = AdServerForTests::DefaultConfig();
+    config.AdbFault = Fault::NotJson;
+    server->Server->SetConfig(config);
+    ToMainMenu();
+    Settle();
+    EXPECT_FALSE(Ads().CustomAdInitialized());
+    TapButton("UI Main Menu", "Play");
+    EXPECT_FALSE(Ads().CustomAdDisplaying());
+    EXPECT_TRUE(Ads().NoWifiBannerAdvertisementObject()->ActiveSelf());
+}
+} // namespace

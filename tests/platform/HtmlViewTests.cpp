@@ -1,0 +1,83 @@
+#include "support/AdServerFixture.h"
+#include "support/Harness.h"
+
+#include "platform/HtmlView.h"
+
+#include <SDL_image.h>
+
+namespace {
+class HtmlViewTest : public Harness {
+protected:
+    static void SetUpTestSuite() { server = new AdServerForTests(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+        AdServerForTests::RestoreClientDefaults();
+    }
+    void SetUp() override { server->TrustAndShortenTimeouts(); }
+    static std::uint32_t PixelAt(const HtmlView& view, int x, int y) {
+        const std::uint8_t* p =
+            view.Pixels().data() + (static_cast<std::size_t>(y) * view.PixelWidth() + x) * 4;
+        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+    static inline AdServerForTests* server = nullptr;
+};
+
+// The local server's banner page: its background colour, its text, its image (fetched
+// through the web requests) and its link.
+TEST_F(HtmlViewTest, DrawsTheBannerPageWithItsImageAndFollowsItsLink) {
+    HtmlView view;
+    std::string error;
+    ASSERT_TRUE(view.Load(server->Server->BannerPage(), {}, error)) << error;
+    ASSERT_TRUE(view.Update());
+    EXPECT_EQ(view.PixelWidth(), 320);
+    EXPECT_EQ(view.PixelHeight(), 50);
+    EXPECT_EQ(PixelAt(view, 300, 45), 0x2b6e4fu); // the page's background
+    EXPECT_EQ(view.PendingImages(), 1);
+    ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
+    EXPECT_TRUE(view.Update());                  // the image arrived: drawn anew
+    EXPECT_FALSE(view.Update());                 // nothing changed: no new pixels
+    EXPECT_NE(PixelAt(view, 25, 25), 0x2b6e4fu); // the picture covers the background there
+    if (const char* dump = std::getenv("CLAWMEADOW_HTML_DUMP")) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(view.Pixels().data()),
+                                                            320, 50, 32, 320 * 4, SDL_PIXELFORMAT_RGBA32);
+        IMG_SavePNG(s, dump);
+        SDL_FreeSurface(s);
+    }
+    EXPECT_EQ(view.Click(25, 25), server->Server->BaseUrl() + "/store/101");
+    EXPECT_EQ(view.Click(300, 45), "");
+}
+
+TEST_F(HtmlViewTest, HostilePagesAreRefusedOrDrawnWithoutWhatTheyAskFor) {
+    HtmlView view;
+    std::string error;
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) {
+        deep += "<div>";
+    }
+    EXPECT_FALSE(view.Load(deep, {}, error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos);
+    EXPECT_FALSE(view.Loaded());
+    EXPECT_FALSE(view.Load("<p>" + std::string(100000, 'x') + "</p>", {}, error));
+    EXPECT_NE(error.find("larger than"), std::string::npos);
+
+    // An inline picture, a plain-http picture, a script and an external style sheet: the
+    // page is drawn, nothing of them is fetched or run.
+    std::string inlineImage = "data:image/png;base64," + std::string(60000, 'A');
+    std::string page = "<html><head><link rel=stylesheet href=\"https://127.0.0.1:1/x.css\"><script>for(;;){}"
+                       "</script></head><body style=\"background:#ffd36b\"><img src=\"" +
+                       inlineImage + "\"><img src=\"http://127.0.0.1:1/a.png\">text</body></html>";
+    ASSERT_TRUE(view.Load(page, {}, error)) << error;
+    EXPECT_EQ(view.PendingImages(), 0);
+    EXPECT_TRUE(view.Update());
+    EXPECT_EQ(PixelAt(view, 310, 45), 0xffd36bu);
+}
+
+TEST(HtmlViewDepthTest, VoidAndClosedElementsDoNotNest) {
+    EXPECT_EQ(HtmlView::NestingDepth("<div><p>a<br><img src=x></p><p/></div>", 64), 2);
+    EXPECT_EQ(HtmlView::NestingDepth("<!-- <div><div> --><b>x</b>", 64), 1);
+    EXPECT_EQ(HtmlView::NestingDepth("", 64), 0);
+    EXPECT_EQ(HtmlView::NestingDepth("<div><span><b>never closed", 64), 3);
+    EXPECT_EQ(HtmlView::NestingDepth("<<<<div>", 64), 0); // no element name after the first brackets
+}
+} // namespace

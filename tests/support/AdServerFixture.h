@@ -1,0 +1,84 @@
+#pragma once
+// The local ad server over real TLS for tests: started once per test suite on an ephemeral
+// port of 127.0.0.1 with a certificate made on the spot, trusted through the web client's
+// extra CA file. Each test sets the server's configuration it needs.
+#include "AdServer.h"
+#include "TestCertificate.h"
+#include "ads/AdServerSettings.h"
+#include "platform/WebRequest.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+struct AdServerForTests {
+    std::string Folder;
+    TestCertificate Trusted;   // for 127.0.0.1, trusted through the CA file
+    TestCertificate OtherName; // trusted too, but made out to another host
+    std::unique_ptr<AdServer> Server;
+    std::unique_ptr<AdServer> WrongNameServer;
+
+    static AdServer::Config DefaultConfig() {
+        AdServer::Config c;
+        c.AesKey = "Gq7RkT2mXw9VbN4pLc8ZsH3dJf6YtA1e";
+        c.AesIvBase64 = "nWwFSeS7ItuzIVRwnvmNIH3oRh8+aAbztpfUgieijos=";
+        return c;
+    }
+
+    AdServerForTests() {
+        Folder =
+            (std::filesystem::temp_directory_path() / ("clawmeadow-adserver-" + std::to_string(::getpid())))
+                .string();
+        std::filesystem::create_directories(Folder);
+        std::string error;
+        EXPECT_TRUE(
+            TestCertificate::Make(Folder, "trusted", {"IP:127.0.0.1", "DNS:localhost"}, Trusted, error))
+            << error;
+        EXPECT_TRUE(TestCertificate::Make(Folder, "other", {"DNS:other.invalid"}, OtherName, error)) << error;
+        Server = std::make_unique<AdServer>();
+        EXPECT_NE(Server->Start(Trusted.CertificateFile, Trusted.KeyFile, DefaultConfig()), 0);
+        WrongNameServer = std::make_unique<AdServer>();
+        EXPECT_NE(WrongNameServer->Start(OtherName.CertificateFile, OtherName.KeyFile, DefaultConfig()), 0);
+        // Both certificates are trusted: only the name tells the wrong one apart.
+        std::string bundle = Folder + "/bundle.crt";
+        std::filesystem::remove(bundle);
+        std::string both = ReadFile(Trusted.CertificateFile) + ReadFile(OtherName.CertificateFile);
+        FILE* f = std::fopen(bundle.c_str(), "wb");
+        std::fwrite(both.data(), 1, both.size(), f);
+        std::fclose(f);
+        BundleFile = bundle;
+    }
+    ~AdServerForTests() {
+        Server->Stop();
+        WrongNameServer->Stop();
+        std::error_code ec;
+        std::filesystem::remove_all(Folder, ec);
+    }
+
+    // Trust the test certificates, with short timeouts so a dripping server ends fast.
+    void TrustAndShortenTimeouts(long totalMilliseconds = 2000) const {
+        WebClient::Settings s;
+        s.ExtraCaFile = BundleFile;
+        s.TotalTimeoutMilliseconds = totalMilliseconds;
+        s.ConnectTimeoutMilliseconds = 2000;
+        WebClient::Shared().Configure(s);
+    }
+    static void RestoreClientDefaults() { WebClient::Shared().Configure(WebClient::Settings{}); }
+
+    std::string BundleFile;
+
+    static std::string ReadFile(const std::string& path) {
+        std::string out;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buf[4096];
+            std::size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+                out.append(buf, n);
+            }
+            std::fclose(f);
+        }
+        return out;
+    }
+};
