@@ -1,0 +1,25 @@
+// The custom banner's HTML page, as the ad server sends it: any text is refused or laid out
+// and drawn without a crash, and a click anywhere on it gives an address or nothing.
+#include "FuzzSupport.h"
+#include "platform/Engine.h"
+#include "platform/HtmlView.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Engine engine;
+    const std::string html(reinterpret_cast<const char*>(data), size);
+    HtmlView view;
+    std::string error;
+    HtmlView::Options options;
+    if (view.Load(html, options, error)) {
+        view.Update();
+        FUZZ_CHECK(view.Pixels().size() == static_cast<std::size_t>(view.PixelWidth()) *
+                                               static_cast<std::size_t>(view.PixelHeight()) * 4u);
+        view.Click(options.Width / 2, options.Height / 2);
+        view.Click(-5, 1000);
+    }
+    return 0;
+}
