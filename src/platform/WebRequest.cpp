@@ -252,6 +252,22 @@ void SetUp(Transfer& t) {
 }
 } // namespace
 
+bool WebRequest::DecodeImage(std::string body, int maxSide, std::vector<std::uint8_t>& pixels, int& width,
+                             int& height, std::string& error) {
+    Transfer t;
+    t.Body = std::move(body);
+    t.Settings.MaxImageSide = maxSide;
+    ::DecodeImage(t);
+    if (t.Result != Result::InProgress) {
+        error = t.Error;
+        return false;
+    }
+    pixels = std::move(t.Pixels);
+    width = t.Width;
+    height = t.Height;
+    return true;
+}
+
 struct WebClient::Worker {
     std::mutex Mutex;
     std::condition_variable Finished;

@@ -64,6 +64,12 @@ public:
 
     static const char* ResultName(Result result);
 
+    // Decodes a downloaded image as an image request does (PNG or JPEG up to `maxSide`
+    // pixels a side, or SVG drawn at most 256 a side) into RGBA rows; false and the reason
+    // when it is refused. Also what the icon fuzz target drives.
+    static bool DecodeImage(std::string body, int maxSide, std::vector<std::uint8_t>& pixels, int& width,
+                            int& height, std::string& error);
+
 private:
     friend class WebClient;
     WebRequest(std::string url, Kind kind) : _url(std::move(url)), _kind(kind) {}

@@ -1,0 +1,26 @@
+// Icon images of the cross-promotion as they are downloaded (PNG, JPEG or SVG from the ad
+// server's addresses): any bytes are refused or decoded without a crash into exactly
+// width x height RGBA pixels within the size limit.
+#include "FuzzSupport.h"
+#include "platform/WebRequest.h"
+
+#include <SDL.h>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    constexpr int MaxSide = 512;
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    std::string error;
+    if (WebRequest::DecodeImage(std::string(reinterpret_cast<const char*>(data), size), MaxSide, pixels,
+                                width, height, error)) {
+        FUZZ_CHECK(width >= 1 && height >= 1 && width <= 512 && height <= 512);
+        FUZZ_CHECK(pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+    } else {
+        FUZZ_CHECK(!error.empty());
+    }
+    return 0;
+}
