@@ -11,6 +11,13 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // SDL keeps one error buffer per thread, made at its first error and kept for good;
+    // made here once, it is not mistaken for a leak of the first input that fails.
+    static const bool errorBufferMade = [] {
+        SDL_SetError("icon fuzz target");
+        return true;
+    }();
+    (void)errorBufferMade;
     constexpr int MaxSide = 512;
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
