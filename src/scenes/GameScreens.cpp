@@ -1,5 +1,6 @@
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
+#include "scenes/MenuScreens.h"
 
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
@@ -27,7 +28,6 @@ constexpr Color Meadow{0.42f, 0.68f, 0.30f, 1.0f};
 constexpr Color Orange{0.97f, 0.60f, 0.22f, 1.0f};
 constexpr Color Coral{0.95f, 0.45f, 0.38f, 1.0f};
 constexpr Color Gold{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr Color Amber{0.60f, 0.36f, 0.0f, 1.0f}; // coins written on cream
 
 std::string Css(const Color& c) {
     char buf[16];
@@ -112,54 +112,6 @@ S* MakeScreen(SceneObject* canvas, const std::string& name, glm::vec2 panelSize,
     return screen->GetSceneObject().AddComponent<S>();
 }
 
-// The claw looks of the shop, one page each, in a pager with page buttons at its sides.
-// Buying and equipping arrive with the shop itself; the pages show what is on offer.
-void BuildShopPager(SceneObject* panel) {
-    RectTransform* view =
-        RectTransform::Create("Shop Pager", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {190, 170});
-    view->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches drags
-    view->GetSceneObject().AddComponent<RectMask>();
-    auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
-    scroll->Vertical = false;
-    scroll->Movement = ScrollRect::MovementType::Unrestricted;
-    scroll->Inertia = false;
-    RectTransform* content = RectTransform::Create("Content", &view->GetSceneObject());
-    scroll->SetContent(content);
-    auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
-    if (items) {
-        for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
-            RectTransform* page = RectTransform::Create("Page", &content->GetSceneObject(), {0.5f, 0.5f},
-                                                        {0.5f, 0.5f}, {0, 0}, {190, 170});
-            RectTransform* art = RectTransform::Create("Claws", &page->GetSceneObject(), {0.5f, 1.0f},
-                                                       {0.5f, 1.0f}, {0, -52}, {84, 84});
-            Image* picture = art->GetSceneObject().AddComponent<Image>();
-            picture->SetSprite(Sprite::FromFile(ShopItemPictureAsset(item.Picture)));
-            picture->RaycastTarget = false;
-            RectTransform* title =
-                RectTransform::Create("Title", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 52}, {0, 30});
-            Label(&title->GetSceneObject(), item.Title, 20.0f, Brown)->SetBold(true);
-            RectTransform* price =
-                RectTransform::Create("Price", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 24}, {0, 26});
-            Label(&price->GetSceneObject(),
-                  item.Price == 0 ? std::string("Free") : std::to_string(item.Price) + " coins", 17.0f,
-                  Amber);
-        }
-    }
-    auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
-    auto pageButton = [&](const char* name, const char* caption, float x) {
-        Button* b = MakeButton(panel, name, caption, {x, 8}, {36, 36}, Coral, [] {});
-        return b;
-    };
-    Button* previous = pageButton("Previous Page", "<", -114);
-    Button* next = pageButton("Next Page", ">", 114);
-    previous->OnClick.AddListener([pager] { pager->PreviousPage(); });
-    next->OnClick.AddListener([pager] { pager->NextPage(); });
-    pager->SetPageButtons(previous, next);
-    pager->ButtonChildType = UIScrollRectSnapScroll::ChildType::Text;
-    pager->SetButtonChildTexts(previous->GetSceneObject().GetComponentInChildren<Text>(),
-                               next->GetSceneObject().GetComponentInChildren<Text>());
-}
-
 UIController* C() {
     return UIController::Instance.Get();
 }
@@ -235,12 +187,13 @@ HudViews BuildScreens(Engine&) {
         s.Game->SetPauseButton(pauseButton);
     }
 
-    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 290}, "Clawmeadow", panel);
-    MakeButton(panel, "Play", "Play", {0, 60}, {200, 50}, Orange, [] { C()->DisplayUIGame(); });
-    MakeButton(panel, "Options", "Options", {-62, 0}, {116, 40}, Meadow, [] { C()->DisplayUIOptions(); });
-    MakeButton(panel, "Credits", "Credits", {62, 0}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); });
-    MakeButton(panel, "Shop", "Shop", {-62, -52}, {116, 40}, Coral, [] { C()->DisplayUIShop(); });
-    MakeButton(panel, "Missions", "Missions", {62, -52}, {116, 40}, Coral, [] { C()->DisplayUIMission(); });
+    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 350}, "Clawmeadow", panel);
+    MakeButton(panel, "Play", "Play", {0, 50}, {200, 50}, Orange, [] { C()->DisplayUIGame(); });
+    MakeButton(panel, "Options", "Options", {-62, -10}, {116, 40}, Meadow, [] { C()->DisplayUIOptions(); });
+    MakeButton(panel, "Credits", "Credits", {62, -10}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); });
+    MakeButton(panel, "Shop", "Shop", {-62, -62}, {116, 40}, Coral, [] { C()->DisplayUIShop(); });
+    MakeButton(panel, "Missions", "Missions", {62, -62}, {116, 40}, Coral, [] { C()->DisplayUIMission(); });
+    BuildMainMenuExtras(panel, s.MainMenu);
 
     auto simple = [&](auto* screen, const std::string& body) {
         (void)screen;
@@ -248,22 +201,17 @@ HudViews BuildScreens(Engine&) {
         Label(&b->GetSceneObject(), body, 18.0f, Brown);
         MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
     };
-    s.Options = MakeScreen<UIOptions>(canvas, "UI Options", {280, 290}, "Options", panel);
-    {
-        RectTransform* b = RectTransform::Create("Body", panel, {0, 0}, {1, 1}, {0, 36}, {-40, -190});
-        Label(&b->GetSceneObject(), "Music, sound and\nvibration switches", 18.0f, Brown);
-        UIOptions* options = s.Options;
-        MakeButton(panel, "Tutorial", "Tutorial", {-62, -44}, {116, 40}, Meadow,
-                   [options] { options->ConfirmEnableTutorial(); });
-        MakeButton(panel, "Reset", "Reset", {62, -44}, {116, 40}, Coral,
-                   [options] { options->ConfirmResetGame(); });
-        MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
-    }
-    s.Credits = MakeScreen<UICredits>(canvas, "UI Credits", {280, 290}, "Credits", panel);
-    simple(s.Credits, "Made with <color=#F09838>care</color>\nin the meadow");
-    s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 290}, "Shop", panel);
-    BuildShopPager(panel);
-    MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
+    s.Options = MakeScreen<UIOptions>(canvas, "UI Options",
+                                      {MenuPanelSizes::OptionsWidth, MenuPanelSizes::OptionsHeight},
+                                      "Options", panel);
+    BuildOptionsContents(panel, s.Options);
+    s.Credits = MakeScreen<UICredits>(canvas, "UI Credits",
+                                      {MenuPanelSizes::CreditsWidth, MenuPanelSizes::CreditsHeight},
+                                      "Credits", panel);
+    BuildCreditsContents(panel, s.Credits);
+    s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {MenuPanelSizes::ShopWidth, MenuPanelSizes::ShopHeight},
+                                "Shop", panel);
+    BuildShopContents(panel, s.Shop);
     s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 290}, "Missions", panel);
     simple(s.Mission, "Score missions and rewards");
 
@@ -275,8 +223,7 @@ HudViews BuildScreens(Engine&) {
     MakeButton(panel, "Play Again", "Play again", {0, -20}, {200, 46}, Orange, [] { C()->DisplayUIGame(); });
     MakeButton(panel, "Home", "Home", {0, -80}, {160, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
 
-    s.Tutorial = MakeScreen<UITutorial>(canvas, "UI Tutorial", {280, 260}, "How to play", panel);
-    MakeButton(panel, "Play", "Play", {0, -90}, {160, 44}, Orange, [] { C()->UIHide(); });
+    s.Tutorial = BuildTutorialScreen(canvas, views.TutorialMissionTexts);
 
     // The dialogs are last: drawn over every other screen.
     s.Confirm = MakeScreen<UIConfirm>(canvas, "UI Confirm", {280, 200}, "", panel);

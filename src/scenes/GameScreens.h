@@ -5,6 +5,9 @@
 #include "platform/Color.h"
 #include "platform/Engine.h"
 
+#include <vector>
+
+class Text;
 class UIController;
 class UIViewCoin;
 class UIViewScore;
@@ -13,6 +16,8 @@ class UIViewScore;
 struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
+    // The tutorial pages' mission labels, by step, for the in-world tutorial to write.
+    std::vector<Text*> TutorialMissionTexts;
 };
 
 // The cream of every panel and dialog: coloured words on them must read against it.

@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "core/GameController.h"
+#include "core/NumberFormat.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
 #include "progression/MissionController.h"
@@ -62,7 +63,10 @@ void UIGame::Display(bool bg) {
     if (GameController* game = GameController::Instance.Get()) {
         game->IncrementGamePlayCounter();
     }
-    // SEAM(UITutorial): DisplayTutorial opens the pages over the HUD when due, before the run.
+    UIController* ui = UIController::Instance.Get();
+    if (::UITutorial* tutorial = ui ? ui->UITutorial() : nullptr) {
+        tutorial->DisplayTutorial(); // opens over the HUD before the run starts, when due
+    }
     if (WorldController* world = WorldController::Instance.Get()) {
         world->StartGame();
     }
@@ -106,36 +110,52 @@ void UIMainMenu::Display(bool bg) {
         save->SaveGameData().GamePlayCounter += 1;
         save->SaveGame();
     }
-    // SEAM(UIMarketingController, MissionController): show the cross-promotion button (after
-    // its game has loaded, the first time) and the unclaimed-mission notice.
+    UpdateHubLabels();
+    // The cross-promotion button, once its game has loaded the first time.
+    if (_firstTimeMainMenuDisplayed) {
+        _firstTimeMainMenuDisplayed = false;
+        if (_crossPromotion.GameLoaded) {
+            StartRoutine(WaitForCrossPromotionGame());
+        }
+    } else if (_crossPromotion.Display) {
+        _crossPromotion.Display();
+    }
+    IsMissionUnclaimed();
+}
+
+void UIMainMenu::UpdateHubLabels() {
+    SaveGameController* save = SaveGameController::Instance.Get();
+    if (!save) {
+        return;
+    }
+    if (Text* t = _coinText.Get()) {
+        t->SetText(NumberFormat::FormatN0(save->SaveGameData().Coin));
+    }
+    if (Text* t = _bestScoreText.Get()) {
+        t->SetText("Best " + NumberFormat::FormatN0(save->SaveGameData().HighScore) + " m");
+    }
+}
+
+Routine UIMainMenu::WaitForCrossPromotionGame() {
+    while (!_crossPromotion.GameLoaded()) {
+        co_await Seconds{0.1f};
+    }
+    if (_crossPromotion.Display) {
+        _crossPromotion.Display();
+    }
+}
+
+void UIMainMenu::IsMissionUnclaimed() {
+    // SEAM(MissionController): shown while MissionController.IsMissionUnclaimed, pulsing.
+    if (SceneObject* notice = _unclaimedMissionNotificationContainerObject.Get()) {
+        notice->SetActive(false);
+    }
 }
 
 void UIMainMenu::Hide(bool bg) {
     ContractHide(bg);
-    // SEAM(UIMarketingController): HideCrossPromotion.
-}
-
-void UIOptions::Hide(bool bg) {
-    ContractHide(bg);
-    // Every change made on the screen is stored when it closes.
-    if (SaveGameController::Instance) {
-        SaveGameController::Instance->SaveGame();
-    }
-}
-
-void UIOptions::UpdateGameUI() {
-    // The option switches arrive with the options screen's contents.
-}
-
-void UIOptions::ConfirmEnableTutorial() {
-    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
-        c->UIConfirm()->EnableTutorial();
-    }
-}
-
-void UIOptions::ConfirmResetGame() {
-    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
-        c->UIConfirm()->ResetGame();
+    if (_crossPromotion.Hide) {
+        _crossPromotion.Hide();
     }
 }
 
@@ -169,9 +189,4 @@ void UIGameOver::Hide(bool bg) {
         game->ResumeGame();
     }
     // SEAM(AdController): HideBanner.
-}
-
-void UITutorial::Display(bool) {
-    ContractDisplay(DisplayUIBackgroundDuringTutorial);
-    // SEAM(GameController): PauseGame when the tutorial pauses gameplay; first page.
 }

@@ -2,9 +2,14 @@
 // The screens whose own contents come with their features: each follows the screen
 // contract with its panel and its transition, so the whole flow can be driven now.
 // The work they add to the contract lands with the controllers they call (marked SEAM).
+#include "platform/Routine.h"
+#include "platform/ui/Text.h"
+#include "ui/UICredits.h"
 #include "ui/UIGame.h"
+#include "ui/UIOptions.h"
 #include "ui/UIPause.h"
 #include "ui/UIScreen.h"
+#include "ui/UIShop.h"
 #include "ui/UITutorial.h"
 
 class UIMainMenu : public UIScreen {
@@ -12,27 +17,43 @@ public:
     UIController::UIType ScreenType() const override { return UIController::UIType::MainMenu; }
     void Display(bool bg) override;
     void Hide(bool bg) override;
-};
+    // The notice shown while a completed mission waits to be claimed (it may carry a
+    // UIRectScaleAnimator that pulses it); with `missionEnabled` false it never shows.
+    void SetUnclaimedMissionNotification(SceneObject* notice, bool missionEnabled) {
+        _unclaimedMissionNotificationContainerObject = Ref<SceneObject>(notice);
+        _missionEnabled = missionEnabled;
+    }
+    SceneObject* UnclaimedMissionNotification() const {
+        return _unclaimedMissionNotificationContainerObject.Get();
+    }
+    void IsMissionUnclaimed();
 
-class UIOptions : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Options; }
-    void Hide(bool bg) override;
-    // The switches show the stored values again (after a reset).
-    void UpdateGameUI();
-    // Buttons: ask whether to play the tutorial again, or to reset the game.
-    void ConfirmEnableTutorial();
-    void ConfirmResetGame();
-};
+    // The cross-promotion button's calls (its controller sets them; unset, nothing shows).
+    // The first menu of a launch waits, checking every 0.1 s of game time, until its game
+    // has loaded; every later menu shows it at once.
+    struct CrossPromotionCalls {
+        std::function<bool()> GameLoaded;
+        std::function<void()> Display;
+        std::function<void()> Hide;
+    };
+    void SetCrossPromotion(CrossPromotionCalls calls) { _crossPromotion = std::move(calls); }
+    bool FirstTimeMainMenuDisplayed() const { return _firstTimeMainMenuDisplayed; }
+    // The hub's coins and best score, written whenever the menu shows.
+    void SetHubLabels(Text* coins, Text* best) {
+        _coinText = Ref<Text>(coins);
+        _bestScoreText = Ref<Text>(best);
+    }
 
-class UICredits : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Credits; }
-};
+private:
+    void UpdateHubLabels();
+    Routine WaitForCrossPromotionGame();
 
-class UIShop : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Shop; }
+    bool _missionEnabled = false;
+    Ref<SceneObject> _unclaimedMissionNotificationContainerObject;
+    bool _firstTimeMainMenuDisplayed = true;
+    CrossPromotionCalls _crossPromotion;
+    Ref<Text> _coinText;
+    Ref<Text> _bestScoreText;
 };
 
 class UIMission : public UIScreen {

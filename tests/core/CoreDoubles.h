@@ -15,7 +15,7 @@
 struct PauseDouble : UIPause {};
 
 struct TutorialDouble : UITutorial {
-    void SetInProgress(bool on) { _tutorialInProgress = on; }
+    void SetInProgress(bool on) { SetTutorialInProgress(on); }
 };
 
 struct HudDouble : UIGame {

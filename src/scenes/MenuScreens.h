@@ -1,0 +1,30 @@
+#pragma once
+// The contents of the menu screens as the authors set them up: the main menu's hub row and
+// extra buttons, the options switches and sliders, the credits page, the shop's card pager
+// and the tutorial pages with their animated gestures. The screens builder makes each
+// screen and its card (GameScreens.cpp) and calls these to fill them.
+#include <vector>
+
+class SceneObject;
+class Text;
+class UICredits;
+class UIMainMenu;
+class UIOptions;
+class UIShop;
+class UITutorial;
+
+// Panel sizes the screens builder gives these screens.
+struct MenuPanelSizes {
+    static constexpr float OptionsWidth = 270.0f, OptionsHeight = 400.0f;
+    static constexpr float CreditsWidth = 300.0f, CreditsHeight = 330.0f;
+    static constexpr float ShopWidth = 280.0f, ShopHeight = 330.0f;
+};
+
+// Coins and best score under the title, and the rate and quit buttons at the bottom.
+void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu);
+void BuildOptionsContents(SceneObject* card, UIOptions* options);
+void BuildCreditsContents(SceneObject* card, UICredits* credits);
+void BuildShopContents(SceneObject* card, UIShop* shop);
+// The whole tutorial screen (its own card, placed clear of the creature and the joystick).
+// `missionTexts` receives the five steps' mission labels, by step.
+UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& missionTexts);
