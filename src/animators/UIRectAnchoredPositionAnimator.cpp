@@ -64,7 +64,9 @@ void UIRectAnchoredPositionAnimator::BackToFirstMarker() {
 }
 
 void UIRectAnchoredPositionAnimator::BuildPass() {
-    _animationSequence.Kill();
+    // The last pass has had its whole length, but its tweens began a frame after it was
+    // built: finish it, so each pass starts where the last one's path ends.
+    _animationSequence.Kill(true);
     _animationSequence = Sequence::Create();
     Ref<RectTransform> rect = _rect;
     for (const auto& step : _uiRectAnchoredPositionAnimatorDataArray) {

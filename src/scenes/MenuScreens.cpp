@@ -500,14 +500,14 @@ void BuildShopContents(SceneObject* card, UIShop* shop) {
 UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& missionTexts) {
     RectTransform* screen = RectTransform::CreateStretched("UI Tutorial", canvas);
     RectTransform* panel = RectTransform::CreateStretched("Panel", &screen->GetSceneObject());
-    const glm::vec2 size{250.0f, 236.0f};
+    const glm::vec2 size{250.0f, 252.0f};
     RectTransform* cardRect = Rect("Card", &panel->GetSceneObject(), Top, {0, -8}, size);
     cardRect->GetSceneObject().AddComponent<TutorialCardPlacement>(size);
     SceneObject* card = &cardRect->GetSceneObject();
     card->AddComponent<Image>()->SetSprite(Rounded(Cream, 10.0f));
 
-    const glm::vec2 pageSize{234.0f, 176.0f};
-    RectTransform* view = Rect("Tutorial Pager", card, Top, {0, -94}, pageSize);
+    const glm::vec2 pageSize{234.0f, 186.0f};
+    RectTransform* view = Rect("Tutorial Pager", card, Top, {0, -99}, pageSize);
     view->GetSceneObject().AddComponent<RectMask>();
     auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
     scroll->Vertical = false;
@@ -524,9 +524,9 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& mission
         Text* title = Label(p, "Title", spec.Title, 22.0f, Brown, Top, {0, -14}, {220, 26});
         title->SetBold(true);
         title->SetFont("comfortaa");
-        RectTransform* stage = Rect("Gesture", p, Top, {0, -70}, {200, 80});
+        RectTransform* stage = Rect("Gesture", p, Top, {0, -62}, {200, 72});
         BuildGesture(&stage->GetSceneObject(), index);
-        Label(p, "Body", spec.Body, 14.0f, Brown, Top, {0, -133}, {226, 40});
+        Label(p, "Body", spec.Body, 14.0f, Brown, Top, {0, -120}, {226, 40});
         RectTransform* band = Rect("Mission", p, Bottom, {0, -14}, {220, 32});
         band->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Brown, 40.0f, false));
         Text* mission =
@@ -538,7 +538,7 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& mission
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
 
     // The dots, the previous and next buttons and the play button along the bottom.
-    RectTransform* dots = Rect("Tutorial Page Index", card, Bottom, {0, 54}, {100, 12});
+    RectTransform* dots = Rect("Tutorial Page Index", card, Bottom, {0, 50}, {100, 12});
     dots->GetSceneObject().AddComponent<DotRow>();
     TemplatePtr dotTemplate = MakeTemplate("Tutorial Page Selected (1)", [](SceneObject& o) {
         auto* r = o.AddComponent<RectTransform>();
@@ -547,9 +547,9 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& mission
     });
     SceneObject::Instantiate(dotTemplate, &dots->GetSceneObject(), "Tutorial Page Selected (1)");
 
-    Button* previous = MakeButton(card, "Previous", "<", Bottom, {-96, 26}, {40, 32}, Meadow, [] {});
-    Button* next = MakeButton(card, "Next", "Next", Bottom, {80, 26}, {80, 32}, Orange, [] {});
-    Button* play = MakeButton(card, "Play", "Play", Bottom, {0, 26}, {96, 34}, Orange, [] {});
+    Button* previous = MakeButton(card, "Previous", "<", Bottom, {-95, 24}, {40, 32}, Meadow, [] {});
+    Button* next = MakeButton(card, "Next", "Next", Bottom, {88, 24}, {66, 32}, Orange, [] {});
+    Button* play = MakeButton(card, "Play", "Play", Bottom, {0, 24}, {88, 34}, Coral, [] {});
 
     UITutorial::Settings s;
     s.TutorialEnabled = true;
