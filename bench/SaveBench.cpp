@@ -1,7 +1,7 @@
 // The cost of a save and of a load of a record with a played-in amount of progress.
 //  - SaveText: both serialisations and the digest (the CPU part of every save).
-//  - SaveToDisk: the whole SaveGame, with the two atomic writes (file and backup, each
-//    to a temporary file, fsync and rename).
+//  - BM_SaveGameMainThread: what SaveGame costs the main thread (text, digest, hand-over).
+//  - BM_SaveGameUntilDurable: SaveGame until the file and its backup are on the disk.
 //  - LoadFromDisk: reading, parsing and checking the file.
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
@@ -62,7 +62,10 @@ void SaveText(benchmark::State& state) {
 }
 BENCHMARK(SaveText)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-void SaveToDisk(benchmark::State& state) {
+// The main thread's share of a save: both serialisations, the digest and the hand-over to
+// the storage writer (which writes on its own thread meanwhile). Every coin pick-up pays
+// this; the target is a median under 0.1 ms.
+void BM_SaveGameMainThread(benchmark::State& state) {
     DataFolder folder;
     SaveGameStore store;
     store.LoadGame();
@@ -70,14 +73,42 @@ void SaveToDisk(benchmark::State& state) {
     for (auto _ : state) {
         store.SaveGameData().Coin += 1;
         if (!store.SaveGame()) {
-            state.SkipWithError("save failed");
+            state.SkipWithError("save refused");
             break;
         }
     }
+    store.Flush(); // after the timed loop
+    if (store.Writes().LastFailed) {
+        state.SkipWithError("a write failed");
+    }
 }
-// Real time as well: most of a save to disk is spent waiting for fsync.
-BENCHMARK(SaveToDisk)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveToDisk)->Name("SaveToDisk/cpu")->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGameMainThread)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+// From SaveGame until the bytes are durable: the file and its backup each written to a
+// temporary file, fsynced, renamed, and their folder fsynced.
+void BM_SaveGameUntilDurable(benchmark::State& state) {
+    DataFolder folder;
+    SaveGameStore store;
+    store.LoadGame();
+    FillProgress(store.SaveGameData());
+    for (auto _ : state) {
+        store.SaveGameData().Coin += 1;
+        store.SaveGame();
+        store.Flush();
+    }
+    if (store.Writes().LastFailed) {
+        state.SkipWithError("a write failed");
+    }
+}
+BENCHMARK(BM_SaveGameUntilDurable)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void LoadFromDisk(benchmark::State& state) {
     DataFolder folder;

@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
+#include "platform/StorageWriter.h"
 #include "scenes/Autoplay.h"
 #include "scenes/MeadowDemoScene.h"
 #include "scenes/Scenes.h"
@@ -75,7 +76,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--show") {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
-                std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop or missions\n");
+                std::fprintf(
+                    stderr,
+                    "clawmeadow: --show wants options, credits, shop, missions, hud, pause or gameover\n");
                 return false;
             }
             o.Show = v;
@@ -335,6 +338,8 @@ int main(int argc, char** argv) {
             }
         }
         engine.Clear();
+        // Every save reaches the disk before the process ends.
+        StorageWriter::Shared().Flush();
         AudioOutput::Close();
         RenderSystem::Get().SetTextures(nullptr);
     }

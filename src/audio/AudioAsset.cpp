@@ -1,6 +1,7 @@
 #include "audio/AudioAsset.h"
 
 #include "diagnostics/Debug.h"
+#include "platform/BoundedJson.h"
 #include "platform/Storage.h"
 
 #include <array>
@@ -175,8 +176,13 @@ std::optional<AudioAsset> AudioAsset::Load(const std::string& jsonPath, const st
         Debug::LogError("AudioAsset - cannot read " + jsonPath);
         return std::nullopt;
     }
-    const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    BoundedJson::Result parsed = BoundedJson::Parse(*text);
+    if (parsed.Error == BoundedJson::Failure::TooDeep) {
+        Debug::LogError("AudioAsset - " + file + " is " + BoundedJson::Describe(parsed.Error));
+        return std::nullopt;
+    }
+    const nlohmann::json& root = parsed.Value;
+    if (!parsed.Ok() || !root.is_object()) {
         Debug::LogError("AudioAsset - " + file + " is not a JSON object");
         return std::nullopt;
     }

@@ -1,7 +1,8 @@
 #include "core/DataAssetLoader.h"
 #include "platform/Render.h"
 
-#include "platform/Application.h"
+#include "diagnostics/Debug.h"
+#include "platform/BoundedJson.h"
 #include "platform/Storage.h"
 
 #include <charconv>
@@ -17,30 +18,41 @@ std::string FileName(const std::string& path) {
 }
 
 void Report(const std::string& path, const std::string& message) {
-    Application::RaiseLogMessage("Data asset " + FileName(path) + ": " + message, "", LogKind::Error);
+    Debug::LogError("Data asset " + FileName(path) + ": " + message);
 }
 
 void ReportRow(const std::string& path, std::size_t row, const std::string& message) {
     Report(path, "row " + std::to_string(row) + ": " + message);
 }
 
-// Reads the file and returns its "rows" array, reporting why when there is none.
-std::optional<json> ReadRows(const std::string& path) {
+// Reads and parses a file, reporting why when it cannot be used.
+std::optional<json> ReadDocument(const std::string& path) {
     auto text = Storage::ReadAllText(path);
     if (!text) {
         Report(path, "the file cannot be read (" + path + ")");
         return std::nullopt;
     }
-    json document = json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        Report(path, "the file is not valid JSON");
+    BoundedJson::Result parsed = BoundedJson::Parse(*text);
+    if (!parsed.Ok()) {
+        Report(path, "the file is " + BoundedJson::Describe(parsed.Error));
         return std::nullopt;
     }
-    if (!document.is_object() || !document.contains("rows") || !document["rows"].is_array()) {
+    return std::move(parsed.Value);
+}
+
+// Reads the file and returns its "rows" array, reporting why when there is none. The
+// array is moved out of the document, never copied: a copy walks the whole tree.
+std::optional<json> ReadRows(const std::string& path) {
+    std::optional<json> document = ReadDocument(path);
+    if (!document) {
+        return std::nullopt;
+    }
+    auto rows = document->is_object() ? document->find("rows") : document->end();
+    if (rows == document->end() || !rows->is_array()) {
         Report(path, "the file must be an object with a \"rows\" array");
         return std::nullopt;
     }
-    return document["rows"];
+    return std::move(*rows);
 }
 
 // Member readers: each reports a missing or mistyped member of a row and gives nullopt.
@@ -275,17 +287,15 @@ std::shared_ptr<TutorialAsset> DataAssetLoader::LoadTutorialAsset(const std::str
 }
 
 std::optional<StoreSettings> DataAssetLoader::LoadStoreSettings(const std::string& path) {
-    auto text = Storage::ReadAllText(path);
-    if (!text) {
-        Report(path, "the file cannot be read (" + path + ")");
+    std::optional<json> document = ReadDocument(path);
+    if (!document) {
         return std::nullopt;
     }
-    json document = json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    if (!document->is_object()) {
         Report(path, "the file must be a JSON object");
         return std::nullopt;
     }
-    RowReader r{path, 1, document};
+    RowReader r{path, 1, *document};
     StoreSettings settings;
     settings.AndroidStoreHost = r.String("AndroidStoreHost");
     settings.IOSStoreHost = r.String("IOSStoreHost");

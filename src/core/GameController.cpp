@@ -1,4 +1,5 @@
 #include "core/GameController.h"
+#include "diagnostics/Debug.h"
 
 #include "audio/AudioController.h"
 #include "core/NumberFormat.h"
@@ -38,7 +39,12 @@ GameController::GameController(Settings s)
       _androidURL(std::move(s.AndroidURL)), _iOSURL(std::move(s.IOSURL)) {}
 
 void GameController::Awake() {
-    Registration::RegisterAndSurvive(Instance, *this);
+    if (!Registration::RegisterAndSurvive(Instance, *this)) {
+        return;
+    }
+    // Counts are shown in the player's own digit grouping from the first screen on
+    // (English when the locale is unknown).
+    NumberFormat::SetCurrentCulture(NumberFormat::FromEnvironment());
 }
 
 void GameController::Start() {
@@ -65,8 +71,7 @@ SaveGameData* GameController::Record() {
     }
     if (!_loggedMissingSave) {
         _loggedMissingSave = true;
-        Application::RaiseLogMessage(
-            "GameController - no SaveGameController: coins and score are not changed", "", LogKind::Error);
+        Debug::LogError("GameController - no SaveGameController: coins and score are not changed");
     }
     return nullptr;
 }
@@ -129,9 +134,7 @@ void GameController::AddScore(int amount, float duration) {
     if (!missions) {
         if (!_loggedMissingMissions) {
             _loggedMissingMissions = true;
-            Application::RaiseLogMessage(
-                "GameController - no MissionController: score missions are not updated", "",
-                LogKind::Warning);
+            Debug::LogWarning("GameController - no MissionController: score missions are not updated");
         }
         return;
     }

@@ -1,5 +1,7 @@
 #include "core/NumberFormat.h"
 
+#include "platform/Platform.h"
+
 #include <cstdlib>
 
 std::string NumberFormat::FormatN0(long long value) {
@@ -53,5 +55,6 @@ NumberFormat::Culture NumberFormat::FromEnvironment() {
             return FromLocaleName(value);
         }
     }
-    return Culture{};
+    // No locale in the environment (a phone): the system's language settings.
+    return FromLocaleName(Platform::PreferredLocaleName());
 }

@@ -24,7 +24,8 @@ public:
     static void SetCurrentCulture(Culture culture) { _current = std::move(culture); }
     // The culture of a locale name; English for names it does not know.
     static Culture FromLocaleName(std::string_view localeName);
-    // The culture of the environment (LC_ALL, LC_NUMERIC, LANG, in that order).
+    // The culture of the environment (LC_ALL, LC_NUMERIC, LANG, in that order), else of
+    // the system's preferred locale; English when none is known.
     static Culture FromEnvironment();
 
 private:

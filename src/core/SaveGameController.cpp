@@ -9,3 +9,19 @@ void SaveGameController::Awake() {
     }
     LoadGame();
 }
+
+void SaveGameController::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        Flush();
+    }
+}
+
+void SaveGameController::OnApplicationPause(bool paused) {
+    if (paused) {
+        Flush();
+    }
+}
+
+void SaveGameController::OnDestroy() {
+    Flush();
+}

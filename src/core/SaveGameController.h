@@ -16,9 +16,17 @@ public:
     static inline Ref<SaveGameController> Instance;
 
     void Awake() override;
+    // Saves still on their way to the disk are finished before the app may be stopped:
+    // when it loses focus, goes to the background or ends.
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
-    // Writes the whole record; nothing while Hacked. False when nothing was written.
+    // Stores the whole record (written to disk off the main thread); nothing while Hacked.
+    // False when nothing is written.
     bool SaveGame() { return _store.SaveGame(); }
+    // Waits until every save so far is on the disk.
+    void Flush() { _store.Flush(); }
     void LoadGame() { _store.LoadGame(); }
     // Replaces the record with a new game's, saves it and loads it back.
     void EraseGame() { _store.EraseGame(); }

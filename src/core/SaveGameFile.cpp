@@ -1,5 +1,6 @@
 #include "core/SaveGameFile.h"
 
+#include "platform/BoundedJson.h"
 #include "platform/Sha256.h"
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <unordered_set>
 
 namespace {
 
@@ -375,6 +377,9 @@ std::string SaveGameFile::Serialize(const SaveGameData& d) {
 }
 
 std::string SaveGameFile::BuildText(SaveGameData& data) {
+    // The first pass is only cut and digested; the old digest must not take part in it
+    // (a value that held the member's name would move the cut).
+    data.HashOfContents.reset();
     std::string first = Serialize(data);
     data.HashOfContents = ComputeDigest(first);
     return Serialize(data);
@@ -401,12 +406,20 @@ std::string_view SaveGameFile::StripByteOrderMark(std::string_view text) {
     return text;
 }
 
-std::optional<SaveGameFile::ReadResult> SaveGameFile::Read(std::string_view fileText) {
+std::optional<SaveGameFile::ReadResult> SaveGameFile::Read(std::string_view fileText, ReadFailure* failure) {
     std::string_view text = StripByteOrderMark(fileText);
-    Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::vector<std::string> names;
+    BoundedJson::Options options;
+    options.RootMemberNames = &names;
+    BoundedJson::Result parsed = BoundedJson::Parse(text, options);
+    if (!parsed.Ok() || !parsed.Value.is_object()) {
+        if (failure) {
+            *failure = parsed.Error == BoundedJson::Failure::TooDeep ? ReadFailure::TooDeep
+                                                                     : ReadFailure::NotAnObject;
+        }
         return std::nullopt;
     }
+    const Json& root = parsed.Value;
 
     ReadResult result;
     SaveGameData& d = result.Data;
@@ -449,5 +462,25 @@ std::optional<SaveGameFile::ReadResult> SaveGameFile::Read(std::string_view file
     r.String("HashOfContents", d.HashOfContents);
 
     result.DigestMatches = d.HashOfContents && *d.HashOfContents == ComputeDigest(text);
+    // The digest covers only the text before its own member, and a parser keeps the last
+    // of two equal names: a member after the digest, or a second copy of one, could
+    // change the record without touching the covered text. Neither is ever written by
+    // the game, so either means the file was edited.
+    std::size_t digestAt = names.size();
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == DigestMemberName && digestAt == names.size()) {
+            digestAt = i;
+        }
+        if (!seen.insert(names[i]).second && result.Edits.size() < 4) {
+            result.Edits.push_back("duplicate member " + names[i]);
+        }
+    }
+    if (digestAt + 1 < names.size()) {
+        result.Edits.push_back("members after " + std::string(DigestMemberName));
+    }
+    if (!result.Edits.empty()) {
+        result.DigestMatches = false;
+    }
     return result;
 }

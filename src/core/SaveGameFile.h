@@ -58,13 +58,18 @@ public:
         // Members that were missing, of the wrong type or out of range and kept their
         // defaults; for one log line.
         std::vector<std::string> Problems;
+        // Signs of a hand edit that the digest cannot see (a duplicate member, a member
+        // after the digest); any of them clears DigestMatches.
+        std::vector<std::string> Edits;
     };
+    enum class ReadFailure { NotAnObject, TooDeep };
     // Reads a file's text. Null when it is not a JSON object at all (empty, truncated,
     // binary, a bare array or number...). Otherwise every member that is present with a
     // usable value is taken and the others keep the record's defaults: arrays shorter
     // than their fixed size keep the defaults for the rest and longer ones lose the extra
     // elements, out-of-range enumerations and indices fall back to their defaults, the
     // volumes are clamped to 0-1, the score list keeps its newest ten entries, and unknown
-    // members are ignored.
-    static std::optional<ReadResult> Read(std::string_view fileText);
+    // members are ignored. Text nested deeper than BoundedJson's limit is refused
+    // unparsed. `failure`, when given, says why nothing was read.
+    static std::optional<ReadResult> Read(std::string_view fileText, ReadFailure* failure = nullptr);
 };

@@ -4,37 +4,93 @@
 #include "diagnostics/Debug.h"
 #include "platform/Application.h"
 #include "platform/Storage.h"
+#include "platform/StorageWriter.h"
 
 #include <filesystem>
 #include <optional>
 
+namespace fs = std::filesystem;
+
 namespace {
 
-std::optional<std::string> ReadSaveText(const std::string& path) {
+enum class PathKind { Missing, RegularFile, Other };
+
+// Without following links: a link where the save should be is not our file.
+PathKind KindOf(const std::string& path) {
     std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    fs::file_status status = fs::symlink_status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        return PathKind::Missing;
+    }
+    if (ec) {
+        return PathKind::Other; // cannot even be looked at: damaged, not missing
+    }
+    return status.type() == fs::file_type::regular ? PathKind::RegularFile : PathKind::Other;
+}
+
+std::optional<std::string> ReadSaveText(const std::string& path) {
+    if (KindOf(path) != PathKind::RegularFile) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::uintmax_t size = fs::file_size(path, ec);
     if (ec || size > SaveGameStore::MaxFileBytes) {
         return std::nullopt;
     }
     return Storage::ReadAllText(path);
 }
 
-// Moves a damaged file out of the way without touching earlier ones.
-void MoveAside(const std::string& path) {
+// A file the game wrote itself: read, parsed, digest valid. Null otherwise.
+std::optional<SaveGameFile::ReadResult> ReadValid(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    std::optional<SaveGameFile::ReadResult> result = SaveGameFile::Read(*text);
+    if (!result || !result->DigestMatches) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+// The first free "<path>.corrupt-N", or empty when MaxCorruptFiles are kept already.
+std::string FreeCorruptPath(const std::string& path) {
     for (int n = 1; n <= SaveGameStore::MaxCorruptFiles; ++n) {
         std::string target = path + SaveGameStore::CorruptSuffix + std::to_string(n);
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
-            continue;
+        if (KindOf(target) == PathKind::Missing) {
+            return target;
         }
-        if (Storage::Move(path, target)) {
-            Debug::LogWarning("SaveGameController - damaged file moved to " + target);
-        } else {
-            Debug::LogError("SaveGameController - cannot move the damaged file " + path);
-        }
+    }
+    return {};
+}
+
+// Moves a damaged file (or whatever stands at its path) out of the way without touching
+// earlier ones. This leaves the path empty: used only where that loses nothing.
+void MoveAside(const std::string& path) {
+    std::string target = FreeCorruptPath(path);
+    if (target.empty()) {
+        Debug::LogWarning("SaveGameController - too many damaged files kept, " + path + " is not kept");
+        Storage::Remove(path);
         return;
     }
-    Debug::LogWarning("SaveGameController - too many damaged files kept, " + path + " is not kept");
+    if (Storage::Move(path, target)) {
+        Debug::LogWarning("SaveGameController - damaged file moved to " + target);
+    } else {
+        Debug::LogError("SaveGameController - cannot move the damaged file " + path);
+    }
+}
+
+// Keeps a copy of a damaged file's text, leaving the file itself in place.
+void CopyAside(const std::string& path, const std::string& text) {
+    std::string target = FreeCorruptPath(path);
+    if (target.empty()) {
+        Debug::LogWarning("SaveGameController - too many damaged files kept, " + path + " is not kept");
+        return;
+    }
+    if (Storage::WriteAllTextAtomic(target, text)) {
+        Debug::LogWarning("SaveGameController - damaged file copied to " + target);
+    } else {
+        Debug::LogError("SaveGameController - cannot keep a copy of the damaged file " + path);
+    }
 }
 
 std::string JoinProblems(const std::vector<std::string>& problems) {
@@ -55,22 +111,36 @@ std::string SaveGameStore::BackupPath() {
     return FilePath() + BackupSuffix;
 }
 
+SaveGameStore::SaveGameStore() : _writes(std::make_shared<WriteStatus>()) {}
+
 bool SaveGameStore::SaveGame() {
     if (_hacked) {
         return false;
     }
     _saveGameData.Version = Application::Version();
     std::string text = SaveGameFile::BuildText(_saveGameData);
-    if (!Storage::WriteAllTextAtomic(FilePath(), text)) {
-        Debug::LogError("SaveGameController - cannot write " + FilePath());
-        return false;
-    }
-    // The backup is written only after the file itself is safely in place, and only from
-    // here, so it always holds a text this game wrote with a valid digest.
-    if (!Storage::WriteAllTextAtomic(BackupPath(), text)) {
-        Debug::LogWarning("SaveGameController - cannot write " + BackupPath());
-    }
+    std::string path = FilePath();
+    // The backup is written only after the file itself is durable, and only from here, so
+    // it always holds a text this game wrote with a valid digest.
+    StorageWriter::Shared().Write(
+        path, {BackupPath()}, std::move(text),
+        [writes = std::weak_ptr<WriteStatus>(_writes), path](const StorageWriter::Result& result) {
+            if (!result.Ok) {
+                Debug::LogError("SaveGameController - cannot write " + path + ": " + result.Error);
+            }
+            for (const std::string& copy : result.FailedCopies) {
+                Debug::LogWarning("SaveGameController - cannot write " + copy);
+            }
+            if (auto status = writes.lock()) {
+                ++(result.Ok ? status->Written : status->Failed);
+                status->LastFailed = !result.Ok;
+            }
+        });
     return true;
+}
+
+void SaveGameStore::Flush() {
+    StorageWriter::Shared().Flush();
 }
 
 void SaveGameStore::EraseGame() {
@@ -79,36 +149,67 @@ void SaveGameStore::EraseGame() {
     Load(false);
 }
 
+void SaveGameStore::NewGame(bool eraseWhenUnusable) {
+    if (eraseWhenUnusable) {
+        EraseGame();
+    } else {
+        Debug::LogError("SaveGameController - " + FilePath() +
+                        " cannot be read back, going on with a new game");
+    }
+}
+
 void SaveGameStore::Load(bool eraseWhenUnusable) {
+    // Our own saves first, so what is read is what was saved last.
+    StorageWriter::Shared().Flush();
     const std::string path = FilePath();
-    if (!Storage::Exists(path)) {
-        if (eraseWhenUnusable) {
-            EraseGame();
-        } else {
-            Debug::LogError("SaveGameController - " + path +
-                            " cannot be read back, going on with a new game");
+    // A write that a crash interrupted: the file it was meant for is intact.
+    for (const std::string& temp :
+         {StorageWriter::TemporaryPath(path), StorageWriter::TemporaryPath(BackupPath())}) {
+        // Whatever stands there (a link or a folder would block every later write).
+        std::error_code ec;
+        if (KindOf(temp) != PathKind::Missing && fs::remove_all(temp, ec) > 0) {
+            Debug::Log("SaveGameController - removed the unfinished write " + temp);
         }
+    }
+    _saveGameData = ::SaveGameData();
+
+    const PathKind kind = KindOf(path);
+    if (kind == PathKind::Missing) {
+        if (RecoverFromBackup(false, nullptr)) {
+            return;
+        }
+        NewGame(eraseWhenUnusable);
+        return;
+    }
+    if (kind == PathKind::Other) {
+        Debug::LogWarning("SaveGameController - " + path + " is not a regular file");
+        MoveAside(path);
+        if (RecoverFromBackup(false, nullptr)) {
+            return;
+        }
+        NewGame(eraseWhenUnusable);
         return;
     }
 
-    _saveGameData = ::SaveGameData();
     std::optional<std::string> text = ReadSaveText(path);
     std::optional<SaveGameFile::ReadResult> result;
+    SaveGameFile::ReadFailure failure = SaveGameFile::ReadFailure::NotAnObject;
     if (text) {
-        result = SaveGameFile::Read(*text);
+        result = SaveGameFile::Read(*text, &failure);
     }
     if (!result) {
-        Debug::LogWarning("SaveGameController - " + path + " is unreadable or not JSON");
-        MoveAside(path);
-        if (RecoverFromBackup()) {
+        if (!text) {
+            Debug::LogWarning("SaveGameController - " + path + " is unreadable or too large");
+        } else if (failure == SaveGameFile::ReadFailure::TooDeep) {
+            Debug::LogWarning("SaveGameController - " + path + " is nested too deep, refused");
+        } else {
+            Debug::LogWarning("SaveGameController - " + path + " is not JSON");
+        }
+        if (RecoverFromBackup(true, text ? &*text : nullptr)) {
             return;
         }
-        if (eraseWhenUnusable) {
-            EraseGame();
-        } else {
-            Debug::LogError("SaveGameController - " + path +
-                            " cannot be read back, going on with a new game");
-        }
+        MoveAside(path);
+        NewGame(eraseWhenUnusable);
         return;
     }
 
@@ -116,38 +217,67 @@ void SaveGameStore::Load(bool eraseWhenUnusable) {
         Debug::LogWarning("SaveGameController - defaults used for: " + JoinProblems(result->Problems));
     }
     _saveGameData = std::move(result->Data);
-    if (!result->DigestMatches) {
+    if (result->DigestMatches) {
+        SyncBackup(*text);
+    } else {
         _hacked = true;
-        Debug::LogWarning("SaveGameController - the save file was changed outside the game; saving is off");
+        std::string why = result->Edits.empty() ? "" : " (" + JoinProblems(result->Edits) + ")";
+        Debug::LogWarning("SaveGameController - the save file was changed outside the game" + why +
+                          "; saving is off");
     }
     ApplyVersion();
 }
 
-bool SaveGameStore::RecoverFromBackup() {
+// Puts the backup's text in place of a missing or damaged file. The damaged file (its
+// text, when it could be read) is kept aside first, then replaced in one rename: at every
+// moment either the damaged file or the restored one is in place, and the backup stays.
+bool SaveGameStore::RecoverFromBackup(bool mainIsRegularFile, const std::string* damagedText) {
+    const std::string path = FilePath();
     const std::string backup = BackupPath();
-    if (!Storage::Exists(backup)) {
+    const PathKind backupKind = KindOf(backup);
+    if (backupKind == PathKind::Missing) {
         return false;
     }
     std::optional<std::string> text = ReadSaveText(backup);
-    std::optional<SaveGameFile::ReadResult> result;
-    if (text) {
-        result = SaveGameFile::Read(*text);
-    }
-    if (!result || !result->DigestMatches) {
+    std::optional<SaveGameFile::ReadResult> result = ReadValid(text);
+    if (!result) {
         // Not a file we wrote: keep it aside too, rather than overwrite it with defaults.
         Debug::LogWarning("SaveGameController - the backup " + backup + " is not usable");
         MoveAside(backup);
         return false;
     }
-    // Put the copy back in place byte for byte, so the next launch finds the progress even
-    // if nothing is saved before then.
-    if (!Storage::WriteAllTextAtomic(FilePath(), *text)) {
-        Debug::LogError("SaveGameController - cannot restore " + FilePath() + " from its backup");
+    if (mainIsRegularFile) {
+        if (damagedText) {
+            CopyAside(path, *damagedText);
+        } else {
+            // Unreadable: no copy can be made; keep the file itself aside.
+            MoveAside(path);
+        }
+    }
+    // Byte for byte, so the next launch finds the progress even if nothing is saved first.
+    if (!Storage::WriteAllTextAtomic(path, *text)) {
+        Debug::LogError("SaveGameController - cannot restore " + path + " from its backup");
     }
     Debug::LogWarning("SaveGameController - progress restored from " + backup);
     _saveGameData = std::move(result->Data);
     ApplyVersion();
     return true;
+}
+
+// A crash between writing the file and its backup leaves the backup one save behind. The
+// file is valid, so it becomes the backup now: what this launch starts from survives a
+// damage of the file before the next save.
+void SaveGameStore::SyncBackup(const std::string& text) {
+    const std::string backup = BackupPath();
+    if (KindOf(backup) == PathKind::RegularFile && ReadSaveText(backup) == text) {
+        return;
+    }
+    if (KindOf(backup) == PathKind::Other) {
+        MoveAside(backup);
+    }
+    if (!Storage::WriteAllTextAtomic(backup, text)) {
+        Debug::LogWarning("SaveGameController - cannot write " + backup);
+    }
 }
 
 void SaveGameStore::ApplyVersion() {

@@ -1,4 +1,5 @@
 #include "core/WorldController.h"
+#include "diagnostics/Debug.h"
 
 #include "core/GameController.h"
 #include "core/Registration.h"
@@ -55,7 +56,7 @@ void WorldController::Start() {
 void WorldController::LogMissingOnce(bool& logged, const char* what) {
     if (!logged) {
         logged = true;
-        Application::RaiseLogMessage(std::string("WorldController - ") + what, "", LogKind::Warning);
+        Debug::LogWarning(std::string("WorldController - ") + what);
     }
 }
 

@@ -60,6 +60,13 @@ public:
     void Start() override;
     void Update() override;
 
+    // Authoring: the HUD's score text and hearts row, built with the screens after this
+    // controller; the tutorial hides them while it runs.
+    void SetHudObjects(SceneObject* scoreTextObject, SceneObject* heartContainerObject) {
+        _scoreTextObject = Ref<SceneObject>(scoreTextObject);
+        _heartContainerObject = Ref<SceneObject>(heartContainerObject);
+    }
+
     void StartGame();
     void GameOver();
     void ClearGame();

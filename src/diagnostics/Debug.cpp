@@ -8,8 +8,12 @@ namespace {
 // The file is looked up once per run, at the first use of the facade.
 bool looked = false;
 Ref<DebugFile> debugFile;
+Debug::Listener listener;
 
 void Write(std::string_view message, DebugFile::LogType type) {
+    if (listener) {
+        listener(message, static_cast<int>(type));
+    }
     if (!looked) {
         looked = true;
         if (Engine::HasCurrent()) {
@@ -50,4 +54,8 @@ void Debug::LogError(const char* message) {
 void Debug::ResetForTests() {
     looked = false;
     debugFile.Reset();
+}
+
+void Debug::SetListenerForTests(Listener l) {
+    listener = std::move(l);
 }

@@ -2,6 +2,7 @@
 // The game's log facade. Messages go to the log file of a DebugFile component when the
 // scene has one (looked up once, at the first use) and are dropped otherwise; nothing is
 // written to the platform's console.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,4 +28,9 @@ public:
 
     // Forgets the file found at the first use, so the next call looks again (tests).
     static void ResetForTests();
+
+    // Sees every message as well, whether or not a file takes it (tests watch the game's
+    // log with it). level: 0 log, 1 warning, 2 error. An empty function removes it.
+    using Listener = std::function<void(std::string_view message, int level)>;
+    static void SetListenerForTests(Listener listener);
 };

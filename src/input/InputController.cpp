@@ -1,4 +1,5 @@
 #include "input/InputController.h"
+#include "diagnostics/Debug.h"
 
 #include "core/Registration.h"
 #include "platform/Application.h"
@@ -27,8 +28,7 @@ TessikJoystick* InputController::At(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= _activeJoystickList.size()) {
         if (!_loggedBadIndex) {
             _loggedBadIndex = true;
-            Application::RaiseLogMessage(
-                "InputController: joystick " + std::to_string(index) + " is not active", "", LogKind::Error);
+            Debug::LogError("InputController: joystick " + std::to_string(index) + " is not active");
         }
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include "platform/Application.h"
+#include "platform/StorageWriter.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 
@@ -557,6 +558,9 @@ void Engine::Step(float realDt) {
         }
     }
     std::erase_if(_loads, [](const auto& op) { return op->_done; });
+
+    // 2. results of work done on other threads (finished file writes)
+    StorageWriter::Shared().DeliverCompletions();
 
     RunPendingStarts();
 

@@ -3,7 +3,8 @@
 //
 // One frame, in this order (nothing else decides the order of work):
 //   1. scene activation of a finished background load
-//   2. input of the frame (the shell or a test fed it before Step)
+//   2. input of the frame (the shell or a test fed it before Step), and the results of
+//      work finished on other threads (StorageWriter's writes)
 //   3. Start of components that became enabled
 //   4. fixed steps of 0.02 game seconds while the accumulator allows (at most
 //      MaxFixedStepsPerFrame): physics, then trigger callbacks, then FixedUpdate;

@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include "platform/Application.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +51,14 @@ void Input::FeedTouchDown(long long fingerId, glm::vec2 position) {
         // A repeated down for a known finger: treat it as a move.
         t->DeltaPosition += position - t->Position;
         t->Position = position;
+        return;
+    }
+    // With multitouch off only the first finger counts: others are ignored until it
+    // lifts (their moves and lifts then find no touch and are ignored too).
+    if (!Application::MultiTouchEnabled() &&
+        std::any_of(_touches.begin(), _touches.end(), [](const Touch& t) {
+            return t.Phase != TouchPhase::Ended && t.Phase != TouchPhase::Canceled;
+        })) {
         return;
     }
     _touches.push_back({fingerId, position, {0.0f, 0.0f}, TouchPhase::Began});

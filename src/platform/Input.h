@@ -4,7 +4,8 @@
 //
 // The desktop shell (or a test) feeds events between frames; the state of a frame is what
 // was fed before Engine::Step. Touches are tracked by finger id: a touch that began stays
-// with its id until it ends.
+// with its id until it ends. With multitouch off (Application::MultiTouchEnabled) a finger
+// that goes down while another touch is held is ignored for its whole press.
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>

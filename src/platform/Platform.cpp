@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 
 #include <SDL.h>
+#include <SDL_locale.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -117,4 +118,18 @@ void Platform::Vibrate() {
     if (haptic) {
         SDL_HapticRumblePlay(haptic, 0.6f, 120);
     }
+}
+
+std::string Platform::PreferredLocaleName() {
+    std::string name;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            name = locales[0].language;
+            if (locales[0].country) {
+                name += std::string("_") + locales[0].country;
+            }
+        }
+        SDL_free(locales);
+    }
+    return name;
 }

@@ -27,6 +27,9 @@ public:
     static NetworkReachability InternetReachability();
     // Vibrates once; the desktop has no vibration and only logs.
     static void Vibrate();
+    // The user's first preferred locale as "language_COUNTRY" ("de_DE", "fr"), from the
+    // system (on a phone, its language settings); empty when it is not known.
+    static std::string PreferredLocaleName();
 
     static void SetOpenURLHookForTests(OpenURLHook hook) { _openURLHook = std::move(hook); }
     static void SetReachabilityForTests(std::optional<NetworkReachability> value) { _reachability = value; }

@@ -1,6 +1,7 @@
 #include "platform/Storage.h"
 
 #include "platform/Application.h"
+#include "platform/StorageWriter.h"
 
 #include <SDL.h>
 #include <cerrno>
@@ -112,35 +113,7 @@ std::optional<std::vector<std::string>> Storage::ReadAllLines(const std::string&
 }
 
 bool Storage::WriteAllTextAtomic(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return StorageWriter::WriteDurably(path, text);
 }
 
 bool Storage::AppendText(const std::string& path, const std::string& text) {

@@ -18,8 +18,9 @@ public:
     static std::optional<std::string> ReadAllText(const std::string& path);
     // Lines without their line ends ("\n" or "\r\n"); a last line without a line feed counts.
     static std::optional<std::vector<std::string>> ReadAllLines(const std::string& path);
-    // Writes to a temporary file beside the target, flushes it to disk and renames it over
-    // the target, so a crash mid-write leaves either the old or the new file, never a torn one.
+    // Writes to a temporary file beside the target, flushes it to disk, renames it over
+    // the target and flushes the folder, so a crash mid-write leaves either the old or the
+    // new file, never a torn one (StorageWriter::WriteDurably, on the calling thread).
     [[nodiscard]] static bool WriteAllTextAtomic(const std::string& path, const std::string& text);
     [[nodiscard]] static bool AppendText(const std::string& path, const std::string& text);
     // Creates an empty file if none exists; true when the file exists afterwards.

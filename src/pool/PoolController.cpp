@@ -1,4 +1,5 @@
 #include "pool/PoolController.h"
+#include "diagnostics/Debug.h"
 
 #include "core/Registration.h"
 #include "platform/Application.h"
@@ -119,9 +120,8 @@ void PoolController::LogMissing(int key, bool particle, const char* name) {
         return;
     }
     _loggedMissing.push_back(code);
-    Application::RaiseLogMessage(std::string("PoolController: ") + (particle ? "particle pool " : "pool ") +
-                                     name + " has no entry; nothing is taken from it",
-                                 "", LogKind::Error);
+    Debug::LogError(std::string("PoolController: ") + (particle ? "particle pool " : "pool ") + name +
+                    " has no entry; nothing is taken from it");
 }
 
 SceneObject* PoolController::CloneInto(PoolType type, PoolData& pool, int index) {

@@ -1,5 +1,7 @@
 #include "scenes/Autoplay.h"
 
+#include "core/GameController.h"
+#include "core/SaveGameController.h"
 #include "core/WorldController.h"
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
@@ -56,12 +58,66 @@ void Autoplay::BeforeFrame(float dt) {
 }
 
 bool IsKnownScreenName(const std::string& name) {
-    return name == "options" || name == "credits" || name == "shop" || name == "missions";
+    return name == "options" || name == "credits" || name == "shop" || name == "missions" || name == "hud" ||
+           name == "pause" || name == "gameover";
 }
+
+namespace {
+// The in-game screens are reached through runs: "hud" starts one, "pause" pauses it once
+// it plays, and "gameover" plays ten short runs with made-up scores (added as the main
+// loop adds them) so the game-over screen shows a full list of the last ten.
+void OpenInGameScreen(UIController& screens, const std::string& name) {
+    using T = UIController::UIType;
+    WorldController* world = WorldController::Instance.Get();
+    const T active = screens.ActiveUI();
+    if (active == T::MainMenu) {
+        screens.DisplayUIGame();
+        return;
+    }
+    if (name == "hud" || !world) {
+        return;
+    }
+    if (active == T::Game && world->GamePlaying()) {
+        if (name == "pause") {
+            screens.DisplayUIPause();
+        } else if (world->CurrentGameState() == WorldController::GameStateType::GamePlaying) {
+            static const int made[] = {42, 118, 27, 203, 64, 9, 151, 88, 36, 170};
+            static int run = 0;
+            if (GameController* game = GameController::Instance.Get()) {
+                game->AddScore(made[run % 10], 0.0f);
+            }
+            ++run;
+            world->GameOver();
+        }
+        return;
+    }
+    if (name == "gameover" && active == T::GameOver) {
+        SaveGameController* save = SaveGameController::Instance.Get();
+        if (save && save->SaveGameData().GameOverScoreList.size() < SaveGameData::GameOverScoreListCapacity) {
+            screens.DisplayUIGame(); // play again
+        }
+    } else if (name == "gameover" && active == T::Confirm && screens.PreviousUI() == T::GameOver) {
+        // Not now: the claim waits on the mission screen. Answered once the question is
+        // fully shown, as a player would.
+        static int shownFrames = 0;
+        if (++shownFrames >= 30) {
+            shownFrames = 0;
+            screens.UIHide();
+        }
+    }
+}
+} // namespace
 
 void OpenScreenFromMainMenu(const std::string& name) {
     UIController* screens = UIController::Instance.Get();
-    if (!screens || screens->ActiveUI() != UIController::UIType::MainMenu) {
+    if (!screens) {
+        return;
+    }
+    if (name == "hud" || name == "pause" || name == "gameover") {
+        OpenInGameScreen(*screens, name);
+        return;
+    }
+    if (screens->ActiveUI() != UIController::UIType::MainMenu) {
         return;
     }
     if (name == "options") {

@@ -7,7 +7,8 @@
 #include <string>
 
 // Opens one screen from the main menu once it is up (--show options|credits|shop|missions),
-// for screenshots of each screen. False for a name it does not know.
+// or reaches an in-game screen through runs (--show hud|pause|gameover), for screenshots
+// of each screen. Called every frame. False for a name it does not know.
 bool IsKnownScreenName(const std::string& name);
 void OpenScreenFromMainMenu(const std::string& name);
 

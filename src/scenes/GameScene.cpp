@@ -13,6 +13,7 @@
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
 #include "ui/UIController.h"
+#include "world/PlayerController.h"
 
 #include <functional>
 #include <vector>
@@ -139,6 +140,8 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     const std::string data = DataAssetLoader::DataFolder();
     auto audio = std::make_shared<AudioWiring>();
     GameController* gameController = nullptr;
+    WorldController* worldController = nullptr;
+    PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
 
@@ -178,16 +181,25 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
-        {nullptr, [world](SceneObject*) { BuildGameWorld(world); }},
+        {nullptr, [world, &player](SceneObject*) { player = BuildGameWorld(world); }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
-         [&](SceneObject* o) { o->AddComponent<WorldController>(WorldSettings(world, worldCanvas)); }},
+         [&](SceneObject* o) {
+             worldController = o->AddComponent<WorldController>(WorldSettings(world, worldCanvas));
+         }},
         // UIController (A) with its screens.
         {nullptr,
-         [&gameController](SceneObject*) {
+         [&gameController, &worldController, &player](SceneObject*) {
              HudViews views = BuildScreens(Engine::Current());
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
+             }
+             // The HUD's parts the state machine and the player drive.
+             if (worldController) {
+                 worldController->SetHudObjects(views.ScoreTextObject, views.HeartContainerObject);
+             }
+             if (player) {
+                 player->SetHearts(views.Hearts, views.HeartAnimators);
              }
          }},
         // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after

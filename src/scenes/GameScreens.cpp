@@ -2,6 +2,7 @@
 #include "scenes/GameWorld.h"
 #include "scenes/MenuScreens.h"
 
+#include "core/AssetController.h"
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -11,12 +12,15 @@
 #include "ui/UIAnimator.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
+#include "ui/UIFit.h"
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
 #include "ui/UIViewCoin.h"
 #include "ui/UIViewScore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -44,8 +48,9 @@ SpritePtr RoundedSprite(const std::string& key, const Color& fill, const Color& 
     std::string borderCss = Css(border);
     return Sprite::FromGenerator(key, [fillCss, borderCss, radius](int w, int h) {
         float shorter = static_cast<float>(std::max(1, std::min(w, h)));
-        float stroke = std::max(1.5f, shorter * 0.035f);
-        float shadow = std::max(1.0f, shorter * 0.04f);
+        // The outline and shadow grow with the shape but stay a fine line on large panels.
+        float stroke = std::clamp(shorter * 0.03f, 1.5f, 9.0f);
+        float shadow = std::clamp(shorter * 0.035f, 1.0f, 10.0f);
         float r = std::min(radius, 50.0f) / 100.0f * shorter;
         auto num = [](float v) { return std::to_string(v); };
         float x = stroke * 0.5f;
@@ -76,44 +81,368 @@ Text* Label(SceneObject* parent, const std::string& text, float size, const Colo
     return t;
 }
 
+// A label on one line that shrinks to its rectangle's width (titles, captions).
+Text* FittedLabel(SceneObject* parent, const std::string& text, float size, const Color& color,
+                  bool title = false) {
+    Text* t = Label(parent, text, size, color, title);
+    t->SetWrap(false);
+    t->GetSceneObject().AddComponent<UITextFit>();
+    return t;
+}
+
+// A wrapped label whose font shrinks until the block fits its rectangle's height.
+Text* FittedBlock(SceneObject* parent, const std::string& text, float size, const Color& color) {
+    Text* t = Label(parent, text, size, color);
+    t->GetSceneObject().AddComponent<UITextFit>();
+    return t;
+}
+
+// Where a button sits in its card: its centre is `position` from the anchor point.
+constexpr glm::vec2 Middle{0.5f, 0.5f};
+constexpr glm::vec2 Bottom{0.5f, 0.0f};
+constexpr glm::vec2 Top{0.5f, 1.0f};
+// Units between a card's bottom edge and its bottom buttons: clear of the outline and
+// the shadow at every size the card is drawn at.
+constexpr float BottomInset = 24.0f;
+
 Button* MakeButton(SceneObject* parent, const std::string& name, const std::string& caption,
-                   glm::vec2 position, glm::vec2 size, const Color& fill, std::function<void()> onClick) {
-    RectTransform* r = RectTransform::Create(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+                   glm::vec2 position, glm::vec2 size, const Color& fill, std::function<void()> onClick,
+                   glm::vec2 anchor = Middle) {
+    RectTransform* r = RectTransform::Create(name, parent, anchor, anchor, position, size);
     auto* image = r->GetSceneObject().AddComponent<Image>();
     image->SetSprite(RoundedSprite("button-" + Css(fill), fill, Brown, 50.0f));
     auto* button = r->GetSceneObject().AddComponent<Button>();
     button->OnClick.AddListener(std::move(onClick));
-    Text* t = Label(&r->GetSceneObject(), caption, size.y * 0.42f, Cream);
+    RectTransform* c = RectTransform::Create("Caption", &r->GetSceneObject(), {0, 0}, {1, 1}, {0, 0},
+                                             {-std::min(size.y * 0.5f, size.x * 0.2f), 0});
+    Text* t = FittedLabel(&c->GetSceneObject(), caption, size.y * 0.42f, Cream);
     t->SetBold(true);
     return button;
 }
 
+// A button whose bottom edge keeps the bottom inset from its card's bottom edge.
+Button* BottomButton(SceneObject* card, const std::string& name, const std::string& caption, float x,
+                     glm::vec2 size, const Color& fill, std::function<void()> onClick) {
+    return MakeButton(card, name, caption, {x, BottomInset + size.y * 0.5f}, size, fill, std::move(onClick),
+                      Bottom);
+}
+
 // A screen: a stretched object with the screen component and its animator, and a panel
-// (its first child) of the given size, with a title.
+// (its first child, which the transitions move and scale) of the designed size. Inside the
+// panel, the card is the visible body: it fills the panel and scales itself down when the
+// canvas is too small for it (UIPanelFit), so every screen fits any phone shape. Its
+// contents are placed in the card; the title is one line that shrinks to fit.
 template <typename S>
 S* MakeScreen(SceneObject* canvas, const std::string& name, glm::vec2 panelSize, const std::string& title,
-              SceneObject*& panelOut, bool fullScreen = false) {
+              SceneObject*& cardOut, bool fullScreen = false) {
     RectTransform* screen = RectTransform::CreateStretched(name, canvas);
-    RectTransform* panel = fullScreen ? RectTransform::CreateStretched("Panel", &screen->GetSceneObject())
-                                      : RectTransform::Create("Panel", &screen->GetSceneObject(),
-                                                              {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, panelSize);
-    if (!fullScreen) {
-        panel->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("panel", Cream, Brown, 10.0f));
+    SceneObject* card = nullptr;
+    if (fullScreen) {
+        card = &RectTransform::CreateStretched("Panel", &screen->GetSceneObject())->GetSceneObject();
+    } else {
+        RectTransform* panel =
+            RectTransform::Create("Panel", &screen->GetSceneObject(), Middle, Middle, {0, 0}, panelSize);
+        card = &RectTransform::CreateStretched("Card", &panel->GetSceneObject())->GetSceneObject();
+        card->AddComponent<Image>()->SetSprite(RoundedSprite("panel", Cream, Brown, 10.0f));
+        card->AddComponent<UIPanelFit>();
     }
     if (!title.empty()) {
-        RectTransform* t = RectTransform::Create("Title", &panel->GetSceneObject(), {0, 1}, {1, 1}, {0, -34},
-                                                 {-20, 48}, {0.5f, 0.5f});
-        Text* label =
-            Label(&t->GetSceneObject(), title, fullScreen ? 38.0f : 30.0f, fullScreen ? Cream : Brown, true);
-        (void)label;
+        RectTransform* t = RectTransform::Create("Title", card, {0, 1}, {1, 1}, {0, -36}, {-36, 44});
+        FittedLabel(&t->GetSceneObject(), title, fullScreen ? 38.0f : 30.0f, fullScreen ? Cream : Brown,
+                    true);
     }
     screen->GetSceneObject().AddComponent<UIAnimator>();
-    panelOut = &panel->GetSceneObject();
+    cardOut = card;
     return screen->GetSceneObject().AddComponent<S>();
 }
 
 UIController* C() {
     return UIController::Instance.Get();
+}
+
+// Pulses a heart while "Scale" is set (the last one left), faster and larger while
+// "Alert" is set (one left).
+Animator* AddHeartAnimator(SceneObject& heart) {
+    auto* a = heart.AddComponent<Animator>();
+    Ref<SceneObject> node(&heart);
+    auto rest = [node] { node->GetTransform().SetLocalScale(glm::vec3(1.0f)); };
+    a->AddState("Idle", {rest, nullptr, nullptr});
+    a->AddState("Scale", {nullptr,
+                          [node](float t) {
+                              float s = 1.0f + 0.12f * std::sin(t * 6.0f);
+                              node->GetTransform().SetLocalScale(glm::vec3(s, s, 1));
+                          },
+                          rest});
+    a->AddState("Alert", {nullptr,
+                          [node](float t) {
+                              float s = 1.0f + 0.25f * std::abs(std::sin(t * 10.0f));
+                              node->GetTransform().SetLocalScale(glm::vec3(s, s, 1));
+                          },
+                          rest});
+    a->AddTransition("", "Alert", Animator::When("Alert", true));
+    a->AddTransition("Alert", "Idle", Animator::When("Alert", false));
+    a->AddTransition("Idle", "Scale", Animator::When("Scale", true));
+    a->AddTransition("Scale", "Idle", Animator::When("Scale", false));
+    return a;
+}
+
+// Places the HUD's rows for the shape of the screen. Upright, they stack under the bar:
+// hearts and coins, then the mission line and the notice. Lying down, where height is
+// scarce and the creature sits close below the top, the hearts and coins move into the
+// bar at its two ends, the mission line narrows under it and the notice moves to the
+// bottom edge, so the middle of the view stays free. Runs only when the shape changes.
+class HudLayout : public Component, public ILayoutController {
+public:
+    struct Rects {
+        Ref<RectTransform> Score, Hearts, Coins, Line, Notice;
+    };
+    explicit HudLayout(Rects rects) : _r(std::move(rects)) {}
+    void SetLayout(RectTransform& self) override {
+        const UIRect& area = self.Rect();
+        const int wide = area.Width > area.Height * 1.15f ? 1 : 0;
+        if (wide == _wide) {
+            return;
+        }
+        _wide = wide;
+        RectTransform* score = _r.Score.Get();
+        RectTransform* hearts = _r.Hearts.Get();
+        RectTransform* coins = _r.Coins.Get();
+        RectTransform* line = _r.Line.Get();
+        RectTransform* notice = _r.Notice.Get();
+        if (!score || !hearts || !coins || !line || !notice) {
+            return;
+        }
+        if (wide) {
+            score->SetAnchoredPosition({-30, 0});
+            score->SetSizeDelta({-260, -6});
+            hearts->SetAnchoredPosition({16, -15});
+            coins->SetAnchoredPosition({-62, -15});
+            line->SetAnchorMin({0.5f, 1});
+            line->SetAnchorMax({0.5f, 1});
+            line->SetSizeDelta({std::min(420.0f, area.Width - 16.0f), 34});
+            line->SetAnchoredPosition({0, -76});
+            notice->SetAnchorMin({0.5f, 0});
+            notice->SetAnchorMax({0.5f, 0});
+            notice->SetAnchoredPosition({0, 30});
+        } else {
+            score->SetAnchoredPosition({0, 0});
+            score->SetSizeDelta({-112, -6});
+            hearts->SetAnchoredPosition({10, -62});
+            coins->SetAnchoredPosition({-8, -62});
+            line->SetAnchorMin({0, 1});
+            line->SetAnchorMax({1, 1});
+            line->SetSizeDelta({-16, 34});
+            line->SetAnchoredPosition({0, -114});
+            notice->SetAnchorMin({0.5f, 1});
+            notice->SetAnchorMax({0.5f, 1});
+            notice->SetAnchoredPosition({0, -152});
+        }
+    }
+
+private:
+    Rects _r;
+    int _wide = -1;
+};
+
+// The HUD, laid out from the top edge so it fits any width from 4:3 to 21:9 and beyond:
+// a bar with the score in the middle and the pause button at its right; below it the
+// hearts at the left and the coins at the right; then the mission line with its count,
+// and the notice of a mission completed during the run.
+void BuildHud(SceneObject* panel, UIGame* game, HudViews& views) {
+    RectTransform* bar = RectTransform::Create("Top Bar", panel, {0, 1}, {1, 1}, {0, -30}, {-16, 48});
+    bar->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("bar", Meadow, Brown, 40.0f));
+    RectTransform* scoreRect =
+        RectTransform::Create("Score", &bar->GetSceneObject(), {0, 0}, {1, 1}, {0, 0}, {-112, -6});
+    Text* score = FittedLabel(&scoreRect->GetSceneObject(), "0 m", 26.0f, Cream);
+    score->SetBold(true);
+    views.Score = score->GetSceneObject().AddComponent<UIViewScore>();
+    views.Score->SetLabel(score);
+    views.ScoreTextObject = &scoreRect->GetSceneObject();
+    RectTransform* pause = RectTransform::Create("Pause Button", &bar->GetSceneObject(), {1, 0.5f}, {1, 0.5f},
+                                                 {-26, 0}, {38, 38});
+    pause->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("pause", Orange, Brown, 50.0f));
+    auto* pauseButton = pause->GetSceneObject().AddComponent<Button>();
+    pauseButton->OnClick.AddListener([] { C()->DisplayUIPause(); });
+    for (float x : {-5.0f, 5.0f}) { // the two bars of the pause sign
+        RectTransform* line =
+            RectTransform::Create("Pause Sign", &pause->GetSceneObject(), Middle, Middle, {x, 0}, {5, 16});
+        Image* sign = line->GetSceneObject().AddComponent<Image>();
+        sign->SetColor(Cream);
+        sign->RaycastTarget = false;
+    }
+
+    // Hearts at the left, below the bar.
+    RectTransform* hearts =
+        RectTransform::Create("Hearts", panel, {0, 1}, {0, 1}, {10, -62}, {86, 30}, {0, 1});
+    views.HeartContainerObject = &hearts->GetSceneObject();
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* h = RectTransform::Create("Heart " + std::to_string(i), &hearts->GetSceneObject(),
+                                                 {0, 0.5f}, {0, 0.5f}, {14.0f + 28.0f * i, 0}, {26, 26});
+        Image* heart = h->GetSceneObject().AddComponent<Image>();
+        heart->SetSprite(Sprite::FromFile("art/heart.svg"));
+        heart->RaycastTarget = false;
+        views.Hearts.emplace_back(&h->GetSceneObject());
+        views.HeartAnimators.emplace_back(AddHeartAnimator(h->GetSceneObject()));
+    }
+
+    // Coins at the right, below the bar: a gold coin and the count in a pill.
+    RectTransform* coinPill =
+        RectTransform::Create("Coins", panel, {1, 1}, {1, 1}, {-8, -62}, {100, 30}, {1, 1});
+    coinPill->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("coins", Meadow, Brown, 50.0f));
+    RectTransform* coinIcon = RectTransform::Create("Coin Icon", &coinPill->GetSceneObject(), {0, 0.5f},
+                                                    {0, 0.5f}, {16, 1}, {22, 22});
+    coinIcon->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("coin", Gold, Brown, 50.0f));
+    RectTransform* coinText =
+        RectTransform::Create("Coin Count", &coinPill->GetSceneObject(), {0, 0}, {1, 1}, {15, 1}, {-42, -4});
+    Text* coins = FittedLabel(&coinText->GetSceneObject(), "0", 20.0f, Cream);
+    coins->SetBold(true);
+    coins->SetAlignment(TextAnchor::MiddleLeft);
+    views.Coin = coins->GetSceneObject().AddComponent<UIViewCoin>();
+    views.Coin->SetLabel(coins);
+
+    // The mission line: the description at the left, the count and target at the right.
+    RectTransform* line = RectTransform::Create("Mission Line", panel, {0, 1}, {1, 1}, {0, -114}, {-16, 34});
+    line->GetSceneObject().AddComponent<Image>()->SetSprite(
+        RoundedSprite("mission-line", Cream, Brown, 50.0f));
+    RectTransform* content = RectTransform::Create("Mission Content", &line->GetSceneObject(), {0, 0}, {1, 1},
+                                                   {-42, 0}, {-128, -6});
+    Text* contentText = FittedLabel(&content->GetSceneObject(), "", 16.0f, Brown);
+    contentText->SetAlignment(TextAnchor::MiddleLeft);
+    RectTransform* current = RectTransform::Create("Mission Current Counter", &line->GetSceneObject(), {1, 0},
+                                                   {1, 1}, {-58, 0}, {44, -6}, {1, 0.5f});
+    Text* currentText = FittedLabel(&current->GetSceneObject(), "", 16.0f, Orange);
+    currentText->SetBold(true);
+    currentText->SetAlignment(TextAnchor::MiddleRight);
+    RectTransform* max = RectTransform::Create("Mission Max Counter", &line->GetSceneObject(), {1, 0}, {1, 1},
+                                               {-12, 0}, {46, -6}, {1, 0.5f});
+    Text* maxText = FittedLabel(&max->GetSceneObject(), "", 16.0f, Brown);
+    maxText->SetAlignment(TextAnchor::MiddleLeft);
+
+    // The notice of a mission completed during the run, a gold pill under the line.
+    RectTransform* notice =
+        RectTransform::Create("Mission Complete Notice", panel, {0.5f, 1}, {0.5f, 1}, {0, -152}, {200, 32});
+    notice->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("notice", Gold, Brown, 50.0f));
+    RectTransform* noticeLabel =
+        RectTransform::Create("Label", &notice->GetSceneObject(), {0, 0}, {1, 1}, {0, 1}, {-24, -4});
+    Text* noticeText = FittedLabel(&noticeLabel->GetSceneObject(), "Mission complete!", 18.0f, Brown);
+    noticeText->SetBold(true);
+    notice->GetSceneObject().SetActive(false);
+
+    panel->AddComponent<HudLayout>(HudLayout::Rects{Ref<RectTransform>(scoreRect), Ref<RectTransform>(hearts),
+                                                    Ref<RectTransform>(coinPill), Ref<RectTransform>(line),
+                                                    Ref<RectTransform>(notice)});
+
+    UIGame::Parts parts;
+    parts.PauseButton = pauseButton;
+    parts.MissionContentText = contentText;
+    parts.MissionCurrentCounterText = currentText;
+    parts.MissionMaxCounterText = maxText;
+    parts.MissionCompleteText = noticeText;
+    parts.MissionCompleteObject = &notice->GetSceneObject();
+    game->SetParts(parts);
+}
+
+// Arranges the game-over card for the shape of the screen. Upright, everything stacks in a
+// tall card: the score, the best, the list of the last ten and the two buttons. Lying
+// down, the card is wide instead, with the score, the best and the buttons on the left and
+// the list on the right, so it keeps a readable size on short screens. Runs only when the
+// shape changes.
+class GameOverLayout : public Component, public ILayoutController {
+public:
+    struct Rects {
+        Ref<RectTransform> Panel, Score, Best, List, PlayAgain, Home;
+    };
+    explicit GameOverLayout(Rects rects) : _r(std::move(rects)) {}
+    void SetLayout(RectTransform& self) override {
+        const UIRect& area = self.Rect();
+        const int wide = area.Width > area.Height * 1.15f ? 1 : 0;
+        if (wide == _wide) {
+            return;
+        }
+        RectTransform* panel = _r.Panel.Get();
+        RectTransform* score = _r.Score.Get();
+        RectTransform* best = _r.Best.Get();
+        RectTransform* list = _r.List.Get();
+        RectTransform* play = _r.PlayAgain.Get();
+        RectTransform* home = _r.Home.Get();
+        if (!panel || !score || !best || !list || !play || !home) {
+            return;
+        }
+        _wide = wide;
+        auto place = [](RectTransform* r, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
+                        glm::vec2 size) {
+            r->SetAnchorMin(anchorMin);
+            r->SetAnchorMax(anchorMax);
+            r->SetAnchoredPosition(position);
+            r->SetSizeDelta(size);
+        };
+        if (wide) {
+            panel->SetSizeDelta({520, 250});
+            place(score, {0, 1}, {0.5f, 1}, {4, -84}, {-28, 36});
+            place(best, {0, 1}, {0.5f, 1}, {4, -112}, {-28, 24});
+            place(list, {0.5f, 1}, {1, 1}, {-8, -68}, {-28, 136});
+            place(play, {0.25f, 0}, {0.25f, 0}, {4, BottomInset + 48 + 22}, {170, 42});
+            place(home, {0.25f, 0}, {0.25f, 0}, {4, BottomInset + 20}, {170, 40});
+        } else {
+            panel->SetSizeDelta({300, 344});
+            place(score, {0, 1}, {1, 1}, {0, -76}, {-36, 36});
+            place(best, {0, 1}, {1, 1}, {0, -106}, {-36, 24});
+            place(list, {0, 1}, {1, 1}, {0, -124}, {-36, 136});
+            place(play, Bottom, Bottom, {-54, BottomInset + 22}, {156, 44});
+            place(home, Bottom, Bottom, {82, BottomInset + 22}, {96, 44});
+        }
+    }
+
+private:
+    Rects _r;
+    int _wide = -1;
+};
+
+// The game-over card: the run's score and the best, the last ten scores in two columns
+// (newest first, the newest in orange), and the buttons to play again or go home.
+void BuildGameOver(SceneObject* card, UIGameOver* screen) {
+    RectTransform* scoreRect = RectTransform::Create("Score", card, {0, 1}, {1, 1}, {0, -76}, {-36, 36});
+    Text* score = FittedLabel(&scoreRect->GetSceneObject(), "", 26.0f, Brown);
+    score->SetBold(true);
+    RectTransform* bestRect = RectTransform::Create("Best Score", card, {0, 1}, {1, 1}, {0, -106}, {-36, 24});
+    Text* best = FittedLabel(&bestRect->GetSceneObject(), "", 18.0f, Orange);
+    best->SetBold(true);
+
+    RectTransform* box =
+        RectTransform::Create("Last Scores", card, {0, 1}, {1, 1}, {0, -124}, {-36, 136}, {0.5f, 1.0f});
+    box->GetSceneObject().AddComponent<Image>()->SetSprite(
+        RoundedSprite("score-box", Color{0.95f, 0.89f, 0.74f, 1.0f}, Brown, 14.0f));
+    RectTransform* caption =
+        RectTransform::Create("Caption", &box->GetSceneObject(), {0, 1}, {1, 1}, {0, -14}, {-20, 20});
+    FittedLabel(&caption->GetSceneObject(), "Last ten runs", 14.0f, Brown)->SetBold(true);
+    UIGameOver::Parts parts;
+    parts.ScoreText = score;
+    parts.HighScoreText = best;
+    for (int i = 0; i < 10; ++i) {
+        const int column = i / 5;
+        const int row = i % 5;
+        RectTransform* r = RectTransform::Create(
+            "Last Score " + std::to_string(i + 1), &box->GetSceneObject(), {column * 0.5f, 1},
+            {column * 0.5f + 0.5f, 1}, {column == 0 ? 6.0f : 0.0f, -36.0f - 20.0f * row}, {-18, 20});
+        Text* t = FittedLabel(&r->GetSceneObject(), "", 15.0f, Brown);
+        t->SetAlignment(TextAnchor::MiddleLeft);
+        parts.LastScoreTexts.push_back(t);
+    }
+    screen->SetParts(parts);
+    screen->SetWords("Score", "Best");
+    screen->NewestScoreColor = Orange;
+    screen->ScoreColor = Brown;
+    screen->EmptyScoreColor = Color{Brown.r, Brown.g, Brown.b, 0.45f};
+
+    Button* play =
+        BottomButton(card, "Play Again", "Play again", -54, {156, 44}, Orange, [] { C()->DisplayUIGame(); });
+    Button* home = BottomButton(card, "Home", "Home", 82, {96, 44}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    SceneObject* screenObject = card->Parent()->Parent();
+    screenObject->AddComponent<GameOverLayout>(
+        GameOverLayout::Rects{Ref<RectTransform>(RectOf(card->Parent())), Ref<RectTransform>(scoreRect),
+                              Ref<RectTransform>(bestRect), Ref<RectTransform>(box),
+                              Ref<RectTransform>(RectOf(&play->GetSceneObject())),
+                              Ref<RectTransform>(RectOf(&home->GetSceneObject()))});
 }
 } // namespace
 
@@ -126,7 +455,16 @@ const char* ScreensOnlySceneName() {
 }
 
 void RegisterScreensOnlyScene(Engine& engine) {
-    engine.RegisterScene(ScreensOnlySceneName(), [&engine](Scene&) { BuildScreens(engine); });
+    engine.RegisterScene(ScreensOnlySceneName(), [&engine](Scene&) {
+        // The shop's cards and the tutorial read their tables even without the game.
+        AssetController::Assets assets;
+        assets.ShopItemAsset =
+            DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
+        assets.TutorialAsset =
+            DataAssetLoader::LoadTutorialAsset(DataAssetLoader::DataFolder() + "/tutorial.json");
+        SceneObject::Create("Asset Controller")->AddComponent<AssetController>(std::move(assets));
+        BuildScreens(engine);
+    });
 }
 
 HudViews BuildScreens(Engine&) {
@@ -158,48 +496,28 @@ HudViews BuildScreens(Engine&) {
     SceneObject* panel = nullptr;
 
     s.Game = MakeScreen<UIGame>(canvas, "UI Game", {}, "", panel, true);
-    {
-        RectTransform* bar = RectTransform::Create("Top Bar", panel, {0, 1}, {1, 1}, {0, -28}, {-16, 48});
-        bar->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("bar", Meadow, Brown, 40.0f));
-        Text* score = Label(&bar->GetSceneObject(), "0 m", 24.0f, Cream);
-        score->SetBold(true);
-        views.Score = score->GetSceneObject().AddComponent<UIViewScore>();
-        views.Score->SetLabel(score);
-        // Coins at the left of the bar: a gold coin and the count.
-        RectTransform* coinIcon = RectTransform::Create("Coin Icon", &bar->GetSceneObject(), {0, 0.5f},
-                                                        {0, 0.5f}, {26, 0}, {28, 28});
-        coinIcon->GetSceneObject().AddComponent<Image>()->SetSprite(
-            RoundedSprite("coin", Gold, Brown, 50.0f));
-        RectTransform* coinText =
-            RectTransform::Create("Coin Count", &bar->GetSceneObject(), {0, 0}, {0, 1}, {92, 0}, {90, 0});
-        Text* coins = Label(&coinText->GetSceneObject(), "0", 22.0f, Cream);
-        coins->SetBold(true);
-        coins->SetAlignment(TextAnchor::MiddleLeft);
-        views.Coin = coins->GetSceneObject().AddComponent<UIViewCoin>();
-        views.Coin->SetLabel(coins);
-        RectTransform* pause = RectTransform::Create("Pause Button", &bar->GetSceneObject(), {1, 0.5f},
-                                                     {1, 0.5f}, {-28, 0}, {40, 40});
-        pause->GetSceneObject().AddComponent<Image>()->SetSprite(
-            RoundedSprite("pause", Orange, Brown, 90.0f));
-        auto* pauseButton = pause->GetSceneObject().AddComponent<Button>();
-        pauseButton->OnClick.AddListener([] { C()->DisplayUIPause(); });
-        Label(&pause->GetSceneObject(), "II", 20.0f, Cream)->SetBold(true);
-        s.Game->SetPauseButton(pauseButton);
-    }
+    BuildHud(panel, s.Game, views);
 
-    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 350}, "Clawmeadow", panel);
-    MakeButton(panel, "Play", "Play", {0, 50}, {200, 50}, Orange, [] { C()->DisplayUIGame(); });
-    MakeButton(panel, "Options", "Options", {-62, -10}, {116, 40}, Meadow, [] { C()->DisplayUIOptions(); });
-    MakeButton(panel, "Credits", "Credits", {62, -10}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); });
-    MakeButton(panel, "Shop", "Shop", {-62, -62}, {116, 40}, Coral, [] { C()->DisplayUIShop(); });
-    MakeButton(panel, "Missions", "Missions", {62, -62}, {116, 40}, Coral, [] { C()->DisplayUIMission(); });
+    // Every card is laid out from its edges: the title along the top, the buttons that
+    // close it along the bottom, clear of the outline, so nothing sits on a border.
+    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 300}, "Clawmeadow", panel);
+    MakeButton(
+        panel, "Play", "Play", {0, -110}, {200, 46}, Orange, [] { C()->DisplayUIGame(); }, Top);
+    MakeButton(
+        panel, "Options", "Options", {-62, -162}, {116, 38}, Meadow, [] { C()->DisplayUIOptions(); }, Top);
+    MakeButton(
+        panel, "Credits", "Credits", {62, -162}, {116, 38}, Meadow, [] { C()->DisplayUICredits(); }, Top);
+    MakeButton(
+        panel, "Shop", "Shop", {-62, -208}, {116, 38}, Coral, [] { C()->DisplayUIShop(); }, Top);
+    MakeButton(
+        panel, "Missions", "Missions", {62, -208}, {116, 38}, Coral, [] { C()->DisplayUIMission(); }, Top);
     BuildMainMenuExtras(panel, s.MainMenu);
 
-    auto simple = [&](auto* screen, const std::string& body) {
-        (void)screen;
-        RectTransform* b = RectTransform::Create("Body", panel, {0, 0}, {1, 1}, {0, 0}, {-40, -130});
-        Label(&b->GetSceneObject(), body, 18.0f, Brown);
-        MakeButton(panel, "Back", "Back", {0, -110}, {140, 40}, Meadow, [] { C()->UIHide(); });
+    // A text between the title and a Back button at the bottom.
+    auto simple = [&](const std::string& body) {
+        RectTransform* b = RectTransform::Create("Body", panel, {0, 0}, {1, 1}, {0, 6}, {-40, -140});
+        FittedBlock(&b->GetSceneObject(), body, 18.0f, Brown);
+        BottomButton(panel, "Back", "Back", 0, {140, 40}, Meadow, [] { C()->UIHide(); });
     };
     s.Options = MakeScreen<UIOptions>(canvas, "UI Options",
                                       {MenuPanelSizes::OptionsWidth, MenuPanelSizes::OptionsHeight},
@@ -212,38 +530,59 @@ HudViews BuildScreens(Engine&) {
     s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {MenuPanelSizes::ShopWidth, MenuPanelSizes::ShopHeight},
                                 "Shop", panel);
     BuildShopContents(panel, s.Shop);
-    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 290}, "Missions", panel);
-    simple(s.Mission, "Score missions and rewards");
+    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 260}, "Missions", panel);
+    simple("Score missions and rewards");
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
-    MakeButton(panel, "Resume", "Resume", {0, 10}, {180, 46}, Orange, [] { C()->UIHide(); });
-    MakeButton(panel, "Home", "Home", {0, -52}, {180, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    MakeButton(
+        panel, "Resume", "Resume", {0, -100}, {180, 46}, Orange, [] { C()->UIHide(); }, Top);
+    BottomButton(panel, "Home", "Home", 0, {180, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
 
-    s.GameOver = MakeScreen<UIGameOver>(canvas, "UI Game Over", {280, 260}, "Game Over", panel);
-    MakeButton(panel, "Play Again", "Play again", {0, -20}, {200, 46}, Orange, [] { C()->DisplayUIGame(); });
-    MakeButton(panel, "Home", "Home", {0, -80}, {160, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    s.GameOver = MakeScreen<UIGameOver>(canvas, "UI Game Over", {300, 344}, "Game Over", panel);
+    BuildGameOver(panel, s.GameOver);
 
     s.Tutorial = BuildTutorialScreen(canvas, views.TutorialMissionTexts);
 
-    // The dialogs are last: drawn over every other screen.
+    // The rewarded-video coins control, a gold coin at the top right over the menus, small
+    // enough to stay clear of every card: the HUD hides it while it is shown.
+    RectTransform* rewardRect = RectTransform::Create("Reward Video Ad Currency Button", canvas, {1, 1},
+                                                      {1, 1}, {-32, -32}, {48, 48});
+    SceneObject* reward = &rewardRect->GetSceneObject();
+    Button* rewardButton =
+        MakeButton(reward, "Reward Video Ad Currency Caption", "Free", {0, 0}, {48, 48}, Gold, [] {
+            if (UIConfirm* confirm = C()->UIConfirm()) {
+                confirm->RewardBasedVideoAdCurrency();
+            }
+        });
+    if (Text* caption = rewardButton->GetSceneObject().GetComponentInChildren<Text>(true)) {
+        caption->SetColor(Brown); // dark on the gold coin
+    }
+    s.Game->SetRewardBasedVideoAdCurrencyButtonObject(reward);
+
+    // The dialogs are last: drawn over every other screen. Their titles are written when a
+    // question is set up, so they shrink to fit whatever is asked.
+    auto dialogLabels = [&](float height) {
+        RectTransform* t = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -34}, {-36, 40});
+        Text* title = FittedLabel(&t->GetSceneObject(), "", 28.0f, Brown, true);
+        // The question fills the room between the title and the buttons.
+        const float room = height - 58.0f - BottomInset - 40.0f - 8.0f;
+        RectTransform* b =
+            RectTransform::Create("Content", panel, {0, 1}, {1, 1}, {0, -58}, {-40, room}, {0.5f, 1.0f});
+        Text* content = FittedBlock(&b->GetSceneObject(), "", 19.0f, Brown);
+        return std::pair{title, content};
+    };
     s.Confirm = MakeScreen<UIConfirm>(canvas, "UI Confirm", {280, 200}, "", panel);
     {
-        RectTransform* t = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -32}, {-20, 44});
-        Text* title = Label(&t->GetSceneObject(), "", 28.0f, Brown, true);
-        RectTransform* b = RectTransform::Create("Content", panel, {0, 0}, {1, 1}, {0, 10}, {-40, -110});
-        Text* content = Label(&b->GetSceneObject(), "", 19.0f, Brown);
+        auto [title, content] = dialogLabels(200);
         UIConfirm* confirm = s.Confirm;
-        MakeButton(panel, "Yes", "Yes", {-64, -62}, {112, 40}, Orange, [confirm] { confirm->Yes(); });
-        MakeButton(panel, "No", "No", {64, -62}, {112, 40}, Meadow, [] { C()->UIHide(); });
+        BottomButton(panel, "Yes", "Yes", -64, {112, 40}, Orange, [confirm] { confirm->Yes(); });
+        BottomButton(panel, "No", "No", 64, {112, 40}, Meadow, [] { C()->UIHide(); });
         s.Confirm->SetLabels(title, content);
     }
-    s.Info = MakeScreen<UIInfo>(canvas, "UI Info", {280, 190}, "", panel);
+    s.Info = MakeScreen<UIInfo>(canvas, "UI Info", {280, 200}, "", panel);
     {
-        RectTransform* t = RectTransform::Create("Title", panel, {0, 1}, {1, 1}, {0, -32}, {-20, 44});
-        Text* title = Label(&t->GetSceneObject(), "", 28.0f, Brown, true);
-        RectTransform* b = RectTransform::Create("Content", panel, {0, 0}, {1, 1}, {0, 10}, {-40, -110});
-        Text* content = Label(&b->GetSceneObject(), "", 19.0f, Brown);
-        Button* ok = MakeButton(panel, "OK", "OK", {0, -66}, {140, 42}, Orange, [] { C()->UIHide(); });
+        auto [title, content] = dialogLabels(200);
+        Button* ok = BottomButton(panel, "OK", "OK", 0, {140, 42}, Orange, [] { C()->UIHide(); });
         s.Info->SetLabels(title, content, ok);
     }
     controller->SetScreens(s);

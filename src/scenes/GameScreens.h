@@ -2,8 +2,10 @@
 // The screens: the screen controller with its canvas, the UI background and every screen
 // with its panel and transition, wired to the controller's operations. The game scene
 // builds them with BuildScreens; a scene of the screens alone serves the UI tests.
+#include "platform/Animator.h"
 #include "platform/Color.h"
 #include "platform/Engine.h"
+#include "platform/Object.h"
 
 #include <vector>
 
@@ -12,10 +14,16 @@ class UIController;
 class UIViewCoin;
 class UIViewScore;
 
-// The counters of the game screen, for the game controller to update.
+// The parts of the game screen that other controllers are handed: the counters (the game
+// controller updates them), the score text and the hearts row (the state machine hides them
+// during the tutorial), and the hearts with their pulse animators (the player fills them).
 struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
+    SceneObject* ScoreTextObject = nullptr;
+    SceneObject* HeartContainerObject = nullptr;
+    std::vector<Ref<SceneObject>> Hearts;
+    std::vector<Ref<Animator>> HeartAnimators;
     // The tutorial pages' mission labels, by step, for the in-world tutorial to write.
     std::vector<Text*> TutorialMissionTexts;
 };

@@ -21,71 +21,6 @@ constexpr int PlayerLayer = 8;      // the creature's own collider
 constexpr int PlayerPartsLayer = 9; // "Head" and "Shell"
 constexpr int TreeLayer = 10;
 
-// Hearts in the top left corner, drawn from the heart objects' active flags and scale.
-class HeartsView : public Component {
-public:
-    explicit HeartsView(std::vector<SceneObject*> hearts) : _hearts(std::move(hearts)) {}
-    void OnEnable() override {
-        _pass = RenderSystem::Get().AddPass(1050, [this](DrawList& l, int w, int h) { Draw(l, w, h); });
-    }
-    void OnDisable() override { RenderSystem::Get().RemovePass(_pass); }
-
-private:
-    void Draw(DrawList& list, int w, int h) {
-        // Hearts are part of the game screen's heads-up display.
-        if (UIController* screens = UIController::Instance.Get()) {
-            UIController::UIType active = screens->ActiveUI();
-            if (active != UIController::UIType::Game && active != UIController::UIType::Tutorial) {
-                return;
-            }
-        }
-        float unit = std::min(w, h) / 12.0f;
-        TextureCache* cache = RenderSystem::Get().Textures();
-        for (std::size_t i = 0; i < _hearts.size(); ++i) {
-            SceneObject* heart = _hearts[i];
-            if (!heart->ActiveSelf()) {
-                continue;
-            }
-            float s = heart->GetTransform().LocalScale().x;
-            float size = unit * s;
-            // Just below the game screen's top bar (48 canvas units high).
-            float top = 56.0f * std::max(TessikJoystick::CanvasScaleFactor(), 0.0f);
-            glm::vec2 centre(unit * (0.8f + 1.1f * static_cast<float>(i)), top + unit * 0.7f);
-            const Texture* tex = cache ? cache->Svg("art/heart.svg", static_cast<int>(unit * 1.6f),
-                                                    static_cast<int>(unit * 1.6f))
-                                       : nullptr;
-            list.AddRect(tex, centre - glm::vec2(size * 0.5f), glm::vec2(size), Color::White());
-        }
-    }
-    std::vector<SceneObject*> _hearts;
-    int _pass = 0;
-};
-
-// Pulses a heart while "Scale" is set, faster and larger while "Alert" is set.
-Animator* AddHeartAnimator(SceneObject& heart) {
-    auto* a = heart.AddComponent<Animator>();
-    Ref<SceneObject> node(&heart);
-    auto rest = [node] { node->GetTransform().SetLocalScale(glm::vec3(1.0f)); };
-    a->AddState("Idle", {rest, nullptr, nullptr});
-    a->AddState("Scale", {nullptr,
-                          [node](float t) {
-                              float s = 1.0f + 0.12f * std::sin(t * 6.0f);
-                              node->GetTransform().SetLocalScale(glm::vec3(s, s, 1));
-                          },
-                          rest});
-    a->AddState("Alert", {nullptr,
-                          [node](float t) {
-                              float s = 1.0f + 0.25f * std::abs(std::sin(t * 10.0f));
-                              node->GetTransform().SetLocalScale(glm::vec3(s, s, 1));
-                          },
-                          rest});
-    a->AddTransition("", "Alert", Animator::When("Alert", true));
-    a->AddTransition("Alert", "Idle", Animator::When("Alert", false));
-    a->AddTransition("Idle", "Scale", Animator::When("Scale", true));
-    a->AddTransition("Scale", "Idle", Animator::When("Scale", false));
-    return a;
-}
-
 TemplatePtr ParticleTemplate(const std::string& name, Color start) {
     return MakeTemplate(name, [start](SceneObject& o) {
         ParticleSystem::Settings s;
@@ -280,19 +215,7 @@ PlayerController* BuildGameWorld(SceneObject* world) {
     SceneObject::Create("Input Controller")
         ->AddComponent<InputController>(InputController::JoystickMode::SingleJoystick, joystick);
 
-    // Hearts.
-    auto* hud = SceneObject::Create("Hearts");
-    std::vector<SceneObject*> hearts;
+    // The hearts are part of the game screen's HUD: the screens hand them to the player.
     auto* pc = player->GetComponent<PlayerController>();
-    std::vector<Ref<SceneObject>> heartRefs;
-    std::vector<Ref<Animator>> animators;
-    for (int i = 0; i < 3; ++i) {
-        auto* h = SceneObject::Create("Heart " + std::to_string(i), hud);
-        hearts.push_back(h);
-        heartRefs.emplace_back(h);
-        animators.emplace_back(AddHeartAnimator(*h));
-    }
-    hud->AddComponent<HeartsView>(hearts);
-    pc->SetHearts(std::move(heartRefs), std::move(animators));
     return pc;
 }

@@ -11,6 +11,7 @@
 #include "ui/UIAnimator.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
+#include "ui/UIFit.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
 
@@ -125,6 +126,7 @@ Button* MakeButton(SceneObject* parent, const std::string& name, const std::stri
                     {size.x - size.y * 0.4f, size.y});
     t->SetBold(true);
     t->SetWrap(false);
+    t->GetSceneObject().AddComponent<UITextFit>();
     return button;
 }
 
@@ -372,7 +374,7 @@ void BuildGesture(SceneObject* stage, int page) {
 // --- main menu ----------------------------------------------------------------------------------
 
 void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
-    RectTransform* hub = Rect("Hub", card, Top, {0, -64}, {220, 26});
+    RectTransform* hub = Rect("Hub", card, Top, {0, -62}, {220, 24});
     Picture(&hub->GetSceneObject(), "Coin Icon", Art("tutorial_coin"), {0, 0.5f}, {12, 0}, {22, 22});
     Text* coins = Label(&hub->GetSceneObject(), "Coin Count", "0", 18.0f, Amber, {0, 0.5f}, {70, 0}, {90, 26},
                         TextAnchor::MiddleLeft);
@@ -383,13 +385,13 @@ void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
     menu->SetHubLabels(coins, best);
     // Rate and quit: iOS apps do not quit themselves, so the quit button is left out there.
     const bool canQuit = Application::Platform() != RuntimePlatform::IPhone;
-    MakeButton(card, "Rate", "Rate", Bottom, {canQuit ? -62.0f : 0.0f, 40}, {116, 34}, Orange, [] {
+    MakeButton(card, "Rate", "Rate", Bottom, {canQuit ? -62.0f : 0.0f, 40}, {116, 32}, Orange, [] {
         if (GameController* game = GameController::Instance.Get()) {
             game->RateGame();
         }
     });
     if (canQuit) {
-        MakeButton(card, "Quit", "Quit", Bottom, {62, 40}, {116, 34}, Coral, [] {
+        MakeButton(card, "Quit", "Quit", Bottom, {62, 40}, {116, 32}, Coral, [] {
             if (UIConfirm* confirm = C() ? C()->UIConfirm() : nullptr) {
                 confirm->QuitApplication();
             }
@@ -405,21 +407,21 @@ void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
 
 void BuildOptionsContents(SceneObject* card, UIOptions* options) {
     UIOptions::Parts parts;
-    parts.BackgroundMusicSlider = VolumeSlider(card, "Music Volume", "Music", -70.0f,
+    parts.BackgroundMusicSlider = VolumeSlider(card, "Music Volume", "Music", -64.0f,
                                                [options](float v) { options->SetBackgroundMusicVolume(v); });
-    parts.SoundEffectsSlider = VolumeSlider(card, "Sound Effects Volume", "Sounds", -108.0f,
+    parts.SoundEffectsSlider = VolumeSlider(card, "Sound Effects Volume", "Sounds", -96.0f,
                                             [options](float v) { options->SetSoundEffectsVolume(v); });
     parts.VibrateToggle =
-        SwitchRow(card, "Vibration", "Vibration", -146.0f, [options] { options->SwitchVibrate(); });
+        SwitchRow(card, "Vibration", "Vibration", -128.0f, [options] { options->SwitchVibrate(); });
     parts.TutorialToggle =
-        SwitchRow(card, "Tutorial", "Tutorial", -184.0f, [options] { options->SwitchTutorial(); });
+        SwitchRow(card, "Tutorial", "Tutorial", -160.0f, [options] { options->SwitchTutorial(); });
     parts.LeftHandedToggle =
-        SwitchRow(card, "Left Handed", "Left-handed", -222.0f, [options] { options->SwitchLeftHanded(); });
-    MakeButton(card, "Replay Tutorial", "Replay tutorial", Bottom, {-64, 84}, {120, 34}, Meadow,
+        SwitchRow(card, "Left Handed", "Left-handed", -192.0f, [options] { options->SwitchLeftHanded(); });
+    MakeButton(card, "Replay Tutorial", "Replay tutorial", Bottom, {-64, 80}, {120, 32}, Meadow,
                [options] { options->ConfirmEnableTutorial(); });
-    MakeButton(card, "Reset", "Reset game", Bottom, {64, 84}, {120, 34}, Coral,
+    MakeButton(card, "Reset", "Reset game", Bottom, {64, 80}, {120, 32}, Coral,
                [options] { options->ConfirmResetGame(); });
-    MakeButton(card, "Back", "Back", Bottom, {0, 40}, {140, 36}, Meadow, [] { C()->UIHide(); });
+    MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
     options->SetParts(UIOptions::UIOptionsType::Default, parts);
 }
 
@@ -431,7 +433,7 @@ void BuildCreditsContents(SceneObject* card, UICredits* credits) {
     Text* content = Label(card, "Developer Content", UICredits::DeveloperContent(), 13.5f, Brown, Top,
                           {0, -168}, {270, 186});
     content->SetLineSpacing(1.05f);
-    MakeButton(card, "Back", "Back", Bottom, {0, 40}, {140, 36}, Meadow, [] { C()->UIHide(); });
+    MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
     credits->SetLabels(title, content, nullptr);
 }
 
@@ -439,13 +441,13 @@ void BuildCreditsContents(SceneObject* card, UICredits* credits) {
 
 void BuildShopContents(SceneObject* card, UIShop* shop) {
     // The player's coins, beside the title.
-    RectTransform* wallet = Rect("Wallet", card, Top, {0, -62}, {120, 24});
+    RectTransform* wallet = Rect("Wallet", card, Top, {0, -60}, {120, 22});
     Picture(&wallet->GetSceneObject(), "Coin Icon", Art("tutorial_coin"), {0, 0.5f}, {12, 0}, {22, 22});
     Text* coins = Label(&wallet->GetSceneObject(), "Coin Count", "0", 18.0f, Amber, {0, 0.5f}, {66, 0},
                         {84, 24}, TextAnchor::MiddleLeft);
     coins->SetBold(true);
 
-    const glm::vec2 page{190.0f, 196.0f};
+    const glm::vec2 page{190.0f, 160.0f};
     RectTransform* view = Rect("Shop Pager", card, Middle, {0, -6}, page);
     view->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches drags
     view->GetSceneObject().AddComponent<RectMask>();
@@ -465,27 +467,27 @@ void BuildShopContents(SceneObject* card, UIShop* shop) {
         body->SetSprite(Rounded(Sand, 12.0f, false));
         auto* item = o.AddComponent<ShopItem>();
         o.AddComponent<Button>()->OnClick.AddListener([item] { item->InteractItem(); });
-        Label(&o, "Title", "", 19.0f, Brown, Top, {0, -18}, {180, 26})->SetBold(true);
-        Picture(&o, "Item Image", nullptr, Middle, {0, 16}, {92, 92});
+        Label(&o, "Title", "", 18.0f, Brown, Top, {0, -16}, {180, 24})->SetBold(true);
+        Picture(&o, "Item Image", nullptr, Middle, {0, 10}, {76, 76});
         Picture(&o, "Second Item Image", nullptr, {0, 0}, {20, 22}, {24, 24});
-        RectTransform* price = Rect("Price Display", &o, Bottom, {0, 50}, {120, 24});
+        RectTransform* price = Rect("Price Display", &o, Bottom, {0, 38}, {120, 22});
         Picture(&price->GetSceneObject(), "Price Coin", Art("tutorial_coin"), {0, 0.5f}, {30, 0}, {20, 20});
         Label(&price->GetSceneObject(), "Price Text", "", 18.0f, Amber, {0, 0.5f}, {74, 0}, {70, 24},
               TextAnchor::MiddleLeft)
             ->SetBold(true);
-        Label(&o, "Item Info Text", "", 15.0f, Brown, Bottom, {8, 22}, {140, 22})->SetBold(true);
+        Label(&o, "Item Info Text", "", 14.0f, Brown, Bottom, {8, 16}, {140, 20})->SetBold(true);
     });
     SceneObject::Instantiate(cardTemplate, &content->GetSceneObject(), "Shop Item (1)");
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
-    Button* previous = MakeButton(card, "Previous Page", "<", Middle, {-120, -6}, {34, 34}, Coral, [] {});
-    Button* next = MakeButton(card, "Next Page", ">", Middle, {120, -6}, {34, 34}, Coral, [] {});
+    Button* previous = MakeButton(card, "Previous Page", "<", Middle, {-112, -6}, {32, 32}, Coral, [] {});
+    Button* next = MakeButton(card, "Next Page", ">", Middle, {112, -6}, {32, 32}, Coral, [] {});
     previous->OnClick.AddListener([pager] { pager->PreviousPage(); });
     next->OnClick.AddListener([pager] { pager->NextPage(); });
     pager->SetPageButtons(previous, next);
     pager->ButtonChildType = UIScrollRectSnapScroll::ChildType::Text;
     pager->SetButtonChildTexts(previous->GetSceneObject().GetComponentInChildren<Text>(),
                                next->GetSceneObject().GetComponentInChildren<Text>());
-    MakeButton(card, "Back", "Back", Bottom, {0, 40}, {140, 36}, Meadow, [] { C()->UIHide(); });
+    MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
 
     UIShop::Settings settings;
     settings.ShopItemContainer = Ref<SceneObject>(&content->GetSceneObject());

@@ -71,6 +71,9 @@ void UIAnimator::DisplayAnimation() {
     if (!panel) {
         return;
     }
+    // A transition still running would fight this one and, being longer, win: a show
+    // just before a quick hide would leave the screen up. The newest transition rules.
+    TweenManager::Get().Kill(panel);
     panel->SetLocalScale({1.0f, 1.0f, 1.0f});
     auto slideIn = [&](glm::vec3 from) {
         TweenPosition(from, 0.0f, HideEase); // jumps to the start at the next tween update
@@ -103,6 +106,9 @@ void UIAnimator::DisplayAnimation() {
 }
 
 void UIAnimator::HideAnimation() {
+    if (RectTransform* panel = _uiRect.Get()) {
+        TweenManager::Get().Kill(panel); // the newest transition rules (see DisplayAnimation)
+    }
     switch (HideAnimationKind) {
     case HideAnimationType::CenterToTop:
         TweenPosition({0.0f, Away, 0.0f}, HideDuration, HideEase);
@@ -153,6 +159,7 @@ void UIAnimator::HideBackgroundAnimation() {
 void UIAnimator::DisplayUI() {
     _uiRect = Ref<RectTransform>(FindPanel());
     if (RectTransform* panel = _uiRect.Get()) {
+        TweenManager::Get().Kill(panel);
         panel->SetAnchoredPosition3D({0.0f, 0.0f, 0.0f});
     }
 }
@@ -160,6 +167,7 @@ void UIAnimator::DisplayUI() {
 void UIAnimator::HideUI() {
     _uiRect = Ref<RectTransform>(FindPanel());
     if (RectTransform* panel = _uiRect.Get()) {
+        TweenManager::Get().Kill(panel);
         panel->SetAnchoredPosition({0.0f, -Away});
     }
 }

@@ -1,14 +1,21 @@
 #include "ui/UIScreens.h"
 
 #include "audio/AudioController.h"
+#include "core/AssetController.h"
 #include "core/GameController.h"
 #include "core/NumberFormat.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
+#include "platform/Tween.h"
 #include "progression/MissionController.h"
+#include "ui/ScreenAds.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
+#include "util/ColorExtension.h"
+#include "util/ListExtension.h"
+
+#include <charconv>
 
 void PlayButtonClick() {
     if (ButtonClickSinkForTests) {
@@ -58,6 +65,45 @@ void UIScreen::Hide(bool hideUIBackground) {
     ContractHide(hideUIBackground);
 }
 
+void UIGame::SetParts(const Parts& parts) {
+    _pauseButton = Ref<Button>(parts.PauseButton);
+    _missionContentText = Ref<Text>(parts.MissionContentText);
+    _missionCurrentCounterText = Ref<Text>(parts.MissionCurrentCounterText);
+    _missionMaxCounterText = Ref<Text>(parts.MissionMaxCounterText);
+    _missionCompleteText = Ref<Text>(parts.MissionCompleteText);
+    SceneObject* notice = parts.MissionCompleteObject;
+    if (!notice && parts.MissionCompleteText) {
+        notice = &parts.MissionCompleteText->GetSceneObject();
+    }
+    _missionCompleteObject = Ref<SceneObject>(notice);
+    CaptureParts();
+}
+
+void UIGame::SetRewardBasedVideoAdCurrencyButtonObject(SceneObject* control) {
+    _rewardBasedVideoAdCurrencyButtonObject = Ref<SceneObject>(control);
+    if (control) {
+        control->SetActive(true);
+    }
+}
+
+void UIGame::Awake() {
+    UIScreen::Awake();
+    CaptureParts();
+}
+
+// The creation step's captures; the scene hands the parts over after the component woke.
+void UIGame::CaptureParts() {
+    if (SceneObject* notice = _missionCompleteObject.Get()) {
+        _missionCompleteTextRect = Ref<RectTransform>(RectOf(notice));
+    }
+    if (Text* notice = _missionCompleteText.Get()) {
+        _missionCompleteTextSourceColor = notice->GetColor();
+    }
+    if (Text* count = _missionCurrentCounterText.Get()) {
+        _missionCurrentCounterTextSourceColor = count->GetColor();
+    }
+}
+
 void UIGame::Display(bool bg) {
     ContractDisplay(bg);
     if (GameController* game = GameController::Instance.Get()) {
@@ -70,22 +116,134 @@ void UIGame::Display(bool bg) {
     if (WorldController* world = WorldController::Instance.Get()) {
         world->StartGame();
     }
-    // SEAM(AdController): hide the rewarded-video coins control.
+    if (SceneObject* reward = _rewardBasedVideoAdCurrencyButtonObject.Get()) {
+        reward->SetActive(false);
+    }
     if (MissionController* missions = MissionController::Instance.Get()) {
         missions->ResetMissionCompleteDuringGameplay();
     }
-    // SEAM(missions on the HUD, AdController, UIMarketingController): UpdateMissionInfo, show
-    // the banner, draw a new cross-promotion game and hide its button.
+    UpdateMissionInfo();
+    ScreenAds::DisplayBanner();
+    ScreenAds::UpdateCrossPromotionGame();
+    ScreenAds::HideCrossPromotion();
 }
 
 void UIGame::Hide(bool bg) {
     ContractHide(bg);
-    // SEAM(AdController): HideBanner; show the rewarded-video coins control.
+    ScreenAds::HideBanner();
+    if (SceneObject* reward = _rewardBasedVideoAdCurrencyButtonObject.Get()) {
+        reward->SetActive(true);
+    }
 }
 
 void UIGame::SetPauseButtonInteractableState(bool state) {
     if (Button* b = _pauseButton.Get()) {
         b->SetInteractable(state);
+    }
+}
+
+void UIGame::SetText(const Ref<Text>& label, std::string_view text) {
+    if (Text* t = label.Get()) {
+        t->SetText(text); // unchanged text is kept as it is
+    }
+}
+
+void UIGame::UpdateMissionInfo() {
+    MissionController* missions = MissionController::Instance.Get();
+    AssetController* assets = AssetController::Instance.Get();
+    if (!missions || !assets) {
+        return;
+    }
+    const auto& table = assets->MissionAsset().MissionDictionary;
+    const int current = static_cast<int>(missions->CurrentMissionType());
+    SceneObject* notice = _missionCompleteObject.Get();
+    if (missions->MissionCompleteDuringGameplay()) {
+        // Completing a mission has already moved the ladder on: show the one just done.
+        const auto done = static_cast<MissionType>(current - 1);
+        SetText(_missionContentText, table.Contains(done) ? std::string_view(table.Get(done).Content) : "");
+        SetText(_missionCurrentCounterText, "");
+        SetText(_missionMaxCounterText, "");
+        if (notice) {
+            notice->SetActive(true);
+        }
+        return;
+    }
+    const MissionData* data = missions->CurrentMissionData();
+    const bool allDone = static_cast<int>(missions->LastMissionType()) < current || !data ||
+                         data->CurrentCounter >= data->MaxCounter;
+    if (allDone) {
+        SetText(_missionContentText, "Missions Complete!");
+        SetText(_missionCurrentCounterText, "");
+        SetText(_missionMaxCounterText, "");
+    } else {
+        SetText(_missionContentText, data->Content);
+        // Plain digits, no grouping, formatted into a kept buffer.
+        char digits[16];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, data->CurrentCounter);
+        SetText(_missionCurrentCounterText, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        digits[0] = '/';
+        auto [end2, ec2] = std::to_chars(digits + 1, digits + sizeof digits, data->MaxCounter);
+        SetText(_missionMaxCounterText, std::string_view(digits, static_cast<std::size_t>(end2 - digits)));
+        (void)ec;
+        (void)ec2;
+    }
+    if (notice) {
+        notice->SetActive(false);
+    }
+}
+
+void UIGame::FlairMissionInfo() {
+    MissionController* missions = MissionController::Instance.Get();
+    const Color flash = ColorExtension::HexToColor(FlairColorHex);
+    if (missions && missions->MissionCompleteDuringGameplay()) {
+        Text* notice = _missionCompleteText.Get();
+        RectTransform* rect = _missionCompleteTextRect.Get();
+        if (notice && rect) {
+            // A new flair replaces one still running, so the notice keeps its size.
+            TweenManager::Get().Kill(notice);
+            TweenManager::Get().Kill(rect);
+            rect->SetLocalScale(glm::vec3(1.0f));
+            Ref<RectTransform> r(rect);
+            Tween::Punch([r] { return r ? r->LocalScale() : glm::vec3(1.0f); },
+                         [r](glm::vec3 v) {
+                             if (r) {
+                                 r->SetLocalScale(v);
+                             }
+                         },
+                         glm::vec3(0.1f), 2.5f, 10, 0.0f)
+                .SetTarget(rect);
+            Ref<Text> t(notice);
+            auto get = [t] { return t ? t->GetColor() : Color::White(); };
+            auto set = [t](Color c) {
+                if (t) {
+                    t->SetColor(c);
+                }
+            };
+            Sequence::Create()
+                .Append(Tween::To<Color>(get, set, flash, 0.01f))
+                .AppendInterval(1.0f)
+                .Append(Tween::To<Color>(get, set, _missionCompleteTextSourceColor, 1.5f))
+                .SetTarget(notice);
+        }
+        if (AudioController* audio = AudioController::Instance()) {
+            audio->PlaySoundEffect(AudioController::SoundEffectType::MissionComplete);
+        }
+        return;
+    }
+    if (Text* count = _missionCurrentCounterText.Get()) {
+        TweenManager::Get().Kill(count);
+        Ref<Text> t(count);
+        auto get = [t] { return t ? t->GetColor() : Color::White(); };
+        auto set = [t](Color c) {
+            if (t) {
+                t->SetColor(c);
+            }
+        };
+        Sequence::Create()
+            .Append(Tween::To<Color>(get, set, flash, 0.01f))
+            .AppendInterval(0.1f)
+            .Append(Tween::To<Color>(get, set, _missionCurrentCounterTextSourceColor, 0.4f))
+            .SetTarget(count);
     }
 }
 
@@ -167,7 +325,7 @@ void UIPause::Display(bool bg) {
     if (GameController* game = GameController::Instance.Get()) {
         game->PauseGame(); // time scale 0
     }
-    // SEAM(AdController): CheckInternetConnectionAndRequest.
+    ScreenAds::CheckInternetConnectionAndRequest();
 }
 
 void UIPause::Hide(bool bg) {
@@ -177,10 +335,63 @@ void UIPause::Hide(bool bg) {
     }
 }
 
+void UIGameOver::SetParts(const Parts& parts) {
+    _scoreText = Ref<Text>(parts.ScoreText);
+    _highScoreText = Ref<Text>(parts.HighScoreText);
+    _lastScoreTexts.clear();
+    for (Text* t : parts.LastScoreTexts) {
+        _lastScoreTexts.emplace_back(t);
+    }
+}
+
 void UIGameOver::Display(bool bg) {
     ContractDisplay(bg);
-    // SEAM(GameController, MissionController, AdController): scores, the mission claim
-    // question, interstitial and banner.
+    GameController* game = GameController::Instance.Get();
+    SaveGameController* save = SaveGameController::Instance.Get();
+    if (save) {
+        SaveGameData& record = save->SaveGameData();
+        if (game) {
+            game->SetScore(record.Score, 0.0f); // the score label jumps to the final score
+        }
+        if (record.HighScore < record.Score) {
+            record.HighScore = record.Score;
+            save->SaveGame();
+        }
+    }
+    SetScoreText();
+    SetHighScoreText();
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->SetAudioToNormalValue();
+    }
+    if (game) {
+        game->IncrementGameOverCounter();
+    }
+    if (save) {
+        SaveGameData& record = save->SaveGameData();
+        ListExtension::AddToFront(record.GameOverScoreList, record.Score);
+        // One run adds one score: a longer list (a hand-edited file) is cut to the ten
+        // newest as well, not just by one.
+        while (record.GameOverScoreList.size() > SaveGameData::GameOverScoreListCapacity) {
+            ListExtension::RemoveAtEnd(record.GameOverScoreList);
+        }
+        save->SaveGame();
+    }
+    SetLastScoresText();
+    ScreenAds::CheckInternetConnectionAndRequest();
+    MissionController* missions = MissionController::Instance.Get();
+    if (missions && missions->MissionCompleteDuringGameplay()) {
+        UIController* ui = UIController::Instance.Get();
+        if (::UIConfirm* confirm = ui ? ui->UIConfirm() : nullptr) {
+            confirm->MissionComplete(); // the claim question over this screen
+        }
+        missions->ResetMissionCompleteDuringGameplay();
+    }
+    ScreenAds::HideBanner();
+    ScreenAds::DisplayInterstitial();
+    ScreenAds::DisplayBanner();
+    if (game) {
+        game->PauseGame(); // time scale 0; this screen animates on real time
+    }
 }
 
 void UIGameOver::Hide(bool bg) {
@@ -188,5 +399,50 @@ void UIGameOver::Hide(bool bg) {
     if (GameController* game = GameController::Instance.Get()) {
         game->ResumeGame();
     }
-    // SEAM(AdController): HideBanner.
+    ScreenAds::HideBanner();
+}
+
+namespace {
+std::string ScoreLine(const std::string& word, int value) {
+    return word + " " + GameController::NumberToStringCommaNumber(value) + " m";
+}
+int StoredScore(bool high) {
+    SaveGameController* save = SaveGameController::Instance.Get();
+    if (!save) {
+        return 0;
+    }
+    return high ? save->SaveGameData().HighScore : save->SaveGameData().Score;
+}
+} // namespace
+
+void UIGameOver::SetScoreText() {
+    if (Text* t = _scoreText.Get()) {
+        t->SetText(ScoreLine(_scoreWord, StoredScore(false)));
+    }
+}
+
+void UIGameOver::SetHighScoreText() {
+    if (Text* t = _highScoreText.Get()) {
+        t->SetText(ScoreLine(_highScoreWord, StoredScore(true)));
+    }
+}
+
+void UIGameOver::SetLastScoresText() {
+    SaveGameController* save = SaveGameController::Instance.Get();
+    const std::vector<int>* list = save ? &save->SaveGameData().GameOverScoreList : nullptr;
+    for (std::size_t i = 0; i < _lastScoreTexts.size(); ++i) {
+        Text* t = _lastScoreTexts[i].Get();
+        if (!t) {
+            continue;
+        }
+        std::string line = std::to_string(i + 1) + ".  ";
+        if (list && i < list->size()) {
+            line += GameController::NumberToStringCommaNumber((*list)[i]) + " m";
+            t->SetColor(i == 0 ? NewestScoreColor : ScoreColor);
+        } else {
+            line += "-";
+            t->SetColor(EmptyScoreColor);
+        }
+        t->SetText(line);
+    }
 }

@@ -12,6 +12,9 @@
 #include "ui/UIShop.h"
 #include "ui/UITutorial.h"
 
+#include <string>
+#include <vector>
+
 class UIMainMenu : public UIScreen {
 public:
     UIController::UIType ScreenType() const override { return UIController::UIType::MainMenu; }
@@ -61,9 +64,39 @@ public:
     UIController::UIType ScreenType() const override { return UIController::UIType::Mission; }
 };
 
+// The game-over overlay: the run's score, the best score and the last ten scores (newest
+// first), the claim question for a mission completed during the run, and the interstitial
+// and banner. It stops game time while shown; its own animations run on real time.
 class UIGameOver : public UIScreen {
 public:
+    struct Parts {
+        Text* ScoreText = nullptr;
+        Text* HighScoreText = nullptr;
+        // One label per place of the last-ten list, newest first.
+        std::vector<Text*> LastScoreTexts;
+    };
     UIController::UIType ScreenType() const override { return UIController::UIType::GameOver; }
+    void SetParts(const Parts& parts);
+    // The captions before the numbers (editor-set; empty by default).
+    void SetWords(std::string scoreWord, std::string highScoreWord) {
+        _scoreWord = std::move(scoreWord);
+        _highScoreWord = std::move(highScoreWord);
+    }
     void Display(bool bg) override;
     void Hide(bool bg) override;
+    void SetScoreText();
+    void SetHighScoreText();
+    // Writes the stored last-ten list into its labels; the newest stands out.
+    void SetLastScoresText();
+    // Colours of the list: the run just ended, the older ones, and an empty place.
+    Color NewestScoreColor = Color::White();
+    Color ScoreColor = Color::White();
+    Color EmptyScoreColor = Color::White();
+
+private:
+    Ref<Text> _scoreText;
+    Ref<Text> _highScoreText;
+    std::vector<Ref<Text>> _lastScoreTexts;
+    std::string _scoreWord;
+    std::string _highScoreWord;
 };

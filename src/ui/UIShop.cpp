@@ -45,6 +45,12 @@ void ShopItem::Awake() {
     _priceText = Part<Text>(card, "Price Text");
     _itemInfoText = Part<Text>(card, "Item Info Text");
     _index = card.SiblingIndex();
+    // Nothing to show until the card is filled from its row.
+    for (::Image* image : {_itemImage.Get(), _secondItemImage.Get()}) {
+        if (image) {
+            image->SetAlpha(0.0f);
+        }
+    }
 }
 
 void ShopItem::InteractItem() {
@@ -66,6 +72,7 @@ void ShopItem::UpdateDisplay() {
     for (::Image* image : {_itemImage.Get(), _secondItemImage.Get()}) {
         if (image) {
             image->SetSprite(picture);
+            image->SetAlpha(picture ? 1.0f : 0.0f); // no blank square for a row without a picture
         }
     }
     if (Text* t = _priceText.Get()) {

@@ -2,6 +2,11 @@
 // The coin counter label: "{0:n0}" of the stored coin count, counted on every change.
 #include "ui/UIViewCounter.h"
 
+#include <functional>
+
+// Tests observe the count's ticks here (null: nobody listens).
+inline std::function<void()> CoinCountTickSinkForTests;
+
 class UIViewCoin : public UIViewCounter {
 public:
     // Counts the label to the stored SaveGameData::Coin over `duration` seconds.
@@ -10,4 +15,10 @@ public:
 protected:
     int Target() const override;
     std::string Format(int value) const override;
+    // A coin's tick while the count runs, at most one per TickInterval seconds.
+    void OnCountStep() override;
+
+private:
+    static constexpr double TickInterval = 0.08;
+    double _lastTick = -1.0;
 };

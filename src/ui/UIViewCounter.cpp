@@ -28,6 +28,9 @@ Routine UIViewCounter::Count(float duration) {
         if (timer < duration) {
             float t = std::clamp(timer / duration, 0.0f, 1.0f);
             int v = static_cast<int>(static_cast<float>(start) + static_cast<float>(target - start) * t);
+            if (v != _amount) {
+                OnCountStep();
+            }
             _amount = v;
             Show(v);
             co_await NextFrame{};

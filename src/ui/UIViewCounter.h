@@ -18,6 +18,8 @@ protected:
     virtual int Target() const = 0;
     // The label's text for a number.
     virtual std::string Format(int value) const = 0;
+    // Called when a timed count shows a new number (not for jumps of duration 0).
+    virtual void OnCountStep() {}
     void CountTo(float duration);
 
 private:

@@ -1,5 +1,7 @@
+#include "audio/AudioController.h"
 #include "core/NumberFormat.h"
 #include "core/SaveGameController.h"
+#include "platform/Time.h"
 #include "ui/UIViewCoin.h"
 #include "ui/UIViewScore.h"
 
@@ -19,4 +21,18 @@ int UIViewCoin::Target() const {
 
 std::string UIViewCoin::Format(int value) const {
     return NumberFormat::FormatN0(value);
+}
+
+void UIViewCoin::OnCountStep() {
+    const double now = Time::RealTime();
+    if (_lastTick >= 0.0 && now >= _lastTick && now - _lastTick < TickInterval) {
+        return;
+    }
+    _lastTick = now;
+    if (CoinCountTickSinkForTests) {
+        CoinCountTickSinkForTests();
+    }
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->PlaySoundEffect(AudioController::SoundEffectType::CoinDestroy);
+    }
 }

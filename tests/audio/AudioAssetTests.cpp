@@ -90,6 +90,8 @@ TEST_F(AudioAssetTest, BadRowsAreLeftOutOrSilentAndTheRestLoads) {
 TEST_F(AudioAssetTest, UnreadableFilesGiveNothing) {
     EXPECT_FALSE(LoadText("{ not json").has_value());
     EXPECT_FALSE(LoadText("[1, 2]").has_value());
+    EXPECT_FALSE(LoadText("{\"SoundEffects\": " + std::string(100000, '[') + std::string(100000, ']') + "}"));
+    EXPECT_TRUE(logs.Contains("AudioAsset - AudioAsset.json is nested deeper than 256 levels"));
     EXPECT_FALSE(
         AudioAsset::Load(DataDir() + "/none.json", CLAWMEADOW_ASSET_DIR, &mixer, musicGroup, effectsGroup)
             .has_value());

@@ -74,6 +74,20 @@ TEST_F(DataAssetTest, UnreadableOrMisshapenFilesGiveNoAsset) {
     EXPECT_TRUE(logs.Contains("absent.json: the file cannot be read"));
 }
 
+// Deep nesting would overflow the stack wherever the value is copied or freed: refused
+// with one line before anything is built, in every kind of data asset.
+TEST_F(DataAssetTest, FilesNestedTooDeepAreRefusedWithALogLine) {
+    std::string deep = "{\"rows\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::string path = Write("missions.json", deep);
+    EXPECT_FALSE(DataAssetLoader::LoadMissionAsset(path));
+    EXPECT_FALSE(DataAssetLoader::LoadShopItemAsset(path));
+    EXPECT_FALSE(DataAssetLoader::LoadTutorialAsset(path));
+    EXPECT_FALSE(DataAssetLoader::LoadStoreSettings(
+        Write("store.json", "{\"AppleID\": " + std::string(300, '[') + std::string(300, ']') + "}")));
+    EXPECT_TRUE(logs.Contains("missions.json: the file is nested deeper than 256 levels"));
+    EXPECT_TRUE(logs.Contains("store.json: the file is nested deeper than 256 levels"));
+}
+
 TEST_F(DataAssetTest, KeyNamesParseOnlyAsTheEnumerationWritesThem) {
     EXPECT_EQ(DataAssetLoader::ParseMissionType("Mission1"), MissionType::Mission1);
     EXPECT_EQ(DataAssetLoader::ParseMissionType("Mission50"), MissionType::Mission50);

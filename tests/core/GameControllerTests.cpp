@@ -2,6 +2,8 @@
 #include "core/NumberFormat.h"
 #include "platform/Platform.h"
 
+#include <cstdlib>
+
 namespace {
 using GameControllerTest = CoreFixture;
 
@@ -44,11 +46,29 @@ TEST_F(GameControllerTest, SetScoreClampsAndDoesNotTouchMissions) {
     EXPECT_EQ(scoreView->Durations.size(), 2u);
 }
 
-TEST_F(GameControllerTest, PauseAndResumeSetTheTimeScale) {
+TEST_F(GameControllerTest, PauseAndResumeStopAndRestartGameTimeButNotRealTime) {
+    StartPlaying();
+    player->SetMoving(true);
+    StepSeconds(2.0f, Dt);
+    const int scoreBefore = Record().Score;
+    const int spawnsBefore = layout->Count("Enemy");
+    ASSERT_GT(scoreBefore, 0);
+
     game->PauseGame();
-    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    const double gameTime = Time::GameTime();
+    const double realTime = Time::RealTime();
+    StepSeconds(4.0f, Dt);
+    // Paused: no game time passes, so no score and no spawns; real time goes on.
+    EXPECT_EQ(Time::GameTime(), gameTime);
+    EXPECT_NEAR(Time::RealTime() - realTime, 4.0, 0.05);
+    EXPECT_EQ(Record().Score, scoreBefore);
+    EXPECT_EQ(layout->Count("Enemy"), spawnsBefore);
+
     game->ResumeGame();
-    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    StepSeconds(4.0f, Dt);
+    EXPECT_NEAR(Time::GameTime() - gameTime, 4.0, 0.05);
+    EXPECT_GE(Record().Score, scoreBefore + 3);
+    EXPECT_GT(layout->Count("Enemy"), spawnsBefore);
 }
 
 TEST_F(GameControllerTest, FrameRateSettingsApplyBeforeTheFirstFrame) {
@@ -65,6 +85,58 @@ TEST_F(GameControllerTest, FrameRateSettingsApplyBeforeTheFirstFrame) {
     EXPECT_EQ(Application::VSyncCount(), 2);
     EXPECT_FALSE(Application::MultiTouchEnabled());
     Application::SetMultiTouchEnabled(true);
+}
+
+TEST_F(GameControllerTest, WithMultitouchOffOnlyTheFirstTouchCounts) {
+    GameController::Instance.Reset();
+    GameController::Settings s;
+    s.MultiTouchEnabled = false;
+    SceneObject::Create("OneFinger")->AddComponent<GameController>(s);
+    Step(1, Dt);
+    Input::FeedTouchDown(1, {100.0f, 100.0f});
+    Input::FeedTouchDown(2, {300.0f, 300.0f});
+    Input::FeedTouchMove(2, {310.0f, 300.0f});
+    Step(1, Dt);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).FingerId, 1);
+    Input::FeedTouchUp(2, {310.0f, 300.0f}); // the ignored finger's lift changes nothing
+    EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Stationary);
+    Input::FeedTouchUp(1, {100.0f, 100.0f});
+    Step(1, Dt);
+    // Once the first finger is up, a new press counts again.
+    Input::FeedTouchDown(3, {50.0f, 50.0f});
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).FingerId, 3);
+
+    // The default setting keeps every finger.
+    Input::Reset();
+    Application::SetMultiTouchEnabled(true);
+    Input::FeedTouchDown(1, {100.0f, 100.0f});
+    Input::FeedTouchDown(2, {300.0f, 300.0f});
+    EXPECT_EQ(Input::TouchCount(), 2);
+    Input::Reset();
+}
+
+TEST_F(GameControllerTest, NumbersFollowTheLocaleFromTheStartEnglishWhenUnknown) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved ? saved : "";
+    const std::pair<const char*, const char*> table[] = {
+        {"de_DE.UTF-8", "1.234.567"}, {"fr_FR.UTF-8", "1\u00a0234\u00a0567"}, {"xx_YY", "1,234,567"},
+        {"C.UTF-8", "1,234,567"},     {"en_GB.UTF-8", "1,234,567"},
+    };
+    for (const auto& [locale, text] : table) {
+        SCOPED_TRACE(locale);
+        ::setenv("LC_ALL", locale, 1);
+        GameController::Instance.Reset();
+        SceneObject::Create("Launch")->AddComponent<GameController>(GameController::Settings{});
+        EXPECT_EQ(GameController::NumberToStringCommaNumber(1234567), text);
+    }
+    if (saved) {
+        ::setenv("LC_ALL", before.c_str(), 1);
+    } else {
+        ::unsetenv("LC_ALL");
+    }
+    NumberFormat::SetCurrentCulture({});
 }
 
 TEST_F(GameControllerTest, RateGameOpensTheStorePageOfThePlatform) {
@@ -94,11 +166,21 @@ TEST_F(GameControllerTest, OpenURLTakesOnlyWebAddresses) {
     EXPECT_TRUE(logs.Contains("OpenURL - refused"));
 }
 
-TEST_F(GameControllerTest, InternetAvailabilityFollowsThePlatform) {
+TEST_F(GameControllerTest, InternetIsAvailableUnlessTheDeviceReportsNoNetworkAtAll) {
+    // The desktop has no reachability signal and counts as reachable.
     EXPECT_TRUE(game->CheckInternetAvailability());
-    Platform::SetReachabilityForTests(NetworkReachability::NotReachable);
-    EXPECT_FALSE(game->CheckInternetAvailability());
+    const std::pair<NetworkReachability, bool> table[] = {
+        {NetworkReachability::NotReachable, false},
+        {NetworkReachability::ReachableViaCarrierDataNetwork, true}, // mobile data counts
+        {NetworkReachability::ReachableViaLocalAreaNetwork, true},
+        {NetworkReachability::NotReachable, false}, // and it follows a change at once
+    };
+    for (const auto& [reachability, available] : table) {
+        Platform::SetReachabilityForTests(reachability);
+        EXPECT_EQ(game->CheckInternetAvailability(), available) << static_cast<int>(reachability);
+    }
     Platform::SetReachabilityForTests(std::nullopt);
+    EXPECT_TRUE(game->CheckInternetAvailability());
 }
 
 TEST(NumberFormatTest, GroupsDigitsByTheCulture) {

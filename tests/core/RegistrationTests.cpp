@@ -11,6 +11,10 @@ enum class Pattern { A, C, D, E, F };
 // One controller class per pattern, so each test row has its own Instance.
 template <Pattern P> struct Controller : Component {
     static inline Ref<Controller> Instance;
+    // Which copy this is, counted across the test: addresses can be reused once a copy is
+    // freed, serial numbers cannot.
+    static inline int Made = 0;
+    int Serial = ++Made;
     bool WentOn = false;
     void Awake() override {
         switch (P) {
@@ -81,25 +85,39 @@ TEST_F(RegistrationTest, ADestroyedInstanceCountsAsAbsentAndTheNextOneRegisters)
 }
 
 TEST_F(RegistrationTest, ASecondSceneLoadDestroysTheCopiesOfSurvivingControllers) {
-    Controller<Pattern::A>::Instance.Reset();
-    Controller<Pattern::F>::Instance.Reset();
-    int fCopies = 0;
+    using A = Controller<Pattern::A>;
+    using F = Controller<Pattern::F>;
+    A::Instance.Reset();
+    F::Instance.Reset();
+    std::vector<int> aMade, fMade;
+    std::vector<bool> aWentOn;
+    std::vector<SceneObject*> aObjects;
     engine.RegisterScene("Twice", [&](Scene&) {
-        SceneObject::Create("A")->AddComponent<Controller<Pattern::A>>();
-        SceneObject::Create("F")->AddComponent<Controller<Pattern::F>>();
-        ++fCopies;
+        auto* a = SceneObject::Create("A")->AddComponent<A>();
+        aMade.push_back(a->Serial);
+        aWentOn.push_back(a->WentOn);
+        aObjects.push_back(&a->GetSceneObject());
+        fMade.push_back(SceneObject::Create("F")->AddComponent<F>()->Serial);
     });
     engine.LoadScene("Twice");
-    auto* firstA = Controller<Pattern::A>::Instance.Get();
-    auto* firstF = Controller<Pattern::F>::Instance.Get();
-    ASSERT_NE(firstA, nullptr);
+    ASSERT_NE(A::Instance.Get(), nullptr);
+    ASSERT_EQ(A::Instance->Serial, aMade.at(0));
+    ASSERT_EQ(F::Instance->Serial, fMade.at(0));
+
     engine.LoadScene("Twice");
+    // The second A stopped in its creation step and its object went with it...
+    ASSERT_EQ(aMade.size(), 2u);
+    EXPECT_FALSE(aWentOn[1]);
+    EXPECT_TRUE(aObjects[1]->IsDestroyPending());
     Step();
-    EXPECT_EQ(Controller<Pattern::A>::Instance.Get(), firstA); // survived; its copy is gone
-    EXPECT_EQ(engine.PersistentScene()->Roots().size(), 1u);
-    // F does not survive: the first F left with its scene, the new one registers.
-    (void)firstF;
-    EXPECT_NE(Controller<Pattern::F>::Instance.Get(), nullptr);
-    EXPECT_EQ(fCopies, 2);
+    // ...and the instance is still the first copy, the only object that survived.
+    EXPECT_EQ(A::Instance->Serial, aMade[0]);
+    EXPECT_TRUE(A::Instance->WentOn);
+    ASSERT_EQ(engine.PersistentScene()->Roots().size(), 1u);
+    EXPECT_EQ(engine.PersistentScene()->Roots()[0], &A::Instance->GetSceneObject());
+    // F does not survive: the first F left with its scene and the second registered.
+    ASSERT_NE(F::Instance.Get(), nullptr);
+    EXPECT_EQ(F::Instance->Serial, fMade.at(1));
+    EXPECT_EQ(engine.FindObjectOfType<F>()->Serial, fMade[1]);
 }
 } // namespace

@@ -362,18 +362,54 @@ TEST(SaveGameFileTest, AnEmptyObjectReadsAsTheDefaults) {
     EXPECT_EQ(read->Problems.size(), 25u);
 }
 
-TEST(SaveGameFileTest, MembersAfterTheDigestAreOutsideTheCheck) {
+// The digest cannot see a member after it, and a parser keeps the last of two equal
+// names, so either would let a hand edit through: both count as a mismatch.
+TEST(SaveGameFileTest, MembersAfterTheDigestOrTwiceOverAreEdits) {
     SaveGameData d = SavedRecord();
-    std::string text = SaveGameFile::BuildText(d);
-    std::string extended = text.substr(0, text.size() - 2) + ",\n  \"Later\": [1, 2]\n}";
-    auto read = SaveGameFile::Read(extended);
-    ASSERT_TRUE(read);
-    EXPECT_TRUE(read->DigestMatches);
-    EXPECT_EQ(read->Data, d);
-
+    const std::string text = SaveGameFile::BuildText(d);
+    const std::string body = text.substr(0, text.size() - 2);
+    const std::pair<const char*, std::string> edits[] = {
+        {"a member after the digest", body + ",\n  \"Later\": [1, 2]\n}"},
+        {"a coin count after the digest", body + ",\"Coin\": 99999}"},
+        {"a second digest", body + ",\n  \"HashOfContents\": \"" + *d.HashOfContents + "\"\n}"},
+        {"a duplicate before the digest, signed",
+         Signed(Replace(text, "  \"HashOfContents", "  \"Coin\": 99999,\n  \"HashOfContents"))},
+    };
+    for (const auto& [name, edited] : edits) {
+        SCOPED_TRACE(name);
+        auto read = SaveGameFile::Read(edited);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read->DigestMatches);
+        EXPECT_FALSE(read->Edits.empty());
+    }
+    // Whitespace after the digest's value is still no edit, and an extra member before
+    // the digest is caught by the digest itself unless the text is signed again.
+    EXPECT_TRUE(SaveGameFile::Read(text + "\n\n  ")->DigestMatches);
     std::string inserted = Replace(text, "  \"HashOfContents", "  \"Extra\": 1,\n  \"HashOfContents");
     EXPECT_FALSE(SaveGameFile::Read(inserted)->DigestMatches);
     EXPECT_TRUE(SaveGameFile::Read(Signed(inserted))->DigestMatches);
+}
+
+// The first pass of a save must not carry the old digest: were it to hold the member's
+// name, the cut would land inside it and the written file would fail its own check.
+TEST(SaveGameFileTest, AnOldDigestTakesNoPartInTheNewOne) {
+    SaveGameData d = SavedRecord();
+    d.HashOfContents = "xHashOfContentsx";
+    std::string text = SaveGameFile::BuildText(d);
+    auto read = SaveGameFile::Read(text);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->DigestMatches);
+    SaveGameData clean = SavedRecord();
+    EXPECT_EQ(SaveGameFile::BuildText(clean), text);
+}
+
+TEST(SaveGameFileTest, TextNestedTooDeepIsRefusedUnparsed) {
+    SaveGameFile::ReadFailure why = SaveGameFile::ReadFailure::NotAnObject;
+    std::string deep = "{\"AdAction\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    EXPECT_FALSE(SaveGameFile::Read(deep, &why));
+    EXPECT_EQ(why, SaveGameFile::ReadFailure::TooDeep);
+    std::string shallow = "{\"AdAction\": " + std::string(200, '[') + std::string(200, ']') + "}";
+    EXPECT_TRUE(SaveGameFile::Read(shallow, &why));
 }
 
 } // namespace

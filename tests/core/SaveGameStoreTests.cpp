@@ -1,10 +1,12 @@
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
 #include "core/SaveGameTestSupport.h"
+#include "platform/StorageWriter.h"
 #include "support/Harness.h"
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using savetest::ReferenceCoveredText;
@@ -19,11 +21,14 @@ protected:
     std::string BackupPath() const { return DataDir() + "/GameData.dat.bak"; }
     std::string CorruptPath(int n) const { return DataDir() + "/GameData.dat.corrupt-" + std::to_string(n); }
 
+    // Both wait for the saves still on their way to the disk first.
     static std::string Read(const std::string& path) {
+        StorageWriter::Shared().Flush();
         auto text = Storage::ReadAllText(path);
         return text ? *text : std::string("<missing>");
     }
     static void Write(const std::string& path, const std::string& text) {
+        StorageWriter::Shared().Flush();
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
     }
@@ -38,6 +43,7 @@ protected:
         return Read(MainPath());
     }
     std::vector<std::string> Files() const {
+        StorageWriter::Shared().Flush();
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(DataDir())) {
             names.push_back(entry.path().filename().string());
@@ -272,25 +278,122 @@ TEST_F(SaveGameStoreTest, WithoutAUsableBackupADamagedFileGivesANewGame) {
 }
 
 TEST_F(SaveGameStoreTest, AFolderThatCannotBeWrittenEndsTheEraseCycle) {
-    // A directory where the file should be: nothing can be written or read there.
-    fs::create_directory(MainPath());
-    SaveGameStore store;
-    store.LoadGame();
-    EXPECT_FALSE(store.Hacked());
-    EXPECT_EQ(store.SaveGameData().Coin, 0);
-    EXPECT_FALSE(store.SaveGame());
-    store.EraseGame();
-    EXPECT_EQ(store.SaveGameData().Coin, 0);
-
-    // No folder at all.
     std::string blocker = DataDir() + "/blocker";
     Write(blocker, "x");
     Storage::SetPersistentDataPath(blocker + "/data");
     SaveGameStore nowhere;
     nowhere.LoadGame();
+    EXPECT_FALSE(nowhere.Hacked());
+    EXPECT_EQ(nowhere.SaveGameData().Coin, 0);
     nowhere.SaveGameData().Coin = 3;
-    EXPECT_FALSE(nowhere.SaveGame());
+    EXPECT_TRUE(nowhere.SaveGame()); // handed to the writer...
+    nowhere.Flush();
+    EXPECT_TRUE(nowhere.Writes().LastFailed); // ...which reports the failure on this thread
+    EXPECT_TRUE(logs.Contains("SaveGameController - cannot write " + blocker + "/data/GameData.dat"));
     EXPECT_EQ(nowhere.SaveGameData().Coin, 3); // the record keeps the change
+    nowhere.EraseGame();
+    EXPECT_EQ(nowhere.SaveGameData().Coin, 0);
+}
+
+// Whatever stands where the file should be is damaged, not missing: it is never read (a
+// device or a pipe could block or never end), the backup is used, and nothing is lost.
+TEST_F(SaveGameStoreTest, AFolderLinkOrDeviceInPlaceOfTheFileIsDamagedNotMissing) {
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& path)> Make;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"folder with files",
+         [](const std::string& p) {
+             fs::create_directory(p);
+             std::ofstream(p + "/inside") << "x";
+         }},
+        {"link to the backup", [&](const std::string& p) { fs::create_symlink(BackupPath(), p); }},
+        {"dangling link", [](const std::string& p) { fs::create_symlink("/nonexistent/save", p); }},
+        {"device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(DataDir());
+        fs::create_directories(DataDir());
+        const std::string saved = SaveProgress(77);
+        fs::remove(MainPath());
+        c.Make(MainPath());
+        logs.Entries.clear();
+
+        SaveGameStore store;
+        store.LoadGame();
+        EXPECT_FALSE(store.Hacked());
+        EXPECT_EQ(store.SaveGameData().Coin, 77);
+        EXPECT_TRUE(logs.Contains("is not a regular file"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(MainPath())));
+        EXPECT_EQ(Read(MainPath()), saved);
+        EXPECT_EQ(Read(BackupPath()), saved);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(CorruptPath(1)))); // kept aside, as it was
+        store.SaveGameData().Coin = 78;
+        ASSERT_TRUE(store.SaveGame());
+        store.Flush();
+        EXPECT_FALSE(store.Writes().LastFailed);
+    }
+}
+
+// A missing file with a valid backup is a crash between two steps, not a new player.
+TEST_F(SaveGameStoreTest, AMissingFileWithAValidBackupRestoresTheBackup) {
+    const std::string saved = SaveProgress(77);
+    Storage::Remove(MainPath());
+    SaveGameStore store;
+    store.LoadGame();
+    EXPECT_EQ(store.SaveGameData().Coin, 77);
+    EXPECT_EQ(Read(MainPath()), saved);
+    EXPECT_EQ(Read(BackupPath()), saved);
+
+    // A backup that is not ours is kept aside, and only then does a new game start.
+    Storage::Remove(MainPath());
+    std::string edited = saved;
+    edited.replace(edited.find("\"Coin\": 77"), 10, "\"Coin\": 99");
+    Write(BackupPath(), edited);
+    SaveGameStore next;
+    next.LoadGame();
+    EXPECT_EQ(next.SaveGameData().Coin, 0);
+    EXPECT_EQ(Read(BackupPath() + ".corrupt-1"), edited);
+}
+
+// A crash during a save can leave the writer's temporary files; the next load removes
+// them and keeps the file they were meant for.
+TEST_F(SaveGameStoreTest, LeftoverTemporaryFilesAreRemovedAtLoad) {
+    const std::string saved = SaveProgress(77);
+    Write(MainPath() + ".tmp", saved.substr(0, 100));
+    fs::create_symlink("/nonexistent", BackupPath() + ".tmp"); // would block the backup's writes
+    SaveGameStore store;
+    store.LoadGame();
+    EXPECT_EQ(store.SaveGameData().Coin, 77);
+    EXPECT_THAT(Files(), ::testing::ElementsAre("GameData.dat", "GameData.dat.bak"));
+    store.SaveGameData().Coin = 78;
+    store.SaveGame();
+    store.Flush();
+    EXPECT_EQ(store.Writes().Failed, 0);
+    EXPECT_EQ(Read(MainPath()), Read(BackupPath()));
+}
+
+// Saves come faster than the disk: the main thread never waits, only the newest text
+// needs to be written, and after a flush the file holds the last save.
+TEST_F(SaveGameStoreTest, ManySavesInARowLeaveTheNewestOnDisk) {
+    SaveGameStore store;
+    store.LoadGame();
+    for (int coin = 1; coin <= 200; ++coin) {
+        store.SaveGameData().Coin = coin;
+        ASSERT_TRUE(store.SaveGame());
+    }
+    store.Flush();
+    EXPECT_FALSE(store.Writes().LastFailed);
+    EXPECT_GE(store.Writes().Written, 1);
+    EXPECT_LE(store.Writes().Written, 201);
+    SaveGameStore next;
+    next.LoadGame();
+    EXPECT_EQ(next.SaveGameData().Coin, 200);
+    EXPECT_EQ(Read(BackupPath()), Read(MainPath()));
 }
 
 // Whatever is in the file: a sound record comes out, and a valid backup is never lost.

@@ -1,12 +1,14 @@
 #pragma once
 // Test harness: a headless engine that steps frames with a chosen dt, feeds input,
 // seeds the shared generator and records the order of callbacks.
+#include "diagnostics/Debug.h"
 #include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
+#include "platform/StorageWriter.h"
 #include "platform/Time.h"
 
 #include <filesystem>
@@ -16,7 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
-// Collects log-message events (errors, warnings, exceptions) for assertions.
+// Collects log-message events (errors, warnings, exceptions) and the game's own log
+// (the Debug facade) for assertions.
 struct LogCapture {
     struct Entry {
         std::string Message;
@@ -29,8 +32,17 @@ struct LogCapture {
         Id = Application::SubscribeLogMessage([this](const std::string& m, const std::string& s, LogKind k) {
             Entries.push_back({m, s, k});
         });
+        Debug::SetListenerForTests([this](std::string_view m, int level) {
+            Entries.push_back({std::string(m), "",
+                               level == 2   ? LogKind::Error
+                               : level == 1 ? LogKind::Warning
+                                            : LogKind::Log});
+        });
     }
-    ~LogCapture() { Application::UnsubscribeLogMessage(Id); }
+    ~LogCapture() {
+        Application::UnsubscribeLogMessage(Id);
+        Debug::SetListenerForTests(nullptr);
+    }
     bool Contains(const std::string& text) const {
         for (const auto& e : Entries) {
             if (e.Message.find(text) != std::string::npos) {
@@ -61,6 +73,8 @@ protected:
     }
     ~Harness() override {
         engine.Clear();
+        // No write of this test may land in (or report into) the next one.
+        StorageWriter::Shared().Flush();
         std::error_code ec;
         std::filesystem::remove_all(_dataDir, ec);
     }

@@ -100,6 +100,7 @@ TEST_F(HackedSaveTest, TheHackedMessageIgnoresOkBackgroundAndBack) {
     auto* save = SceneObject::Create("Save")->AddComponent<SaveGameController>();
     save->SaveGameData().TutorialEnabled = false;
     ASSERT_TRUE(save->SaveGame());
+    save->Flush();
     std::string path = Storage::PersistentDataPath() + "/GameData.dat";
     std::string text;
     {

@@ -1,5 +1,6 @@
-// Headless screenshots of a dialog over a screen with the UI background, compared with the
-// stored pictures under tests/data/ with a small tolerance. A missing picture is written
+// Headless screenshots of the main menu, a dialog over it with the UI background and the
+// shop, at the phone and tablet shapes, compared with the stored pictures under
+// tests/data/ with a small tolerance. A missing picture is written
 // (and the test skipped) so it can be looked at and committed; CLAWMEADOW_UPDATE_PICTURES=1
 // rewrites them.
 #include "platform/Render.h"
@@ -12,10 +13,11 @@
 #include <filesystem>
 
 namespace {
+enum class View { MainMenu, Dialog, Shop };
 struct Shot {
     const char* Name;
+    View What;
     int Width, Height;
-    UIController::DeviceOrientationType Orientation;
 };
 
 class UIRenderTest : public ScreensFixture, public ::testing::WithParamInterface<Shot> {};
@@ -42,7 +44,7 @@ void Compare(SDL_Surface* a, SDL_Surface* b, double& badShare, double& mean) {
     mean = sum / (3.0 * n);
 }
 
-TEST_P(UIRenderTest, DialogOverAScreenWithTheBackground) {
+TEST_P(UIRenderTest, LooksAsStored) {
     const Shot shot = GetParam();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, shot.Width, shot.Height, SDL_WINDOW_HIDDEN);
@@ -63,9 +65,14 @@ TEST_P(UIRenderTest, DialogOverAScreenWithTheBackground) {
         Renderer renderer(sdl);
         DrawList list;
         Input::SetScreen(w, h, 0.0f);
-        C().SetDeviceOrientation(shot.Orientation);
+        C().SetDeviceOrientation(shot.Width < shot.Height ? UIController::DeviceOrientationType::Portrait
+                                                          : UIController::DeviceOrientationType::Landscape);
         ToMainMenu();
-        C().UIHide(); // the exit question over the main menu
+        if (shot.What == View::Dialog) {
+            C().UIConfirm()->MissionComplete(); // the longest title of the questions
+        } else if (shot.What == View::Shop) {
+            C().DisplayUIShop();
+        }
         Settle();
         RenderSystem::Get().Build(list, w, h);
         renderer.Submit(list, RenderSystem::Get().ClearColor);
@@ -100,9 +107,18 @@ TEST_P(UIRenderTest, DialogOverAScreenWithTheBackground) {
     SDL_FreeSurface(cb);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orientations, UIRenderTest,
-    ::testing::Values(Shot{"ui_dialog_portrait", 360, 640, UIController::DeviceOrientationType::Portrait},
-                      Shot{"ui_dialog_landscape", 640, 360, UIController::DeviceOrientationType::Landscape}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, UIRenderTest,
+                         ::testing::Values(Shot{"ui_menu_450x1000", View::MainMenu, 450, 1000},
+                                           Shot{"ui_menu_1000x450", View::MainMenu, 1000, 450},
+                                           Shot{"ui_menu_768x1024", View::MainMenu, 768, 1024},
+                                           Shot{"ui_menu_1024x768", View::MainMenu, 1024, 768},
+                                           Shot{"ui_dialog_450x1000", View::Dialog, 450, 1000},
+                                           Shot{"ui_dialog_1000x450", View::Dialog, 1000, 450},
+                                           Shot{"ui_dialog_768x1024", View::Dialog, 768, 1024},
+                                           Shot{"ui_dialog_1024x768", View::Dialog, 1024, 768},
+                                           Shot{"ui_shop_450x1000", View::Shop, 450, 1000},
+                                           Shot{"ui_shop_1000x450", View::Shop, 1000, 450},
+                                           Shot{"ui_shop_768x1024", View::Shop, 768, 1024},
+                                           Shot{"ui_shop_1024x768", View::Shop, 1024, 768}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 } // namespace

@@ -225,8 +225,16 @@ void Canvas::LayoutOne(RectTransform& rect, RectTransform* parent, int clip) {
         }
     }
     if (!_controllers.empty()) {
-        std::stable_sort(_controllers.begin(), _controllers.end(),
-                         [](auto* a, auto* b) { return a->LayoutPriority() < b->LayoutPriority(); });
+        // A stable insertion sort: there are a handful at most, and std::stable_sort would
+        // allocate its buffer on every layout of every rectangle with a controller.
+        for (std::size_t i = 1; i < _controllers.size(); ++i) {
+            ILayoutController* c = _controllers[i];
+            std::size_t j = i;
+            for (; j > 0 && _controllers[j - 1]->LayoutPriority() > c->LayoutPriority(); --j) {
+                _controllers[j] = _controllers[j - 1];
+            }
+            _controllers[j] = c;
+        }
         // Copy: a controller's own queries may reuse the scratch list.
         ILayoutController* list[4];
         std::size_t n = std::min<std::size_t>(_controllers.size(), 4);
