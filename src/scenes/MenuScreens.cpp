@@ -166,7 +166,7 @@ Slider* VolumeSlider(SceneObject* card, const std::string& name, const std::stri
     Label(&row->GetSceneObject(), "Label", caption, 18.0f, Brown, {0, 0.5f}, {45, 0}, {90, 30},
           TextAnchor::MiddleLeft)
         ->SetBold(true);
-    RectTransform* r = Rect("Slider", &row->GetSceneObject(), {1, 0.5f}, {-68, 0}, {132, 20});
+    RectTransform* r = Rect("Slider", &row->GetSceneObject(), {1, 0.5f}, {-76, 0}, {120, 18});
     r->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Sand, 50.0f, false));
     RectTransform* fill = RectTransform::CreateStretched("Fill", &r->GetSceneObject());
     auto* fillImage = fill->GetSceneObject().AddComponent<Image>();
@@ -298,9 +298,12 @@ void BuildGesture(SceneObject* stage, int page) {
     const SpritePtr finger = Art("finger"), pressed = Art("finger_press");
     switch (page) {
     case 0: { // a finger drags the joystick's knob round in a loop
+        Picture(stage, "Joystick Well", Rounded(Sand, 50.0f, false), Middle, {0, 0}, {72, 72});
         Picture(stage, "Joystick Base", Art("joystick_base"), Middle, {0, 0}, {70, 70});
         RectTransform* knob = Rect("Knob", stage, Middle, {0, 0}, {36, 36});
-        knob->GetSceneObject().AddComponent<Image>()->SetSprite(Art("joystick_knob"));
+        auto* knobImage = knob->GetSceneObject().AddComponent<Image>();
+        knobImage->SetSprite(Art("joystick_knob"));
+        knobImage->RaycastTarget = false;
         Image* hand = Picture(&knob->GetSceneObject(), "Finger", finger, Middle, {8, -16}, {30, 38});
         auto centre = Marker(stage, "Centre", {0, 0});
         auto right = Marker(stage, "Right", {22, 0});
@@ -316,6 +319,7 @@ void BuildGesture(SceneObject* stage, int page) {
         Picture(stage, "Bug", Art("tutorial_bug"), Middle, {56, 0}, {44, 44});
         RectTransform* claws = Rect("Claws", stage, Middle, {-60, 0}, {50, 50});
         auto* clawImage = claws->GetSceneObject().AddComponent<Image>();
+        clawImage->RaycastTarget = false;
         clawImage->SetSprite(Art("claws_meadow"));
         clawImage->GetSceneObject().GetTransform().SetLocalEulerAngles(glm::vec3(0, 0, -90));
         auto start = Marker(stage, "Start", {-60, 0});
@@ -327,7 +331,9 @@ void BuildGesture(SceneObject* stage, int page) {
     case 2: { // the shell hurries under the tree before a leaf lands
         Picture(stage, "Tree", Art("tree"), Middle, {40, 4}, {78, 78});
         RectTransform* shell = Rect("Shell", stage, Middle, {-64, -14}, {36, 36});
-        shell->GetSceneObject().AddComponent<Image>()->SetSprite(Art("creature_shell_0"));
+        auto* shellImage = shell->GetSceneObject().AddComponent<Image>();
+        shellImage->SetSprite(Art("creature_shell_0"));
+        shellImage->RaycastTarget = false;
         shell->GetSceneObject().SetSiblingIndex(0); // under the canopy
         auto open = Marker(stage, "Open", {-64, -14});
         auto under = Marker(stage, "Under", {40, -4});
@@ -342,6 +348,7 @@ void BuildGesture(SceneObject* stage, int page) {
         }
         RectTransform* point = Rect("Pointer", stage, Middle, {-40, -22}, {28, 36});
         auto* pointImage = point->GetSceneObject().AddComponent<Image>();
+        pointImage->RaycastTarget = false;
         pointImage->SetSprite(finger);
         auto a = Marker(stage, "A", {-40, -22});
         auto b = Marker(stage, "B", {4, -22});
@@ -357,6 +364,7 @@ void BuildGesture(SceneObject* stage, int page) {
     default: { // a coin jumps out of a bush
         RectTransform* coin = Rect("Coin", stage, Middle, {0, -4}, {26, 26});
         auto* coinImage = coin->GetSceneObject().AddComponent<Image>();
+        coinImage->RaycastTarget = false;
         coinImage->SetSprite(Art("tutorial_coin"));
         Picture(stage, "Bush", Art("tutorial_bush"), Middle, {0, -10}, {70, 56});
         auto hidden = Marker(stage, "Hidden", {0, -4});
@@ -407,19 +415,19 @@ void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
 
 void BuildOptionsContents(SceneObject* card, UIOptions* options) {
     UIOptions::Parts parts;
-    parts.BackgroundMusicSlider = VolumeSlider(card, "Music Volume", "Music", -64.0f,
+    parts.BackgroundMusicSlider = VolumeSlider(card, "Music Volume", "Music", -62.0f,
                                                [options](float v) { options->SetBackgroundMusicVolume(v); });
-    parts.SoundEffectsSlider = VolumeSlider(card, "Sound Effects Volume", "Sounds", -96.0f,
+    parts.SoundEffectsSlider = VolumeSlider(card, "Sound Effects Volume", "Sounds", -92.0f,
                                             [options](float v) { options->SetSoundEffectsVolume(v); });
     parts.VibrateToggle =
-        SwitchRow(card, "Vibration", "Vibration", -128.0f, [options] { options->SwitchVibrate(); });
+        SwitchRow(card, "Vibration", "Vibration", -122.0f, [options] { options->SwitchVibrate(); });
     parts.TutorialToggle =
-        SwitchRow(card, "Tutorial", "Tutorial", -160.0f, [options] { options->SwitchTutorial(); });
+        SwitchRow(card, "Tutorial", "Tutorial", -152.0f, [options] { options->SwitchTutorial(); });
     parts.LeftHandedToggle =
-        SwitchRow(card, "Left Handed", "Left-handed", -192.0f, [options] { options->SwitchLeftHanded(); });
-    MakeButton(card, "Replay Tutorial", "Replay tutorial", Bottom, {-64, 80}, {120, 32}, Meadow,
+        SwitchRow(card, "Left Handed", "Left-handed", -182.0f, [options] { options->SwitchLeftHanded(); });
+    MakeButton(card, "Replay Tutorial", "Replay tutorial", Bottom, {-64, 78}, {120, 30}, Meadow,
                [options] { options->ConfirmEnableTutorial(); });
-    MakeButton(card, "Reset", "Reset game", Bottom, {64, 80}, {120, 32}, Coral,
+    MakeButton(card, "Reset", "Reset game", Bottom, {64, 78}, {120, 30}, Coral,
                [options] { options->ConfirmResetGame(); });
     MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
     options->SetParts(UIOptions::UIOptionsType::Default, parts);
@@ -428,11 +436,11 @@ void BuildOptionsContents(SceneObject* card, UIOptions* options) {
 // --- credits ------------------------------------------------------------------------------
 
 void BuildCreditsContents(SceneObject* card, UICredits* credits) {
-    Text* title = Label(card, "Developer Title", "", 20.0f, Brown, Top, {0, -62}, {240, 26});
+    Text* title = Label(card, "Developer Title", "", 20.0f, Brown, Top, {0, -60}, {240, 24});
     title->SetBold(true);
     Text* content = Label(card, "Developer Content", UICredits::DeveloperContent(), 13.5f, Brown, Top,
-                          {0, -168}, {270, 186});
-    content->SetLineSpacing(1.05f);
+                          {0, -154}, {272, 160});
+    content->GetSceneObject().AddComponent<UITextFit>(); // shrinks to the room on small cards
     MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
     credits->SetLabels(title, content, nullptr);
 }
@@ -512,8 +520,7 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& mission
     RectTransform* view = Rect("Tutorial Pager", card, Top, {0, -99}, pageSize);
     view->GetSceneObject().AddComponent<RectMask>();
     auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
-    scroll->Vertical = false;
-    scroll->Horizontal = false; // pages turn only by the buttons
+    scroll->Vertical = false; // nothing on the pages catches a drag: they turn by the buttons
     scroll->Inertia = false;
     RectTransform* content = RectTransform::Create("Content", &view->GetSceneObject());
     scroll->SetContent(content);
@@ -529,10 +536,14 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& mission
         RectTransform* stage = Rect("Gesture", p, Top, {0, -62}, {200, 72});
         BuildGesture(&stage->GetSceneObject(), index);
         Label(p, "Body", spec.Body, 14.0f, Brown, Top, {0, -120}, {226, 40});
-        RectTransform* band = Rect("Mission", p, Bottom, {0, -14}, {220, 32});
-        band->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Brown, 40.0f, false));
+        RectTransform* band = Rect("Mission", p, Bottom, {0, 22}, {220, 30});
+        auto* bandImage = band->GetSceneObject().AddComponent<Image>();
+        bandImage->SetSprite(Rounded(Brown, 40.0f, false));
+        bandImage->RaycastTarget = false;
         Text* mission =
-            Label(&band->GetSceneObject(), "Mission Text", "", 14.0f, Cream, Middle, {0, 0}, {212, 32});
+            Label(&band->GetSceneObject(), "Mission Text", "", 14.0f, Cream, Middle, {0, 0}, {212, 30});
+        mission->SetWrap(false);
+        mission->GetSceneObject().AddComponent<UITextFit>();
         mission->SetBold(true);
         missionTexts.push_back(mission);
         ++index;

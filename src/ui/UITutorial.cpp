@@ -108,13 +108,6 @@ void UITutorial::SetupTutorial() {
     StopAllTutorialPageAnimations();
 }
 
-void UITutorial::Start() {
-    // The pages' own layout belongs to the pager; the container itself takes no room.
-    if (RectTransform* container = _tutorialPageContainer.Get()) {
-        container->SetSizeDelta({0.0f, 0.0f});
-    }
-}
-
 void UITutorial::DisplayTutorial() {
     SaveGameController* save = SaveGameController::Instance.Get();
     if (!_tutorialEnabled || !save || !save->SaveGameData().TutorialEnabled) {

@@ -57,7 +57,6 @@ public:
 
     UIController::UIType ScreenType() const override { return UIController::UIType::Tutorial; }
     void Awake() override;
-    void Start() override;
     // The background follows DisplayUIBackgroundDuringTutorial, not the argument.
     void Display(bool bg) override;
     void Hide(bool bg) override;
