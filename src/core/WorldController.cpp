@@ -30,7 +30,11 @@ WorldController::WorldController(Settings s)
       _maxFrogCount(s.MaxFrogCount), _enemySpawnRate(s.EnemySpawnRate), _leafSpawnRate(s.LeafSpawnRate),
       _worldTransform(s.WorldTransform), _scoreTextObject(s.ScoreTextObject),
       _heartContainerObject(s.HeartContainerObject), _worldCanvasRect(s.WorldCanvasRect),
-      _worldLayout(s.WorldLayout) {}
+      _worldLayout(s.WorldLayout), _tutorialLeafSpawnRate(s.Tutorial.TutorialLeafSpawnRate),
+      _tutorialMissionTexts(std::move(s.Tutorial.TutorialMissionTexts)),
+      _playerTextObject(s.Tutorial.PlayerTextObject), _clawsTextObject(s.Tutorial.ClawsTextObject),
+      _healthTextObject(s.Tutorial.HealthTextObject), _frontTextObject(s.Tutorial.FrontTextObject),
+      _backTextObject(s.Tutorial.BackTextObject), _joystickObject(s.Tutorial.JoystickObject) {}
 
 void WorldController::Awake() {
     if (!Registration::RegisterAndSurvive(Instance, *this)) {
@@ -271,11 +275,12 @@ void WorldController::Update() {
     if (tutorial && tutorial->TutorialInProgress()) {
         if (!_isRunningTutorial) {
             _isRunningTutorial = true;
+            // A tutorial played again in the same launch starts from its first step.
+            _currentTutorialState = TutorialStateType::TutorialNotPlaying;
+            _furthestTutorialStep = -1;
             SetActiveIfSet(_scoreTextObject, false);
             SetActiveIfSet(_heartContainerObject, false);
         }
-        if (::WorldLayout* layout = Layout()) {
-            layout->RunTutorial();
-        }
+        RunTutorial();
     }
 }

@@ -19,6 +19,11 @@
 #include "platform/Object.h"
 #include "world/TutorialStateType.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Text;
 class WorldLayout;
 
 class WorldController : public Component {
@@ -36,6 +41,20 @@ public:
     };
     using TutorialStateType = ::TutorialStateType;
 
+    // The in-world tutorial's editor-set objects and rate (the world controller runs it).
+    struct TutorialSettings {
+        // Seconds between leaves in the tree step.
+        float TutorialLeafSpawnRate = 1.0f;
+        // One mission label per step, indexed by the step's value.
+        std::vector<Ref<Text>> TutorialMissionTexts;
+        Ref<SceneObject> PlayerTextObject;
+        Ref<SceneObject> ClawsTextObject;
+        Ref<SceneObject> HealthTextObject;
+        Ref<SceneObject> FrontTextObject;
+        Ref<SceneObject> BackTextObject;
+        Ref<SceneObject> JoystickObject;
+    };
+
     // Editor-set values. Durations and rates are seconds.
     struct Settings {
         float GameStartAnimationTime = 1.0f;
@@ -50,6 +69,7 @@ public:
         Ref<SceneObject> HeartContainerObject;
         Ref<SceneObject> WorldCanvasRect;
         Ref<::WorldLayout> WorldLayout;
+        TutorialSettings Tutorial;
     };
 
     static inline Ref<WorldController> Instance;
@@ -67,6 +87,10 @@ public:
         _heartContainerObject = Ref<SceneObject>(heartContainerObject);
     }
 
+    // The tutorial's labels and the joystick (they live on the screens, built after this
+    // controller); the leaf rate stays the one it was created with.
+    void SetTutorialObjects(TutorialSettings objects);
+
     void StartGame();
     void GameOver();
     void ClearGame();
@@ -80,6 +104,21 @@ public:
     bool IsRunningTutorial() const { return _isRunningTutorial; }
     TutorialStateType CurrentTutorialState() const { return _currentTutorialState; }
     SceneObject* WorldTransform() const { return _worldTransform.Get(); }
+
+    // --- the in-world tutorial (WorldControllerTutorial.cpp) ---
+    // One tutorial step: the step follows the pages' current page; its world set-up runs when
+    // the step is entered from the one before it; the count is written into its mission label
+    // and, once used up, "DONE!" and the checkpoint is reported to the pages.
+    void RunTutorial();
+    // A dying enemy in the attack step (-1), the player moving in the movement step (-dt),
+    // a landed leaf in the tree step (-1).
+    void ChangeTutorialMissionCount(float delta) { _currentMissionCount += delta; }
+    // A leaf that hits the player outside a tree: the step starts over, unless it is done.
+    void ResetTutorialMissionCount();
+    float CurrentMissionCount() const { return _currentMissionCount; }
+    float TutorialLeafSpawnTimer() const { return _tutorialLeafSpawnTimer; }
+    // The label a finished step shows.
+    static constexpr const char* TutorialDoneText = "<size=200%><color=lightblue>DONE!</color>";
     SceneObject* WorldCanvasRect() const { return _worldCanvasRect.Get(); }
     SceneObject* PoolWorldUIContainerRect() const { return _poolWorldUIContainerRect.Get(); }
 
@@ -132,6 +171,24 @@ private:
     Ref<::WorldLayout> _worldLayout;
     bool _isRunningTutorial = false;
     TutorialStateType _currentTutorialState = TutorialStateType::TutorialNotPlaying;
+    // The tutorial run.
+    void EnterTutorialStep(TutorialStateType step, float missionCount);
+    void ShowTutorialCount(TutorialStateType step, const std::string& format, float count, bool whole);
+    void SetTutorialLabel(TutorialStateType step, std::string_view text);
+    float _tutorialLeafSpawnRate;
+    std::vector<Ref<Text>> _tutorialMissionTexts;
+    Ref<SceneObject> _playerTextObject;
+    Ref<SceneObject> _clawsTextObject;
+    Ref<SceneObject> _healthTextObject;
+    Ref<SceneObject> _frontTextObject;
+    Ref<SceneObject> _backTextObject;
+    Ref<SceneObject> _joystickObject;
+    float _currentMissionCount = 0.0f;
+    int _furthestTutorialStep = -1; // the furthest step set up in this tutorial
+    float _tutorialLeafSpawnTimer = 0.0f;
+    std::string _tutorialLabel; // reused: no allocation per frame once grown
+    bool _loggedTutorialPage = false;
+    bool _loggedTutorialData = false;
 
     bool _loggedNoLayout = false;
     bool _loggedNoPools = false;

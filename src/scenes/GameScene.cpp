@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "platform/ui/Text.h"
 #include "progression/MissionController.h"
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
@@ -64,6 +65,7 @@ WorldController::Settings WorldSettings(SceneObject* world, SceneObject* worldCa
     settings.LeafSpawnRate = 6.0f;
     settings.WorldTransform = Ref<SceneObject>(world);
     settings.WorldCanvasRect = Ref<SceneObject>(worldCanvas);
+    settings.Tutorial.TutorialLeafSpawnRate = 1.2f;
     return settings;
 }
 
@@ -197,6 +199,17 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              // The HUD's parts the state machine and the player drive.
              if (worldController) {
                  worldController->SetHudObjects(views.ScoreTextObject, views.HeartContainerObject);
+                 WorldController::TutorialSettings tutorial;
+                 for (Text* label : views.Tutorial.MissionTexts) {
+                     tutorial.TutorialMissionTexts.emplace_back(label);
+                 }
+                 tutorial.PlayerTextObject = Ref<SceneObject>(views.Tutorial.PlayerText);
+                 tutorial.ClawsTextObject = Ref<SceneObject>(views.Tutorial.ClawsText);
+                 tutorial.HealthTextObject = Ref<SceneObject>(views.Tutorial.HealthText);
+                 tutorial.FrontTextObject = Ref<SceneObject>(views.Tutorial.FrontText);
+                 tutorial.BackTextObject = Ref<SceneObject>(views.Tutorial.BackText);
+                 // The joystick is the input facade's (found once the scene is up).
+                 worldController->SetTutorialObjects(std::move(tutorial));
              }
              if (player) {
                  player->SetHearts(views.Hearts, views.HeartAnimators);

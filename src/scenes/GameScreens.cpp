@@ -541,7 +541,7 @@ HudViews BuildScreens(Engine&) {
     s.GameOver = MakeScreen<UIGameOver>(canvas, "UI Game Over", {300, 344}, "Game Over", panel);
     BuildGameOver(panel, s.GameOver);
 
-    s.Tutorial = BuildTutorialScreen(canvas, views.TutorialMissionTexts);
+    s.Tutorial = BuildTutorialScreen(canvas, views.Tutorial);
 
     // The rewarded-video coins control, a gold coin at the top right over the menus, small
     // enough to stay clear of every card: the HUD hides it while it is shown.

@@ -6,6 +6,7 @@
 #include "platform/Color.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
+#include "scenes/MenuScreens.h"
 
 #include <vector>
 
@@ -24,8 +25,8 @@ struct HudViews {
     SceneObject* HeartContainerObject = nullptr;
     std::vector<Ref<SceneObject>> Hearts;
     std::vector<Ref<Animator>> HeartAnimators;
-    // The tutorial pages' mission labels, by step, for the in-world tutorial to write.
-    std::vector<Text*> TutorialMissionTexts;
+    // The tutorial screen's labels, for the in-world tutorial.
+    TutorialViews Tutorial;
 };
 
 // The cream of every panel and dialog: coloured words on them must read against it.

@@ -507,10 +507,27 @@ void BuildShopContents(SceneObject* card, UIShop* shop) {
 
 // --- tutorial -----------------------------------------------------------------------------
 
-UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& missionTexts) {
+UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     RectTransform* screen = RectTransform::CreateStretched("UI Tutorial", canvas);
     RectTransform* panel = RectTransform::CreateStretched("Panel", &screen->GetSceneObject());
     const glm::vec2 size{250.0f, 252.0f};
+    // The call-outs around the creature, which the camera keeps in the middle of the screen.
+    auto callout = [&](const std::string& name, const std::string& text, glm::vec2 at) {
+        RectTransform* r = Rect(name, &panel->GetSceneObject(), Middle, at, {150, 28});
+        auto* back = r->GetSceneObject().AddComponent<Image>();
+        back->SetSprite(Rounded(Cream, 50.0f));
+        back->RaycastTarget = false;
+        Text* t = Label(&r->GetSceneObject(), "Label", text, 15.0f, Brown, Middle, {0, 1}, {140, 28});
+        t->SetBold(true);
+        r->GetSceneObject().SetActive(false);
+        return &r->GetSceneObject();
+    };
+    views.PlayerText = callout("Player Text", "This is you!", {0, -52});
+    views.ClawsText = callout("Claws Text", "Your claws hit bugs", {0, 50});
+    views.FrontText = callout("Front Text", "Front: claws", {0, 50});
+    views.BackText = callout("Back Text", "Back: soft shell", {0, -52});
+    views.HealthText = callout("Health Text", "Your hearts", {-60, -92});
+
     RectTransform* cardRect = Rect("Card", &panel->GetSceneObject(), Top, {0, -8}, size);
     cardRect->GetSceneObject().AddComponent<TutorialCardPlacement>(size);
     SceneObject* card = &cardRect->GetSceneObject();
@@ -524,6 +541,7 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& mission
     scroll->Inertia = false;
     RectTransform* content = RectTransform::Create("Content", &view->GetSceneObject());
     scroll->SetContent(content);
+    std::vector<Text*>& missionTexts = views.MissionTexts;
     missionTexts.clear();
     int index = 0;
     for (const PageSpec& spec : Pages) {

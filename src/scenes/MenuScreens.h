@@ -25,6 +25,16 @@ void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu);
 void BuildOptionsContents(SceneObject* card, UIOptions* options);
 void BuildCreditsContents(SceneObject* card, UICredits* credits);
 void BuildShopContents(SceneObject* card, UIShop* shop);
+// What the in-world tutorial writes and shows on the tutorial screen: the five steps'
+// mission labels (by step) and the call-outs pointing at the creature, its claws, its hearts,
+// its front and its back (hidden until their step).
+struct TutorialViews {
+    std::vector<Text*> MissionTexts;
+    SceneObject* PlayerText = nullptr;
+    SceneObject* ClawsText = nullptr;
+    SceneObject* HealthText = nullptr;
+    SceneObject* FrontText = nullptr;
+    SceneObject* BackText = nullptr;
+};
 // The whole tutorial screen (its own card, placed clear of the creature and the joystick).
-// `missionTexts` receives the five steps' mission labels, by step.
-UITutorial* BuildTutorialScreen(SceneObject* canvas, std::vector<Text*>& missionTexts);
+UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views);

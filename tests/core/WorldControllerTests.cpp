@@ -90,7 +90,7 @@ TEST_F(WorldTest, TutorialRunsInsteadOfPlayAndHandsOverInTheFirstPlayingFrame) {
     world->StartGame();
     Step(3, Dt);
     EXPECT_TRUE(world->IsRunningTutorial());
-    EXPECT_EQ(layout->Count("Tutorial"), 3);
+    EXPECT_EQ(world->CurrentTutorialState(), WorldController::TutorialStateType::TutorialMovement);
     EXPECT_EQ(layout->Count("Enemy"), 0);
     (void)score;
     screens->Tutorial->SetInProgress(false);
