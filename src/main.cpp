@@ -76,9 +76,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--show") {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
-                std::fprintf(
-                    stderr,
-                    "clawmeadow: --show wants options, credits, shop, missions, hud, pause or gameover\n");
+                std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop, missions, "
+                                     "missions-claim, hud, pause or gameover\n");
                 return false;
             }
             o.Show = v;

@@ -202,7 +202,8 @@ std::shared_ptr<MissionAsset> DataAssetLoader::LoadMissionAsset(const std::strin
                   data.MaxCounter = r.Int("MaxCounter");
                   data.Content = r.String("Content");
                   std::string reward = r.String("RewardType", false, "Coin");
-                  data.RewardAmount = r.Int("RewardAmount", false, 0);
+                  // A coin reward needs its amount; a custom one grants nothing itself.
+                  data.RewardAmount = r.Int("RewardAmount", reward == "Coin", 0);
                   if (!r.Ok) {
                       return std::nullopt;
                   }
@@ -210,6 +211,10 @@ std::shared_ptr<MissionAsset> DataAssetLoader::LoadMissionAsset(const std::strin
                   if (!type) {
                       r.Fail("unknown mission \"" + key + "\"");
                       return std::nullopt;
+                  }
+                  if (data.MaxCounter == 0) {
+                      ReportRow(path, r.Row, "a target of 0 is raised to 1");
+                      data.MaxCounter = 1;
                   }
                   if (reward == "Coin") {
                       data.RewardType = MissionData::MissionRewardType::Coin;

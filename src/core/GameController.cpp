@@ -5,9 +5,12 @@
 #include "core/NumberFormat.h"
 #include "core/Registration.h"
 #include "core/SaveGameController.h"
+#include "core/WorldController.h"
 #include "platform/Application.h"
 #include "platform/Platform.h"
 #include "platform/Time.h"
+#include "platform/ui/Text.h"
+#include "pool/PoolWorldUIAnimator.h"
 #include "progression/MissionController.h"
 #include "ui/UIViewCoin.h"
 #include "ui/UIViewScore.h"
@@ -81,9 +84,84 @@ void GameController::SetViews(::UIViewCoin* coin, ::UIViewScore* score) {
     _uiViewScore = Ref<::UIViewScore>(score);
 }
 
+void GameController::AddCoinView(::UIViewCoin* coin) {
+    _moreCoinViews.emplace_back(coin);
+}
+
 void GameController::UpdateCoinView(float duration) {
     if (::UIViewCoin* view = _uiViewCoin.Get()) {
         view->UpdateCoinText(duration);
+    }
+    for (const auto& more : _moreCoinViews) {
+        if (::UIViewCoin* view = more.Get()) {
+            view->UpdateCoinText(duration);
+        }
+    }
+}
+
+// --- world pop-ups -------------------------------------------------------------------
+
+SceneObject* GameController::TakePopUp(PoolController::PoolType poolType, SceneObject* parentContainer,
+                                       SceneObject* target, const glm::vec3& offset) {
+    PoolController* pools = PoolController::Instance.Get();
+    SceneObject* popUp = pools ? pools->GetPooledObject(poolType) : nullptr;
+    if (!popUp) {
+        return nullptr;
+    }
+    popUp->SetActive(true);
+    const glm::vec3 at = (target ? target->GetTransform().Position() : glm::vec3(0.0f)) + offset;
+    // Its own scale is kept (the world canvas is scaled to canvas units); only its place is
+    // the world's.
+    popUp->SetParent(parentContainer, false);
+    popUp->GetTransform().SetPosition(at);
+    return popUp;
+}
+
+SceneObject* GameController::GetWorldUIProgressBarFromPool(PoolController::PoolType poolType,
+                                                           SceneObject* parentContainer, SceneObject* target,
+                                                           const glm::vec3& offset) {
+    return TakePopUp(poolType, parentContainer, target, offset);
+}
+
+void GameController::DisplayWorldUIImageAndTextAndPool(SceneObject* target, const glm::vec3& offset,
+                                                       const std::string& text) {
+    WorldController* world = WorldController::Instance.Get();
+    SceneObject* container = world ? world->PoolWorldUIContainerRect() : nullptr;
+    SceneObject* popUp = TakePopUp(PoolController::PoolType::WorldUIImageAndText, container, target, offset);
+    if (!popUp) {
+        return;
+    }
+    if (auto* animator = popUp->GetComponent<PoolWorldUIImageAndTextAnimator>()) {
+        animator->StartAnimation(text);
+    }
+}
+
+void GameController::DisplayWorldUIObjectAndPool(PoolController::PoolType poolType,
+                                                 SceneObject* parentContainer, SceneObject* target,
+                                                 const glm::vec3& offset, const std::string& text) {
+    SceneObject* popUp = TakePopUp(poolType, parentContainer, target, offset);
+    if (!popUp) {
+        return;
+    }
+    if (auto* label = popUp->GetComponentInChildren<Text>(true)) {
+        label->SetText(text);
+    }
+    if (auto* animator = popUp->GetComponent<PoolWorldUIObjectAnimator>()) {
+        animator->SetReturnPoolType(poolType);
+        animator->StartAnimation();
+    }
+}
+
+void GameController::DisplayWorldUIObjectAndPool(PoolController::PoolType poolType,
+                                                 SceneObject* parentContainer, SceneObject* target,
+                                                 const glm::vec3& offset) {
+    SceneObject* popUp = TakePopUp(poolType, parentContainer, target, offset);
+    if (!popUp) {
+        return;
+    }
+    if (auto* animator = popUp->GetComponent<PoolWorldUIObjectAnimator>()) {
+        animator->SetReturnPoolType(poolType);
+        animator->StartAnimation();
     }
 }
 

@@ -5,16 +5,22 @@
 // views and (for the score) the score missions stay in step. Registers by pattern B.
 // Before the first frame it applies the frame-rate and multitouch settings.
 //
-// The world pop-up operations (progress bars and pop-ups over world objects) come with the
-// pools and pop-ups.
+// The world pop-up operations take a pop-up or a progress bar from its pool and place it
+// over a world object (its position plus an offset); the pop-up's animator then plays and
+// pools itself. A pool that gives nothing (no pool controller, an empty pool that may not
+// grow) makes them do nothing.
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "pool/PoolController.h"
 #include "progression/ShopItemType.h"
+
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SaveGameData;
 class UIViewCoin;
@@ -79,6 +85,20 @@ public:
     static std::string NumberToStringCommaNumber(int number);
     // The counters of the game screen (editor-set; the scene sets them once the screens exist).
     void SetViews(::UIViewCoin* coin, ::UIViewScore* score);
+    // A further coin counter that counts with the game screen's (the mission screen's).
+    void AddCoinView(::UIViewCoin* coin);
+
+    // World pop-ups. The container is where the pop-up goes (the world pop-up container
+    // of WorldController for the image-and-text one).
+    SceneObject* GetWorldUIProgressBarFromPool(PoolController::PoolType poolType,
+                                               SceneObject* parentContainer, SceneObject* target,
+                                               const glm::vec3& offset);
+    void DisplayWorldUIImageAndTextAndPool(SceneObject* target, const glm::vec3& offset,
+                                           const std::string& text);
+    void DisplayWorldUIObjectAndPool(PoolController::PoolType poolType, SceneObject* parentContainer,
+                                     SceneObject* target, const glm::vec3& offset, const std::string& text);
+    void DisplayWorldUIObjectAndPool(PoolController::PoolType poolType, SceneObject* parentContainer,
+                                     SceneObject* target, const glm::vec3& offset);
 
     // Store pages, as the authoring step rebuilds them: the Android app-details page with
     // the package name, and the iOS page of the numeric id. An empty host gives "".
@@ -119,10 +139,13 @@ private:
     SaveGameData* Record();
     void UpdateCoinView(float duration);
     void UpdateScoreView(float duration);
+    SceneObject* TakePopUp(PoolController::PoolType poolType, SceneObject* parentContainer,
+                           SceneObject* target, const glm::vec3& offset);
 
     Ref<SceneObject> _debugControllerObject;
     Ref<::UIViewCoin> _uiViewCoin;
     Ref<::UIViewScore> _uiViewScore;
+    std::vector<Ref<::UIViewCoin>> _moreCoinViews;
     TargetFrameRateType _targetFrameRate = TargetFrameRateType::SixtyFramesPerSecond;
     bool _multiTouchEnabled = true;
     int _gamePlayCounter = 0;

@@ -1,5 +1,9 @@
 #include "core/SaveGameData.h"
 
+#include "progression/MissionController.h"
+#include "ui/UIController.h"
+#include "ui/UIScreens.h"
+
 void SaveGameData::ResetGame() {
     // A fresh record gives exactly the new-game values; copy over the members a reset
     // keeps.
@@ -11,7 +15,14 @@ void SaveGameData::ResetGame() {
     fresh.HashOfContents = std::move(HashOfContents);
     *this = std::move(fresh);
 
-    // TODO(missions, shop): once they exist, restart the ladder and re-equip the look:
-    //   MissionController::Instance->ResetAllMissionsAndStartAtFirstMission();
-    //   UIController::Instance->UIShop()->EquipShopItem();
+    // The ladder starts over and the creature wears the first look again. Without the
+    // controllers (a record on its own) there is nothing more to reset.
+    if (MissionController* missions = MissionController::Instance.Get()) {
+        missions->ResetAllMissionsAndStartAtFirstMission();
+    }
+    if (UIController* ui = UIController::Instance.Get()) {
+        if (::UIShop* shop = ui->UIShop()) {
+            shop->EquipShopItem();
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include "platform/Application.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "pool/PoolController.h"
 #include "progression/MissionController.h"
 #include "ui/UIController.h"
@@ -40,12 +42,14 @@ void WorldController::Awake() {
     if (!Registration::RegisterAndSurvive(Instance, *this)) {
         return;
     }
-    // The container of the pooled pop-ups over world objects, last under the world canvas
-    // so pop-ups draw over everything else on it.
+    // The world-space UI and, last under it so pop-ups draw over everything else on it, the
+    // 1 x 1 container of the pooled pop-ups over world objects.
     if (SceneObject* canvas = _worldCanvasRect.Get()) {
-        SceneObject* container = SceneObject::Create("Pool World UI Container", canvas);
-        container->SetAsLastSibling();
-        _poolWorldUIContainerRect = Ref<SceneObject>(container);
+        _worldCanvas = Ref<Canvas>(canvas->GetComponent<Canvas>());
+        RectTransform* container = RectTransform::Create("Pool World UI Container", canvas, {0.5f, 0.5f},
+                                                         {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
+        container->GetSceneObject().SetAsLastSibling();
+        _poolWorldUIContainerRect = Ref<SceneObject>(&container->GetSceneObject());
     }
 }
 

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+class Canvas;
 class Text;
 class WorldLayout;
 
@@ -120,6 +121,7 @@ public:
     // The label a finished step shows.
     static constexpr const char* TutorialDoneText = "<size=200%><color=lightblue>DONE!</color>";
     SceneObject* WorldCanvasRect() const { return _worldCanvasRect.Get(); }
+    ::Canvas* WorldCanvas() const { return _worldCanvas.Get(); }
     SceneObject* PoolWorldUIContainerRect() const { return _poolWorldUIContainerRect.Get(); }
 
     int MaxEnemyCount() const { return _maxEnemyCount; }
@@ -167,6 +169,7 @@ private:
     Ref<SceneObject> _scoreTextObject;
     Ref<SceneObject> _heartContainerObject;
     Ref<SceneObject> _worldCanvasRect;
+    Ref<::Canvas> _worldCanvas;
     Ref<SceneObject> _poolWorldUIContainerRect;
     Ref<::WorldLayout> _worldLayout;
     bool _isRunningTutorial = false;

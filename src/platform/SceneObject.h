@@ -11,6 +11,7 @@
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -161,7 +162,8 @@ public:
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(ChildCount()) - 1); }
+    // The index is clamped to the last place among the siblings.
+    void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
     SceneObject* FindChild(std::string_view name) const;
     // The first object of this name below this one, depth first (children before their
     // children's siblings), inactive ones included.

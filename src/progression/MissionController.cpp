@@ -3,10 +3,13 @@
 #include "core/AssetController.h"
 #include "core/Registration.h"
 #include "core/SaveGameController.h"
+#include "diagnostics/Debug.h"
 #include "ui/UIController.h"
 #include "ui/UIGame.h"
 
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace {
 std::size_t Index(MissionType type) {
@@ -47,18 +50,51 @@ void MissionController::Save() {
 
 void MissionController::Start() {
     _currentMissionType = Record().CurrentMissionType;
+    MendStoredMission();
     UpdateAllMissionCounters();
-    if (CurrentMissionDone(_currentMissionType)) {
+    if (Table().MissionDictionary.Contains(_currentMissionType) && CurrentMissionDone(_currentMissionType)) {
         SetToNextMissionAndResetMission();
     }
     RefreshCurrentMissionData();
 }
 
+// A save written with a longer ladder (or edited) may point at a mission the table does not
+// have: the ladder goes on from the nearest mission below it that the table has.
+void MissionController::MendStoredMission() {
+    const auto& rows = Table().MissionDictionary.Rows();
+    if (rows.empty() || rows.count(_currentMissionType) != 0) {
+        return;
+    }
+    auto below = rows.lower_bound(_currentMissionType);
+    MissionType mended = below == rows.begin() ? rows.begin()->first : std::prev(below)->first;
+    Debug::LogWarning("MissionController - the saved mission " +
+                      std::to_string(Index(_currentMissionType) + 1) +
+                      " is not in the ladder; going on from mission " + std::to_string(Index(mended) + 1));
+    SetMission(mended);
+}
+
 void MissionController::UpdateAllMissionCounters() {
-    const auto& counters = Record().MissionCounterArray;
+    auto& counters = Record().MissionCounterArray;
+    bool mended = false;
+    for (int& counter : counters) {
+        if (counter < 0) {
+            counter = 0;
+            mended = true;
+        }
+    }
+    if (mended) {
+        Debug::LogWarning("MissionController - negative mission counters in the save count as 0");
+        Save();
+    }
     for (auto& [type, data] : Table().MissionDictionary.Rows()) {
         data.CurrentCounter = counters[Index(type)];
     }
+}
+
+void MissionController::SetMission(MissionType missionType) {
+    _currentMissionType = missionType;
+    Record().CurrentMissionType = missionType;
+    Save();
 }
 
 bool MissionController::CurrentMissionDone(MissionType missionType) {
@@ -138,6 +174,43 @@ void MissionController::UpdateMissionGroupCounter(const std::vector<MissionType>
     for (MissionType type : missionTypeList) {
         UpdateMissionCounter(type, amount, missionCounterType);
     }
+}
+
+void MissionController::UpdateMissionGroupCounter(const MissionType* missionTypeArray, std::size_t count,
+                                                  int amount, MissionCounterType missionCounterType) {
+    for (std::size_t i = 0; i < count; ++i) {
+        UpdateMissionCounter(missionTypeArray[i], amount, missionCounterType);
+    }
+}
+
+bool MissionController::IsMissionUnclaimed() const {
+    const int current = static_cast<int>(_currentMissionType);
+    if (current <= 0) {
+        return false;
+    }
+    const auto& claimed = Record().MissionClaimedCounterArray;
+    for (int i = 0; i < current && i < static_cast<int>(claimed.size()); ++i) {
+        if (claimed[static_cast<std::size_t>(i)] == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MissionController::ResetAllMissions() {
+    for (auto& [type, data] : Table().MissionDictionary.Rows()) {
+        data.CurrentCounter = 0;
+    }
+    SaveGameData& record = Record();
+    record.MissionCounterArray.fill(0);
+    record.MissionClaimedCounterArray.fill(0);
+    Save();
+}
+
+void MissionController::ResetAllMissionsAndStartAtFirstMission() {
+    ResetAllMissions();
+    SetMission(MissionType::Mission1);
+    RefreshCurrentMissionData();
 }
 
 void MissionController::ResetCurrentMissionCheckOnGameplay() {

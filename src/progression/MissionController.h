@@ -5,14 +5,20 @@
 // the current mission from the save record, mirrors the stored counters into the mission
 // table and moves on if the current mission is already done.
 //
-// Built so far: what the game controller and the state machine call (counter updates, the
-// per-run restart) and the steps those need. The missions helper completes the rest
-// (IsMissionUnclaimed, the reset of all missions, the array form of the group update).
+// Only the current mission counts: an update for any other mission, for one past the
+// ladder's last mission, or after a completion in the same run (until the flag is cleared)
+// is ignored. Completing a mission moves the ladder on at once, so one group update
+// completes at most one mission.
+//
+// A save whose current mission has no row in the table (a shorter ladder than the one it
+// was written with) starts on the nearest row below it; negative stored counters count as
+// 0. Both are logged and stored again.
 #include "core/DataAssets.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "progression/MissionType.h"
 
+#include <cstddef>
 #include <vector>
 
 class SaveGameData;
@@ -38,6 +44,18 @@ public:
     void UpdateMissionCounter(MissionType missionType, int amount, MissionCounterType missionCounterType);
     void UpdateMissionGroupCounter(const std::vector<MissionType>& missionTypeList, int amount,
                                    MissionCounterType missionCounterType);
+    template <std::size_t N>
+    void UpdateMissionGroupCounter(const MissionType (&missionTypeArray)[N], int amount,
+                                   MissionCounterType missionCounterType) {
+        UpdateMissionGroupCounter(missionTypeArray, N, amount, missionCounterType);
+    }
+    void UpdateMissionGroupCounter(const MissionType* missionTypeArray, std::size_t count, int amount,
+                                   MissionCounterType missionCounterType);
+    // True when a mission below the current one has not been claimed (the current one never
+    // counts, even when it is the finished last mission).
+    bool IsMissionUnclaimed() const;
+    // Every counter and claim back to 0, and the ladder on Mission1 (a reset of the game).
+    void ResetAllMissionsAndStartAtFirstMission();
     void ResetMissionCompleteDuringGameplay() { _missionCompleteDuringGameplay = false; }
     void ResetCurrentMissionCheckOnGameplay();
 
@@ -56,8 +74,11 @@ private:
     static MissionAsset& Table();
     static void Save();
 
+    void SetMission(MissionType missionType);
     void ResetCurrentMission();
+    void ResetAllMissions();
     void UpdateAllMissionCounters();
+    void MendStoredMission();
     void SetToNextMission();
     void SetToNextMissionAndResetMission();
     bool CurrentMissionDone(MissionType missionType);

@@ -6,6 +6,7 @@
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
 #include "platform/Input.h"
+#include "scenes/MissionScreen.h"
 #include "ui/UIController.h"
 
 #include <cmath>
@@ -58,8 +59,8 @@ void Autoplay::BeforeFrame(float dt) {
 }
 
 bool IsKnownScreenName(const std::string& name) {
-    return name == "options" || name == "credits" || name == "shop" || name == "missions" || name == "hud" ||
-           name == "pause" || name == "gameover";
+    return name == "options" || name == "credits" || name == "shop" || name == "missions" ||
+           name == "missions-claim" || name == "hud" || name == "pause" || name == "gameover";
 }
 
 namespace {
@@ -113,6 +114,10 @@ void OpenScreenFromMainMenu(const std::string& name) {
     if (!screens) {
         return;
     }
+    if (name == "missions-claim" && screens->ActiveUI() == UIController::UIType::Mission) {
+        ClaimOnceTheListIsUp(); // the first ready reward, once the screen's transition is over
+        return;
+    }
     if (name == "hud" || name == "pause" || name == "gameover") {
         OpenInGameScreen(*screens, name);
         return;
@@ -126,7 +131,7 @@ void OpenScreenFromMainMenu(const std::string& name) {
         screens->DisplayUICredits();
     } else if (name == "shop") {
         screens->DisplayUIShop();
-    } else if (name == "missions") {
+    } else if (name == "missions" || name == "missions-claim") {
         screens->DisplayUIMission();
     }
 }

@@ -9,10 +9,12 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/ui/Text.h"
+#include "pool/TestPoolWorldUI.h"
 #include "progression/MissionController.h"
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
 #include "world/PlayerController.h"
 
@@ -146,6 +148,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
+    SetUpWorldCanvas(worldCanvas);
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
     // the engine wakes them in this order; what the order guarantees:
@@ -183,7 +186,13 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
-        {nullptr, [world, &player](SceneObject*) { player = BuildGameWorld(world); }},
+        {nullptr,
+         [world, &player](SceneObject*) {
+             player = BuildGameWorld(world);
+             if (player) {
+                 player->GetSceneObject().AddComponent<TestPoolWorldUI>();
+             }
+         }},
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
          [&](SceneObject* o) {
@@ -195,6 +204,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              HudViews views = BuildScreens(Engine::Current());
              if (gameController) {
                  gameController->SetViews(views.Coin, views.Score);
+                 gameController->AddCoinView(views.MissionCoin);
              }
              // The HUD's parts the state machine and the player drive.
              if (worldController) {

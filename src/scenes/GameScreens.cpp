@@ -3,6 +3,8 @@
 #include "scenes/MenuScreens.h"
 
 #include "core/AssetController.h"
+#include "scenes/MissionScreen.h"
+
 #include "core/DataAssetLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -509,16 +511,11 @@ HudViews BuildScreens(Engine&) {
         panel, "Credits", "Credits", {62, -162}, {116, 38}, Meadow, [] { C()->DisplayUICredits(); }, Top);
     MakeButton(
         panel, "Shop", "Shop", {-62, -208}, {116, 38}, Coral, [] { C()->DisplayUIShop(); }, Top);
-    MakeButton(
+    Button* missions = MakeButton(
         panel, "Missions", "Missions", {62, -208}, {116, 38}, Coral, [] { C()->DisplayUIMission(); }, Top);
+    AddUnclaimedMissionNotice(s.MainMenu, missions);
     BuildMainMenuExtras(panel, s.MainMenu);
 
-    // A text between the title and a Back button at the bottom.
-    auto simple = [&](const std::string& body) {
-        RectTransform* b = RectTransform::Create("Body", panel, {0, 0}, {1, 1}, {0, 6}, {-40, -140});
-        FittedBlock(&b->GetSceneObject(), body, 18.0f, Brown);
-        BottomButton(panel, "Back", "Back", 0, {140, 40}, Meadow, [] { C()->UIHide(); });
-    };
     s.Options = MakeScreen<UIOptions>(canvas, "UI Options",
                                       {MenuPanelSizes::OptionsWidth, MenuPanelSizes::OptionsHeight},
                                       "Options", panel);
@@ -530,8 +527,7 @@ HudViews BuildScreens(Engine&) {
     s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {MenuPanelSizes::ShopWidth, MenuPanelSizes::ShopHeight},
                                 "Shop", panel);
     BuildShopContents(panel, s.Shop);
-    s.Mission = MakeScreen<UIMission>(canvas, "UI Mission", {280, 260}, "Missions", panel);
-    simple("Score missions and rewards");
+    s.Mission = BuildMissionScreen(canvas, views.MissionCoin);
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
     MakeButton(

@@ -21,6 +21,8 @@ class UIViewScore;
 struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
+    // The mission screen's coin counter, which counts with the game screen's.
+    UIViewCoin* MissionCoin = nullptr;
     SceneObject* ScoreTextObject = nullptr;
     SceneObject* HeartContainerObject = nullptr;
     std::vector<Ref<SceneObject>> Hearts;

@@ -10,6 +10,7 @@
 #include "platform/Sprite.h"
 #include "platform/ui/RectTransform.h"
 #include "pool/PoolController.h"
+#include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
 #include "world/PlayerController.h"
 #include "world/Tree.h"
@@ -183,6 +184,7 @@ PlayerController* BuildGameWorld(SceneObject* world) {
     death.ObjectTemplate = ParticleTemplate("Death", Color(1.0f, 0.8f, 0.5f, 1.0f));
     death.Amount = 1;
     pools.PoolParticleDictionary.emplace_back(PoolController::PoolParticleType::PlayerDestroy, death);
+    AddWorldFeedbackPools(pools);
     SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
 
     // Camera rig: root follows, zoom node backs off along the view axis, shake node.

@@ -1,5 +1,6 @@
 #include "scenes/MenuScreens.h"
 
+#include "animators/Animators.h"
 #include "animators/UIRectAnchoredPositionAnimator.h"
 #include "core/GameController.h"
 #include "platform/Application.h"
@@ -343,8 +344,15 @@ void BuildGesture(SceneObject* stage, int page) {
     }
     case 3: { // a finger points at each heart in turn
         for (int i = 0; i < 3; ++i) {
-            Picture(stage, "Heart " + std::to_string(i), Art("heart"), Middle, {-44.0f + 44.0f * i, 12},
-                    {36, 36});
+            Image* heart = Picture(stage, "Heart " + std::to_string(i), Art("heart"), Middle,
+                                   {-44.0f + 44.0f * i, 12}, {36, 36});
+            // Each heart beats in turn.
+            LoopSettings beat;
+            beat.Duration = 0.25f;
+            beat.NextAnimationDelay = 0.9f;
+            beat.StartDelay = 0.2f * static_cast<float>(i);
+            beat.AnimateOnPause = true;
+            heart->GetSceneObject().AddComponent<UIRectScaleAnimator>(beat, glm::vec2(1.15f, 1.15f));
         }
         RectTransform* point = Rect("Pointer", stage, Middle, {-40, -22}, {28, 36});
         auto* pointImage = point->GetSceneObject().AddComponent<Image>();

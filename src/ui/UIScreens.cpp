@@ -1,5 +1,6 @@
 #include "ui/UIScreens.h"
 
+#include "animators/Animators.h"
 #include "audio/AudioController.h"
 #include "core/AssetController.h"
 #include "core/GameController.h"
@@ -14,6 +15,7 @@
 #include "ui/UIController.h"
 #include "util/ColorExtension.h"
 #include "util/ListExtension.h"
+#include "world/PlayerController.h"
 
 #include <charconv>
 
@@ -304,8 +306,22 @@ Routine UIMainMenu::WaitForCrossPromotionGame() {
 }
 
 void UIMainMenu::IsMissionUnclaimed() {
-    // SEAM(MissionController): shown while MissionController.IsMissionUnclaimed, pulsing.
-    if (SceneObject* notice = _unclaimedMissionNotificationContainerObject.Get()) {
+    SceneObject* notice = _unclaimedMissionNotificationContainerObject.Get();
+    auto* pulse = notice ? notice->GetComponent<UIRectScaleAnimator>() : nullptr;
+    MissionController* missions = MissionController::Instance.Get();
+    if (_missionEnabled && missions && missions->IsMissionUnclaimed()) {
+        if (notice) {
+            notice->SetActive(true);
+        }
+        if (pulse) {
+            pulse->StartAnimation();
+        }
+        return;
+    }
+    if (_missionEnabled && pulse) {
+        pulse->StopAnimation();
+    }
+    if (notice) {
         notice->SetActive(false);
     }
 }

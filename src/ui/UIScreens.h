@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "ui/UICredits.h"
 #include "ui/UIGame.h"
+#include "ui/UIMission.h"
 #include "ui/UIOptions.h"
 #include "ui/UIPause.h"
 #include "ui/UIScreen.h"
@@ -57,11 +58,6 @@ private:
     CrossPromotionCalls _crossPromotion;
     Ref<Text> _coinText;
     Ref<Text> _bestScoreText;
-};
-
-class UIMission : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Mission; }
 };
 
 // The game-over overlay: the run's score, the best score and the last ten scores (newest

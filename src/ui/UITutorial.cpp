@@ -1,5 +1,6 @@
 #include "ui/UITutorial.h"
 
+#include "animators/Animators.h"
 #include "animators/UIRectAnchoredPositionAnimator.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
@@ -31,7 +32,10 @@ template <typename... Kinds> struct AnimatorKinds {
         }
     }
 };
-using PageAnimators = AnimatorKinds<UIRectAnchoredPositionAnimator>;
+using PageAnimators =
+    AnimatorKinds<UIImageColorAnimator, UIImageSpriteAnimator, UIRectAnchoredPositionAnimator,
+                  UIRectDoubleScaleAnimator, UIRectPunchScaleAnimator, UIRectRotationAnimator,
+                  UIRectScaleAnimator, UIRectSizeDeltaAnimator, UITextAlphaAnimator, UITextColorAnimator>;
 } // namespace
 
 UITutorial::UITutorial(Settings s)

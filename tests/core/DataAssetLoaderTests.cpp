@@ -31,25 +31,38 @@ TEST_F(DataAssetTest, ShippedFilesLoadWithoutComplaint) {
 
 TEST_F(DataAssetTest, BadRowsAreReportedWithFileAndRowAndLeftOut) {
     std::string path = Write("missions.json", R"({"rows": [
-        {"Mission": "Mission1", "MaxCounter": 10, "Content": "ten"},
+        {"Mission": "Mission1", "MaxCounter": 10, "Content": "ten", "RewardAmount": 5},
         {"Mission": "Mission2", "Content": "no target"},
         {"Mission": "Mission3", "MaxCounter": "12", "Content": "text target"},
-        {"Mission": "Mission99", "MaxCounter": 1, "Content": "unknown"},
-        {"Mission": "Mission1", "MaxCounter": 5, "Content": "duplicate"},
+        {"Mission": "Mission99", "MaxCounter": 1, "Content": "unknown", "RewardAmount": 1},
+        {"Mission": "Mission1", "MaxCounter": 5, "Content": "duplicate", "RewardAmount": 1},
         42,
         {"Mission": "Mission4", "MaxCounter": 4, "Content": "x", "RewardType": "Gems"},
-        {"Mission": "Mission5", "MaxCounter": -1, "Content": "negative"}
+        {"Mission": "Mission5", "MaxCounter": -1, "Content": "negative"},
+        {"Mission": "Mission6", "MaxCounter": 6, "Content": "x", "RewardAmount": -3},
+        {"Mission": "Mission7", "MaxCounter": 7, "Content": "x", "RewardAmount": "5"},
+        {"Mission": "Mission8", "MaxCounter": 8, "Content": "coins, but how many?"},
+        {"Mission": "Mission9", "MaxCounter": 0, "Content": "done before it starts", "RewardAmount": 1},
+        {"Mission": "Mission10", "MaxCounter": 3, "Content": "a badge", "RewardType": "Custom"}
     ]})");
     auto asset = DataAssetLoader::LoadMissionAsset(path);
     ASSERT_TRUE(asset);
-    EXPECT_EQ(asset->MissionDictionary.Count(), 1u);
+    // Kept: the good row, the custom reward (it needs no amount) and the zero target, which
+    // is raised to 1 so the mission is not complete before it is played.
+    EXPECT_EQ(asset->MissionDictionary.Count(), 3u);
     EXPECT_EQ(asset->MissionDictionary.Get(MissionType::Mission1).MaxCounter, 10);
+    EXPECT_EQ(asset->MissionDictionary.Get(MissionType::Mission9).MaxCounter, 1);
+    EXPECT_EQ(asset->MissionDictionary.Get(MissionType::Mission10).RewardAmount, 0);
     for (const char* expected :
          {"missions.json: row 2: missing member \"MaxCounter\"",
           "missions.json: row 3: member \"MaxCounter\" must be",
           "missions.json: row 4: unknown mission \"Mission99\"", "missions.json: row 5: duplicate key",
           "missions.json: row 6: a row must be an object", "missions.json: row 7: unknown reward type",
-          "missions.json: row 8: member \"MaxCounter\" is out of range"}) {
+          "missions.json: row 8: member \"MaxCounter\" is out of range",
+          "missions.json: row 9: member \"RewardAmount\" is out of range",
+          "missions.json: row 10: member \"RewardAmount\" must be a whole number",
+          "missions.json: row 11: missing member \"RewardAmount\"",
+          "missions.json: row 12: a target of 0 is raised to 1"}) {
         EXPECT_TRUE(logs.Contains(expected)) << expected;
     }
 }

@@ -129,6 +129,10 @@ TEST_F(EngineTest, SiblingOrderAndReparenting) {
     a->SetSiblingIndex(99);
     EXPECT_THAT(parent->Children(), ElementsAre(c, b, a));
     EXPECT_EQ(a->SiblingIndex(), 2);
+    // Last among its siblings, whatever its own number of children.
+    c->SetAsLastSibling();
+    EXPECT_THAT(parent->Children(), ElementsAre(b, a, c));
+    c->SetAsFirstSibling();
     parent->GetTransform().SetLocalPosition({10, 0, 0});
     b->GetTransform().SetLocalPosition({1, 2, 0});
     b->SetParent(nullptr); // keeps its world place

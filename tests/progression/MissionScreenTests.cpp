@@ -1,0 +1,265 @@
+// The mission screen and its rows in the real game scene: the list, the looks of a row,
+// claims with each reward animation, and what a claim blocks while it plays.
+#include "animators/Animators.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "progression/MissionFixture.h"
+#include "ui/UIConfirm.h"
+#include "ui/UIScreens.h"
+#include "ui/UIViewCoin.h"
+
+namespace {
+using Anim = Mission::CoinAnimationType;
+
+bool Shown(const Ref<SceneObject>& o) {
+    return o && o->ActiveSelf();
+}
+
+class MissionScreenTest : public MissionSceneTest {
+protected:
+    MissionScreenTest() { Launch(); }
+    UIViewCoin* ScreenCoins() {
+        return Screen().GetSceneObject().FindInChildren("Coin Counter")->GetComponentInChildren<UIViewCoin>();
+    }
+};
+
+TEST_F(MissionScreenTest, TheListHasOneRowPerMissionOfTheLadderFromOneTemplate) {
+    const int last = static_cast<int>(Missions().LastMissionType());
+    ASSERT_EQ(static_cast<int>(Screen().Missions().size()), last + 1);
+    for (int i = 1; i <= last; ++i) {
+        EXPECT_EQ(Row(i).GetSceneObject().Name(), "Mission (" + std::to_string(i + 1) + ")");
+        EXPECT_EQ(Row(i).Index(), i);
+    }
+    EXPECT_EQ(Row(0).AnimationType(), Anim::SlideToCoinIcon);
+    EXPECT_FLOAT_EQ(Row(0).AnimationDuration(), 0.4f);
+}
+
+TEST_F(MissionScreenTest, TappingAReadyRowClaimsItAndTheBackButtonWaitsForTheCoins) {
+    CompleteMissions(1);
+    auto tap = [this](SceneObject* object) {
+        glm::vec2 c[4];
+        RectOf(object)->GetScreenCorners(c);
+        Input::FeedMouseMove((c[0] + c[2]) * 0.5f);
+        Input::FeedMouseButton(0, true);
+        Step();
+        Input::FeedMouseButton(0, false);
+        Step();
+    };
+    // From the main menu's missions button, as a player does.
+    tap(SceneObject::Find("UI Main Menu")->FindInChildren("Missions"));
+    Step(30);
+    ASSERT_EQ(Screens().ActiveUI(), UI::Mission);
+    const int coins = Record().Coin;
+    tap(&Row(0).GetSceneObject());
+    EXPECT_EQ(Record().Coin, coins + Data(0).RewardAmount);
+    SceneObject* back = Screen().GetSceneObject().FindInChildren("Back");
+    tap(back);
+    EXPECT_EQ(Screens().ActiveUI(), UI::Mission); // the claim still plays
+    StepSeconds(1.0f);
+    tap(back);
+    Step(30);
+    EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+}
+
+TEST_F(MissionScreenTest, RowsShowClaimedClaimableUnfinishedAndLockedLooks) {
+    CompleteMissions(2);
+    Record().MissionClaimedCounterArray[0] = 1;
+    Missions().UpdateMissionCounter(MissionType::Mission3, 7, Counter::SetToCounter);
+    OpenMissions();
+    const auto& claimed = Row(0).GetParts();
+    EXPECT_TRUE(Shown(claimed.ClaimedTextObject));
+    EXPECT_FALSE(Shown(claimed.RewardContainerObject));
+    EXPECT_FALSE(claimed.MissionButton->Interactable());
+
+    const auto& ready = Row(1).GetParts();
+    EXPECT_TRUE(Shown(ready.TapToClaimTextObject));
+    EXPECT_TRUE(ready.TapToClaimTextObject->GetComponent<UIRectScaleAnimator>()->Animating());
+    EXPECT_EQ(ready.CoinRewardText->GetText(), std::to_string(Data(1).RewardAmount));
+
+    const auto& current = Row(2).GetParts();
+    EXPECT_EQ(current.CounterText->GetText(), "7/" + std::to_string(Data(2).MaxCounter));
+    EXPECT_FALSE(Shown(current.TapToClaimTextObject));
+    EXPECT_FALSE(Shown(current.LockedBackgroundObject));
+
+    // The next mission explains how to unlock it; later ones show the lock.
+    const auto& next = Row(3).GetParts();
+    EXPECT_TRUE(Shown(next.LockedBackgroundObject));
+    EXPECT_TRUE(Shown(next.LockedInfoTextObject));
+    EXPECT_FALSE(Shown(next.LockedImageObject));
+    const auto& later = Row(4).GetParts();
+    EXPECT_TRUE(Shown(later.LockedImageObject));
+    EXPECT_FALSE(Shown(later.LockedInfoTextObject));
+    EXPECT_FALSE(later.MissionButton->Interactable());
+}
+
+// Each reward animation: when the claim ends, and the counters' values at its end.
+TEST_F(MissionScreenTest, EachRewardAnimationEndsOnTimeWithTheCountersAtTheNewTotal) {
+    struct Case {
+        Anim Type;
+        int Reward;
+        float EndsAfter; // seconds after the tap
+        int Icons;
+    };
+    const Case cases[] = {
+        {Anim::SlideToCoinIcon, 5, 0.72f, 5},     // 5 icons 0.08 s apart, each flies 0.4 s
+        {Anim::SlideToCoinIcon, 100, 0.875f, 20}, // at most 20 icons, 0.025 s apart
+        {Anim::RisingCoin, 5, 0.4f / 3.0f + 0.32f, 5},
+        {Anim::OnlyText, 10, 0.7f, 0},
+        {Anim::OnlyText, 100, 1.0f, 0},
+    };
+    CompleteMissions(5);
+    OpenMissions();
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "animation " << static_cast<int>(c.Type) << ", reward " << c.Reward);
+        // The row at the top of the list, inside the claim band (rows are 64 apart plus 6).
+        RectTransform* content = Screen().MissionScrollRect()->Content();
+        content->SetAnchoredPosition({content->AnchoredPosition().x, 70.0f * static_cast<float>(row)});
+        Step();
+        Data(row).RewardAmount = c.Reward;
+        Row(row).SetAnimation(c.Type, 0.4f);
+        const int total = Record().Coin + c.Reward;
+        Row(row).ClaimReward();
+        EXPECT_EQ(Record().Coin, total); // credited and saved at the tap
+        Step(1);
+        EXPECT_EQ(FlyingCoins(), c.Icons);
+        const float dt = 1.0f / 120.0f;
+        StepSeconds(c.EndsAfter - 0.03f, dt);
+        EXPECT_FALSE(Screens().UIHideEnabled()) << "ended early";
+        StepSeconds(0.05f, dt);
+        EXPECT_TRUE(Screens().UIHideEnabled()) << "not ended";
+        EXPECT_EQ(FlyingCoins(), 0);
+        EXPECT_TRUE(Shown(Row(row).GetParts().ClaimedTextObject));
+        EXPECT_EQ(Row(row).GetParts().CoinRewardText->GetText(), "0");
+        EXPECT_EQ(ScreenCoins()->Shown(), total);
+        ++row;
+    }
+}
+
+TEST_F(MissionScreenTest, WhileAClaimAnimatesBackTheBackgroundAndOtherClaimsAreBlocked) {
+    CompleteMissions(3);
+    OpenMissions();
+    Row(1).ClaimReward();
+    ASSERT_FALSE(Screens().UIHideEnabled());
+    ScrollRect* list = Screen().MissionScrollRect();
+    EXPECT_FALSE(list->Enabled());
+    const int coins = Record().Coin;
+    Row(0).ClaimReward();
+    EXPECT_EQ(Record().Coin, coins);
+    EXPECT_EQ(Record().MissionClaimedCounterArray[0], 0);
+    Input::FeedKey(KeyCode::Escape, true);
+    Step();
+    Input::FeedKey(KeyCode::Escape, false);
+    Screens().UIBackground();
+    EXPECT_EQ(Screens().ActiveUI(), UI::Mission);
+    StepSeconds(1.0f);
+    EXPECT_TRUE(list->Enabled());
+    Row(0).ClaimReward(); // after the first claim ends it works
+    EXPECT_EQ(Record().MissionClaimedCounterArray[0], 1);
+}
+
+TEST_F(MissionScreenTest, ClaimsWorkInAnyOrderAndAddUp) {
+    CompleteMissions(3);
+    OpenMissions();
+    const int start = Record().Coin;
+    int sum = 0;
+    for (int i : {2, 0, 1}) {
+        sum += Data(i).RewardAmount;
+        Row(i).ClaimReward();
+        StepSeconds(1.0f);
+        EXPECT_EQ(Record().MissionClaimedCounterArray[static_cast<std::size_t>(i)], 1);
+    }
+    EXPECT_EQ(Record().Coin, start + sum);
+    EXPECT_FALSE(Missions().IsMissionUnclaimed());
+    Row(0).ClaimReward(); // claimed already: nothing more
+    EXPECT_EQ(Record().Coin, start + sum);
+}
+
+TEST_F(MissionScreenTest, LockedAndUnfinishedRowsGiveNothingAndTheUnfinishedOneSaysSo) {
+    OpenMissions();
+    const int coins = Record().Coin;
+    Row(3).ClaimReward(); // locked
+    Row(0).ClaimReward(); // current, unfinished
+    EXPECT_EQ(Record().Coin, coins);
+    EXPECT_TRUE(Screens().UIHideEnabled());
+    Text* prompt = Row(0).GetParts().IncompleteText.Get();
+    StepSeconds(0.25f);
+    EXPECT_GT(prompt->Alpha(), 0.9f);
+    Row(0).ClaimReward(); // a second tap while it plays does not restart it
+    StepSeconds(0.5f);
+    EXPECT_LT(prompt->Alpha(), 0.9f);
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(prompt->Alpha(), 0.0f);
+}
+
+TEST_F(MissionScreenTest, ARowScrolledOutOfTheListCannotBeClaimed) {
+    CompleteMissions(3);
+    OpenMissions();
+    RectTransform* content = Screen().MissionScrollRect()->Content();
+    content->SetAnchoredPosition(content->AnchoredPosition() +
+                                 glm::vec2(0.0f, 150.0f)); // rows 0-1 above the top
+    Step();
+    const int coins = Record().Coin;
+    Row(0).ClaimReward();
+    EXPECT_EQ(Record().Coin, coins);
+    Row(2).ClaimReward();
+    EXPECT_GT(Record().Coin, coins);
+}
+
+TEST_F(MissionScreenTest, LeavingTheScreenMidClaimTakesTheCoinsBackAndReopensAtTheTop) {
+    CompleteMissions(2);
+    OpenMissions();
+    RectTransform* content = Screen().MissionScrollRect()->Content();
+    content->SetAnchoredPosition(content->AnchoredPosition() + glm::vec2(0.0f, 30.0f));
+    Step();
+    Row(0).ClaimReward();
+    Step(3);
+    ASSERT_GT(FlyingCoins(), 0);
+    Screen().Hide(false); // a control that hides the screen directly
+    Step();
+    EXPECT_EQ(FlyingCoins(), 0);
+    EXPECT_EQ(Record().MissionClaimedCounterArray[0], 1); // already saved
+    StepSeconds(1.0f);
+    EXPECT_TRUE(Screens().UIHideEnabled());
+    EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.01f); // the top of the list
+}
+
+TEST_F(MissionScreenTest, TheMainMenuNoticeShowsWhileARewardWaits) {
+    auto* menu = Screens().UIMainMenu();
+    SceneObject* notice = menu->UnclaimedMissionNotification();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->ActiveSelf());
+    CompleteMissions(1);
+    OpenMissions();
+    Screens().UIHide(); // back to the main menu
+    Step(20);
+    EXPECT_TRUE(notice->ActiveSelf());
+    EXPECT_TRUE(notice->GetComponent<UIRectScaleAnimator>()->Animating());
+    Screens().DisplayUIMission();
+    Step(30);
+    Row(0).ClaimReward();
+    StepSeconds(1.0f);
+    Screens().UIHide();
+    Step(20);
+    EXPECT_FALSE(notice->ActiveSelf());
+}
+
+TEST_F(MissionScreenTest, AcceptingTheClaimQuestionAtGameOverOpensTheMissionScreen) {
+    StartRun();
+    WorldController::Instance->GameOver();
+    StepSeconds(2.0f);
+    ASSERT_EQ(Screens().ActiveUI(), UI::GameOver);
+    Screens().UIConfirm()->MissionComplete();
+    Step(10);
+    ASSERT_EQ(Screens().ActiveUI(), UI::Confirm);
+    Screens().UIConfirm()->Yes();
+    Step(30);
+    EXPECT_EQ(Screens().ActiveUI(), UI::Mission);
+    Screens().UIHide();
+    Step(20);
+    EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+}
+} // namespace
