@@ -118,6 +118,32 @@ TEST_F(MenuScreensTest, SlidersReachTheMixerAtOnceAndAreSavedWhenTheScreenCloses
     options.UpdateGameUI();
     EXPECT_FLOAT_EQ(Save().BackgroundMusicVolume, 1.0f);
 }
+// The layout of image buttons: a switched-off channel is silent, at launch as on the switch.
+TEST_F(MenuScreensTest, WithImageButtonsAChannelSwitchedOffStaysSilentAndShowsItsOffPicture) {
+    ToMainMenu();
+    UIOptions& options = *Screens().UIOptions();
+    SceneObject* holder = SceneObject::Create("Image Buttons", &options.GetSceneObject());
+    UIOptions::Parts parts;
+    parts.MusicImage = holder->AddComponent<Image>();
+    parts.MusicOnSprite = Sprite::FromFile("art/heart.svg");
+    parts.MusicOffSprite = Sprite::FromFile("art/finger.svg");
+    options.SetParts(UIOptions::UIOptionsType::Image, parts);
+    EXPECT_EQ(options.CurrentUIOptions(), UIOptions::UIOptionsType::Image);
+    const auto& music = *AudioController::Instance()->BackgroundMusicAudioMixerGroup();
+    Save().BackgroundMusicVolume = 0.4f; // the image layout plays a channel full or not at all
+    options.SwitchBackgroundMusic();
+    EXPECT_FALSE(Save().BackgroundMusicEnabled);
+    EXPECT_LE(music.VolumeDecibels(), AudioMixerGroup::SilenceDecibels);
+    EXPECT_EQ(parts.MusicImage->GetSprite(), parts.MusicOffSprite);
+    // As at a relaunch: the screen and the mixer follow the record.
+    AudioController::Instance()->SetBackgroundMusicVolume(1.0f);
+    options.UpdateGameUI();
+    EXPECT_LE(music.VolumeDecibels(), AudioMixerGroup::SilenceDecibels);
+    options.SwitchBackgroundMusic();
+    EXPECT_NEAR(music.VolumeDecibels(), 0.0f, 0.01f);
+    EXPECT_EQ(parts.MusicImage->GetSprite(), parts.MusicOnSprite);
+}
+
 glm::vec2 JoystickAnchor() {
     return RectOf(&InputController::Instance->Joystick(0)->GetSceneObject())->AnchorMin();
 }
