@@ -77,7 +77,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
                 std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop, missions, "
-                                     "missions-claim, hud, pause or gameover\n");
+                                     "missions-claim, hud, pause, gameover or tutorial1 to tutorial5\n");
                 return false;
             }
             o.Show = v;

@@ -107,6 +107,7 @@ void WorldController::EnterTutorialStep(Step step, float missionCount) {
     case Step::TutorialAttack:
         // The claws' label comes with the step that teaches them (shown from the start, it
         // would sit over the movement step and every later run).
+        SetActiveIfSet(_playerTextObject, false); // each step shows its own labels only
         SetActiveIfSet(_clawsTextObject, true);
         _currentMissionCount = missionCount;
         SetupPlayer();
@@ -117,6 +118,7 @@ void WorldController::EnterTutorialStep(Step step, float missionCount) {
         }
         break;
     case Step::TutorialTree:
+        SetActiveIfSet(_clawsTextObject, false);
         ReturnEverythingPooled();
         if (layout) {
             layout->LayOutTreesWithIndicator();
@@ -143,6 +145,9 @@ void WorldController::EnterTutorialStep(Step step, float missionCount) {
             }
         }
         SetActiveIfSet(_heartContainerObject, false);
+        SetActiveIfSet(_healthTextObject, false);
+        SetActiveIfSet(_frontTextObject, false);
+        SetActiveIfSet(_backTextObject, false);
         SetActiveIfSet(_joystickObject, true);
         _currentMissionCount = missionCount;
         break;

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "scenes/MissionScreen.h"
 #include "ui/UIController.h"
+#include "ui/UITutorial.h"
 
 #include <cmath>
 
@@ -33,6 +34,9 @@ void Autoplay::BeforeFrame(float dt) {
     }
     _menuTime = 0.0f;
     WorldController* world = WorldController::Instance.Get();
+    if (active == UIController::UIType::Tutorial && FollowTutorial(dt)) {
+        return;
+    }
     if (active != UIController::UIType::Game || !world || !world->GamePlaying()) {
         // The stick takes a press only while a run is in play: wait for it, released.
         if (_holding) {
@@ -41,6 +45,10 @@ void Autoplay::BeforeFrame(float dt) {
         }
         return;
     }
+    Steer();
+}
+
+void Autoplay::Steer() {
     // Loops: the stick's direction turns slowly, pressed off its centre.
     InputController* input = InputController::Instance.Get();
     TessikJoystick* stick = input ? input->Joystick(0) : nullptr;
@@ -58,9 +66,76 @@ void Autoplay::BeforeFrame(float dt) {
     }
 }
 
+bool Autoplay::FollowTutorial(float dt) {
+    UIController* screens = UIController::Instance.Get();
+    ::UITutorial* pages = screens ? screens->UITutorial() : nullptr;
+    WorldController* world = WorldController::Instance.Get();
+    if (!pages || !pages->TutorialInProgress() || !world) {
+        return false;
+    }
+    // Each page's task: steer about (moving, running into bugs, dodging leaves, finding
+    // coins); the hearts' page is read with the stick away. A task done, the player reads the
+    // page a moment and goes on, and plays from the last one.
+    if (pages->TutorialCheckpointIsComplete()) {
+        _tutorialReadTime += dt;
+        if (_holding) {
+            Input::FeedMouseButton(0, false);
+            _holding = false;
+        }
+        if (_tutorialReadTime > 0.8f) {
+            _tutorialReadTime = 0.0f;
+            if (pages->CurrentTutorialPageIndex() + 1 >= pages->MaxTutorialPages()) {
+                pages->EntireTutorialSuccessfullyComplete();
+            } else {
+                pages->NextTutorialPageUsingNextButton();
+            }
+        }
+        return true;
+    }
+    _tutorialReadTime = 0.0f;
+    if (world->CurrentTutorialState() == WorldController::TutorialStateType::TutorialHealth) {
+        if (_holding) {
+            Input::FeedMouseButton(0, false);
+            _holding = false;
+        }
+        return true;
+    }
+    Steer();
+    return true;
+}
+
+namespace {
+// "tutorial1" .. "tutorial5": the page of that step, or 0.
+int TutorialPageOf(const std::string& name) {
+    if (name.size() == 9 && name.compare(0, 8, "tutorial") == 0 && name[8] >= '1' && name[8] <= '5') {
+        return name[8] - '0';
+    }
+    return 0;
+}
+
+// A run with the tutorial, paged on to the asked page whether or not its tasks are done.
+void OpenTutorialPage(UIController& screens, int page) {
+    using T = UIController::UIType;
+    if (screens.ActiveUI() == T::MainMenu) {
+        if (SaveGameController* save = SaveGameController::Instance.Get()) {
+            save->SaveGameData().TutorialEnabled = true;
+        }
+        screens.DisplayUIGame();
+        return;
+    }
+    ::UITutorial* pages = screens.UITutorial();
+    static int frames = 0;
+    if (screens.ActiveUI() == T::Tutorial && pages && pages->CurrentTutorialPageIndex() + 1 < page &&
+        ++frames % 20 == 0) {
+        pages->NextTutorialPageUsingNextButton();
+    }
+}
+} // namespace
+
 bool IsKnownScreenName(const std::string& name) {
     return name == "options" || name == "credits" || name == "shop" || name == "missions" ||
-           name == "missions-claim" || name == "hud" || name == "pause" || name == "gameover";
+           name == "missions-claim" || name == "hud" || name == "pause" || name == "gameover" ||
+           TutorialPageOf(name) != 0;
 }
 
 namespace {
@@ -120,6 +195,10 @@ void OpenScreenFromMainMenu(const std::string& name) {
     }
     if (name == "hud" || name == "pause" || name == "gameover") {
         OpenInGameScreen(*screens, name);
+        return;
+    }
+    if (const int page = TutorialPageOf(name)) {
+        OpenTutorialPage(*screens, page);
         return;
     }
     if (screens->ActiveUI() != UIController::UIType::MainMenu) {

@@ -18,7 +18,12 @@ public:
     void BeforeFrame(float dt);
 
 private:
+    // Plays the tutorial's pages as a new player would; false when none is in progress.
+    bool FollowTutorial(float dt);
+    void Steer();
+
     float _time = 0.0f;
+    float _tutorialReadTime = 0.0f;
     float _menuTime = 0.0f;
     bool _holding = false;
 };

@@ -229,24 +229,44 @@ public:
         const float margin = 8.0f;
         float scale =
             std::min({1.0f, (room.x - 2.0f * margin) / _size.x, (room.y - 2.0f * margin) / _size.y});
+        // Portrait: under the HUD's bar and hearts, down to the creature's head at most.
+        constexpr float UnderHud = 98.0f;
         if (landscape) {
             // Beside the creature: no wider than the room right of the screen's middle.
             scale = std::min(scale, (room.x * 0.5f - 40.0f - margin) / _size.x);
         } else {
-            scale = std::min(scale, (room.y * 0.5f - 50.0f - margin) / _size.y);
+            scale = std::min(scale, (room.y * 0.5f - 28.0f - UnderHud) / _size.y);
         }
-        scale = std::max(scale, 0.1f);
+        scale = std::clamp(scale, 0.6f, 1.0f); // readable on the shortest phones
         const glm::vec2 anchor = landscape ? glm::vec2(1.0f, 0.5f) : glm::vec2(0.5f, 1.0f);
         self.SetAnchorMin(anchor);
         self.SetAnchorMax(anchor);
         self.SetPivot(anchor);
         self.SetSizeDelta(_size);
-        self.SetAnchoredPosition(landscape ? glm::vec2(-margin, 0.0f) : glm::vec2(0.0f, -margin));
+        self.SetAnchoredPosition(landscape ? glm::vec2(-margin, 0.0f) : glm::vec2(0.0f, -UnderHud));
         self.SetLocalScale({scale, scale, 1.0f});
     }
 
 private:
     glm::vec2 _size;
+};
+
+// Puts a call-out at one place on an upright screen and at another on a wide one (where the
+// tutorial's card stands at the right and the HUD's hearts sit in its top bar).
+class OrientedPlacement : public Component, public ILayoutController {
+public:
+    OrientedPlacement(glm::vec2 portrait, glm::vec2 landscape) : _portrait(portrait), _landscape(landscape) {}
+    void SetLayout(RectTransform& self) override {
+        RectTransform* parent = self.ParentRect();
+        if (parent) {
+            const glm::vec2 room = parent->Rect().Size();
+            self.SetAnchoredPosition(room.x > room.y ? _landscape : _portrait);
+        }
+    }
+
+private:
+    glm::vec2 _portrait;
+    glm::vec2 _landscape;
 };
 
 struct PageSpec {
@@ -255,11 +275,11 @@ struct PageSpec {
 };
 
 constexpr PageSpec Pages[] = {
-    {"Move", "Drag the joystick to steer your creature around the meadow."},
-    {"Attack", "Your claws at the front beat any bug on the ground. Steer into them claws first!"},
-    {"Hide", "Leaves fall from the trees. Wait under a tree until they have landed."},
-    {"Hearts", "A bug that touches your shell costs a heart. The run ends when they are gone."},
-    {"Coins", "Walk into bushes and rocks to break them: some hide coins for the shop."},
+    {"Move", "Drag the joystick to steer your creature."},
+    {"Attack", "Your claws beat any bug on the ground: steer into them!"},
+    {"Hide", "Leaves fall from the trees: wait under one until they land."},
+    {"Hearts", "A bug on your shell costs a heart. No hearts, no run."},
+    {"Coins", "Walk into bushes and rocks: some hide coins for the shop."},
 };
 
 using Step = UIRectAnchoredPositionAnimatorData;
@@ -518,31 +538,37 @@ void BuildShopContents(SceneObject* card, UIShop* shop) {
 UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     RectTransform* screen = RectTransform::CreateStretched("UI Tutorial", canvas);
     RectTransform* panel = RectTransform::CreateStretched("Panel", &screen->GetSceneObject());
-    const glm::vec2 size{250.0f, 252.0f};
+    const glm::vec2 size{250.0f, 226.0f};
     // The call-outs around the creature, which the camera keeps in the middle of the screen.
-    auto callout = [&](const std::string& name, const std::string& text, glm::vec2 at) {
-        RectTransform* r = Rect(name, &panel->GetSceneObject(), Middle, at, {150, 28});
+    auto callout = [&](const std::string& name, const std::string& text, glm::vec2 at, glm::vec2 wideAt,
+                       float width, glm::vec2 anchor = {0.5f, 0.5f}) {
+        RectTransform* r = Rect(name, &panel->GetSceneObject(), anchor, at, {width, 28});
+        r->GetSceneObject().AddComponent<OrientedPlacement>(at, wideAt);
         auto* back = r->GetSceneObject().AddComponent<Image>();
         back->SetSprite(Rounded(Cream, 50.0f));
         back->RaycastTarget = false;
-        Text* t = Label(&r->GetSceneObject(), "Label", text, 15.0f, Brown, Middle, {0, 1}, {140, 28});
+        Text* t =
+            Label(&r->GetSceneObject(), "Label", text, 15.0f, Brown, Middle, {0, 1}, {width - 8.0f, 28});
+        t->SetWrap(false);
+        t->GetSceneObject().AddComponent<UITextFit>();
         t->SetBold(true);
         r->GetSceneObject().SetActive(false);
         return &r->GetSceneObject();
     };
-    views.PlayerText = callout("Player Text", "This is you!", {0, -52});
-    views.ClawsText = callout("Claws Text", "Your claws hit bugs", {0, 50});
-    views.FrontText = callout("Front Text", "Front: claws", {0, 50});
-    views.BackText = callout("Back Text", "Back: soft shell", {0, -52});
-    views.HealthText = callout("Health Text", "Your hearts", {-60, -92});
+    views.PlayerText = callout("Player Text", "This is you!", {0, -52}, {-40, -52}, 150.0f);
+    views.ClawsText = callout("Claws Text", "Claws first into bugs!", {0, -52}, {-40, -52}, 170.0f);
+    views.FrontText = callout("Front Text", "Front: claws", {-63, -52}, {-40, -52}, 114.0f);
+    views.BackText = callout("Back Text", "Back: shell", {63, -52}, {-40, -86}, 114.0f);
+    // Beside the HUD's hearts, at the top left.
+    views.HealthText = callout("Health Text", "< Hearts", {124, -76}, {134, -30}, 64.0f, glm::vec2(0, 1));
 
     RectTransform* cardRect = Rect("Card", &panel->GetSceneObject(), Top, {0, -8}, size);
     cardRect->GetSceneObject().AddComponent<TutorialCardPlacement>(size);
     SceneObject* card = &cardRect->GetSceneObject();
     card->AddComponent<Image>()->SetSprite(Rounded(Cream, 10.0f));
 
-    const glm::vec2 pageSize{234.0f, 186.0f};
-    RectTransform* view = Rect("Tutorial Pager", card, Top, {0, -99}, pageSize);
+    const glm::vec2 pageSize{234.0f, 172.0f};
+    RectTransform* view = Rect("Tutorial Pager", card, Top, {0, -90}, pageSize);
     view->GetSceneObject().AddComponent<RectMask>();
     auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
     scroll->Vertical = false; // nothing on the pages catches a drag: they turn by the buttons
@@ -556,18 +582,20 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
         RectTransform* page = Rect("Tutorial Page " + std::to_string(index + 1), &content->GetSceneObject(),
                                    Middle, {0, 0}, pageSize);
         SceneObject* p = &page->GetSceneObject();
-        Text* title = Label(p, "Title", spec.Title, 22.0f, Brown, Top, {0, -14}, {220, 26});
+        Text* title = Label(p, "Title", spec.Title, 21.0f, Brown, Top, {0, -12}, {220, 24});
         title->SetBold(true);
         title->SetFont("comfortaa");
         RectTransform* stage = Rect("Gesture", p, Top, {0, -62}, {200, 72});
         BuildGesture(&stage->GetSceneObject(), index);
-        Label(p, "Body", spec.Body, 14.0f, Brown, Top, {0, -120}, {226, 40});
-        RectTransform* band = Rect("Mission", p, Bottom, {0, 22}, {220, 30});
+        Label(p, "Body", spec.Body, 13.5f, Brown, Top, {0, -121}, {226, 36})
+            ->GetSceneObject()
+            .AddComponent<UITextFit>();
+        RectTransform* band = Rect("Mission", p, Bottom, {0, 16}, {220, 26});
         auto* bandImage = band->GetSceneObject().AddComponent<Image>();
         bandImage->SetSprite(Rounded(Brown, 40.0f, false));
         bandImage->RaycastTarget = false;
         Text* mission =
-            Label(&band->GetSceneObject(), "Mission Text", "", 14.0f, Cream, Middle, {0, 0}, {212, 30});
+            Label(&band->GetSceneObject(), "Mission Text", "", 14.0f, Cream, Middle, {0, 0}, {212, 26});
         mission->SetWrap(false);
         mission->GetSceneObject().AddComponent<UITextFit>();
         mission->SetBold(true);
@@ -577,7 +605,7 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
 
     // The dots, the previous and next buttons and the play button along the bottom.
-    RectTransform* dots = Rect("Tutorial Page Index", card, Bottom, {0, 50}, {100, 12});
+    RectTransform* dots = Rect("Tutorial Page Index", card, Bottom, {0, 42}, {100, 12});
     dots->GetSceneObject().AddComponent<DotRow>();
     TemplatePtr dotTemplate = MakeTemplate("Tutorial Page Selected (1)", [](SceneObject& o) {
         auto* r = o.AddComponent<RectTransform>();
@@ -586,9 +614,9 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     });
     SceneObject::Instantiate(dotTemplate, &dots->GetSceneObject(), "Tutorial Page Selected (1)");
 
-    Button* previous = MakeButton(card, "Previous", "<", Bottom, {-95, 24}, {40, 32}, Meadow, [] {});
-    Button* next = MakeButton(card, "Next", "Next", Bottom, {88, 24}, {66, 32}, Orange, [] {});
-    Button* play = MakeButton(card, "Play", "Play", Bottom, {0, 24}, {88, 34}, Coral, [] {});
+    Button* previous = MakeButton(card, "Previous", "<", Bottom, {-95, 20}, {40, 28}, Meadow, [] {});
+    Button* next = MakeButton(card, "Next", "Next", Bottom, {88, 20}, {66, 28}, Orange, [] {});
+    Button* play = MakeButton(card, "Play", "Play", Bottom, {0, 20}, {88, 30}, Coral, [] {});
 
     UITutorial::Settings s;
     s.TutorialEnabled = true;
