@@ -54,6 +54,7 @@ void ShopItem::Awake() {
 }
 
 void ShopItem::InteractItem() {
+    PlayButtonClick(); // a card is a button like any other
     UIController* ui = UIController::Instance.Get();
     if (::UIShop* shop = ui ? ui->UIShop() : nullptr) {
         shop->InteractItem(_index);
@@ -253,7 +254,9 @@ void UIShop::InteractItem(int index) {
     }
     if (d->CurrentEquippedShopItem != index) {
         d->CurrentEquippedShopItem = index;
-        SaveGameController::Instance->SaveGame();
+        if (SaveGameController* save = SaveGameController::Instance.Get()) {
+            save->SaveGame();
+        }
         UpdateItemInfoDisplay();
         EquipShopItem();
     }

@@ -83,6 +83,14 @@ TEST_F(MenuScreensTest, BuyingNeedsTheWholePriceAndDoesNotEquipUntilTappedAgain)
 TEST_F(MenuScreensTest, TheShopReopensOnItsFirstPageAndAMissingLookFallsBackToTheFirst) {
     ToMainMenu();
     TapButton("UI Main Menu", "Shop");
+    // A tap on the worn look's card clicks and changes nothing.
+    int clicks = 0;
+    ButtonClickSinkForTests = [&clicks] { ++clicks; };
+    const SaveGameData before = Save();
+    TapButton("UI Shop", "Shop Item (1)");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Save(), before);
+    ButtonClickSinkForTests = nullptr;
     TapButton("UI Shop", "Next Page");
     EXPECT_EQ(Screens().UIShop()->Pager()->CurrentPage(), 1);
     TapButton("UI Shop", "Back");
