@@ -2,11 +2,14 @@
 // events into the platform's input, and the frame loop around the game's scenes.
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//              [--size WxH] [--data-dir DIR]
+//              [--size WxH] [--data-dir DIR] [--ads-offline] [--ads-no-fill]
+//              [--ads-trace FILE] [--build-type debug|qa|publish]
+#include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
@@ -35,6 +38,10 @@ struct Options {
     std::string Show;
     int Width = 540;
     int Height = 960;
+    bool AdsOffline = false;
+    bool AdsNoFill = false;
+    std::string AdsTrace;
+    int BuildType = -1;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -77,7 +84,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
                 std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop, missions, "
-                                     "missions-claim, hud, pause, gameover or tutorial1 to tutorial5\n");
+                                     "missions-claim, hud, pause, gameover, banner, ads-banner, "
+                                     "interstitial, rewarded or tutorial1 to tutorial5\n");
                 return false;
             }
             o.Show = v;
@@ -100,9 +108,35 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "clawmeadow: --size wants WxH, e.g. 960x540\n");
                 return false;
             }
+        } else if (a == "--ads-offline") {
+            o.AdsOffline = true;
+        } else if (a == "--ads-no-fill") {
+            o.AdsNoFill = true;
+        } else if (a == "--ads-trace") {
+            const char* v = next("--ads-trace");
+            if (!v || !*v) {
+                std::fprintf(stderr, "clawmeadow: --ads-trace wants a file name\n");
+                return false;
+            }
+            o.AdsTrace = v;
+        } else if (a == "--build-type") {
+            const char* v = next("--build-type");
+            std::string t = v ? v : "";
+            if (t == "debug") {
+                o.BuildType = 0;
+            } else if (t == "qa") {
+                o.BuildType = 1;
+            } else if (t == "publish") {
+                o.BuildType = 2;
+            } else {
+                std::fprintf(stderr, "clawmeadow: --build-type wants debug, qa or publish\n");
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                        "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow]\n");
+            std::printf(
+                "usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
+                "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow] "
+                "[--ads-offline] [--ads-no-fill] [--ads-trace FILE] [--build-type debug|qa|publish]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());
@@ -170,6 +204,15 @@ int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     if (!options.DataDir.empty()) {
         Storage::SetPersistentDataPath(options.DataDir);
+    }
+    {
+        AdsService::Options ads = AdsService::Get().GetOptions();
+        ads.Offline = options.AdsOffline;
+        ads.NoFill = options.AdsNoFill;
+        ads.TracePath = options.AdsTrace;
+        AdsService::Get().Configure(ads);
+        Platform::SetOffline(options.AdsOffline);
+        Scenes::BuildTypeOverride = options.BuildType;
     }
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;

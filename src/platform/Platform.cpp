@@ -7,6 +7,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,7 +94,25 @@ NetworkReachability Platform::InternetReachability() {
     if (_reachability) {
         return *_reachability;
     }
-    return NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (_offline) {
+        return NetworkReachability::NotReachable;
+    }
+    // Reachable when a network interface other than loopback is up, running and has an
+    // address: the closest the desktop comes to a phone's "a network is there".
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        return NetworkReachability::ReachableViaLocalAreaNetwork; // cannot tell: let requests find out
+    }
+    bool up = false;
+    for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) ||
+            !(i->ifa_flags & IFF_RUNNING)) {
+            continue;
+        }
+        up = i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6;
+    }
+    freeifaddrs(list);
+    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 void Platform::Vibrate() {

@@ -7,9 +7,9 @@
 // desktop it runs xdg-open with the address as its one argument, never through a shell.
 // Tests install a hook that receives the address instead.
 //
-// Reachability: the desktop has no cheap, reliable "is there a network" signal, so it
-// reports reachable by a local network; the ads and feeds find out for themselves when a
-// request fails. Tests can force a value.
+// Reachability: on the desktop, reachable while a network interface other than loopback
+// is up with an address (the shell's --ads-offline says unreachable whatever the
+// interfaces). Tests can force a value.
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,8 +33,11 @@ public:
 
     static void SetOpenURLHookForTests(OpenURLHook hook) { _openURLHook = std::move(hook); }
     static void SetReachabilityForTests(std::optional<NetworkReachability> value) { _reachability = value; }
+    // The shell's --ads-offline: report no network.
+    static void SetOffline(bool offline) { _offline = offline; }
 
 private:
     static inline OpenURLHook _openURLHook;
     static inline std::optional<NetworkReachability> _reachability;
+    static inline bool _offline = false;
 };

@@ -1,10 +1,13 @@
 #include "scenes/Autoplay.h"
 
+#include "ads/AdController.h"
+#include "ads/UIPrivacyController.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
+#include "platform/AdsService.h"
 #include "platform/Input.h"
 #include "scenes/MissionScreen.h"
 #include "ui/UIController.h"
@@ -19,6 +22,31 @@ void Autoplay::BeforeFrame(float dt) {
         return;
     }
     UIController::UIType active = screens->ActiveUI();
+    if (AdsService::Get().FullScreenShowing()) {
+        // A full-screen ad: wait for its close button, then close it, as a player would.
+        if (AdsService::Get().FullScreenCloseAvailable()) {
+            AdsService::Get().CloseFullScreen();
+        }
+        return;
+    }
+    if (active == UIController::UIType::Confirm && screens->PreviousUI() == UIController::UIType::GameOver) {
+        // The mission claim question after a run: "not now", after a look at it.
+        _menuTime += dt;
+        if (_menuTime > 1.0f) {
+            _menuTime = 0.0f;
+            screens->UIHide();
+        }
+        return;
+    }
+    if (active == UIController::UIType::Privacy) {
+        // The age gate: an adult's birth date, entered the way the form takes it.
+        _menuTime += dt;
+        if (_menuTime > 1.0f) {
+            _menuTime = 0.0f;
+            EnterAdultBirthDate();
+        }
+        return;
+    }
     if (active == UIController::UIType::MainMenu || active == UIController::UIType::GameOver) {
         if (_holding) {
             Input::FeedMouseButton(0, false);
@@ -131,10 +159,33 @@ void OpenTutorialPage(UIController& screens, int page) {
     }
 }
 } // namespace
+void Autoplay::EnterAdultBirthDate() {
+    UIPrivacyController* gate = UIPrivacyController::Instance.Get();
+    if (!gate) {
+        return;
+    }
+    const UIPrivacyController::Layout& form = gate->ShownLayout();
+    if (Dropdown* month = form.MonthDropdown.Get()) {
+        month->SetValue(4); // May
+        month->OnItemChosen.Invoke(4);
+    }
+    if (InputField* day = form.DayInputField.Get()) {
+        day->SetText("17");
+        day->OnEndEdit.Invoke(day->GetText());
+    }
+    if (InputField* year = form.YearInputField.Get()) {
+        year->SetText("1990");
+        year->OnEndEdit.Invoke(year->GetText());
+    }
+    if (Button* submit = form.SubmitButton.Get(); submit && submit->IsInteractable()) {
+        submit->OnClick.Invoke();
+    }
+}
 
 bool IsKnownScreenName(const std::string& name) {
     return name == "options" || name == "credits" || name == "shop" || name == "missions" ||
            name == "missions-claim" || name == "hud" || name == "pause" || name == "gameover" ||
+           name == "banner" || name == "ads-banner" || name == "interstitial" || name == "rewarded" ||
            TutorialPageOf(name) != 0;
 }
 
@@ -184,6 +235,36 @@ void OpenInGameScreen(UIController& screens, const std::string& name) {
 }
 } // namespace
 
+namespace {
+// The ads, for screenshots: the game screen with the banner the game picks, the ads
+// service's own banner, an interstitial and a rewarded video, each once it has loaded.
+void ShowAd(UIController& screens, const std::string& name) {
+    AdController* ads = AdController::Instance.Get();
+    if (!ads || AdsService::Get().FullScreenShowing()) {
+        return;
+    }
+    static bool shown = false;
+    static int menuFrames = 0;
+    if (++menuFrames < 60) {
+        return; // let the menu finish opening
+    }
+    if (name == "banner") {
+        screens.DisplayUIGame();
+    } else if (name == "ads-banner") {
+        if (ads->BannerViewObject() && ads->BannerViewObject()->IsLoaded()) {
+            ads->BannerViewObject()->Show();
+        }
+    } else if (name == "interstitial") {
+        if (ads->InterstitialAdObject() && ads->InterstitialAdObject()->IsLoaded()) {
+            ads->DisplayInterstitial();
+        }
+    } else if (name == "rewarded" && !shown && ads->IsRewardBasedVideoAdLoaded()) {
+        shown = true;
+        ads->DisplayRewardBasedVideo();
+    }
+}
+} // namespace
+
 void OpenScreenFromMainMenu(const std::string& name) {
     UIController* screens = UIController::Instance.Get();
     if (!screens) {
@@ -194,7 +275,20 @@ void OpenScreenFromMainMenu(const std::string& name) {
         return;
     }
     if (name == "hud" || name == "pause" || name == "gameover") {
+        // A full-screen ad at game over is closed once it may be, as a player would.
+        if (AdsService::Get().FullScreenShowing()) {
+            if (AdsService::Get().FullScreenCloseAvailable()) {
+                AdsService::Get().CloseFullScreen();
+            }
+            return;
+        }
         OpenInGameScreen(*screens, name);
+        return;
+    }
+    if (name == "banner" || name == "ads-banner" || name == "interstitial" || name == "rewarded") {
+        if (screens->ActiveUI() == UIController::UIType::MainMenu) {
+            ShowAd(*screens, name);
+        }
         return;
     }
     if (const int page = TutorialPageOf(name)) {

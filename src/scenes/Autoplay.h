@@ -1,7 +1,8 @@
 #pragma once
-// A hands-free player for the desktop shell (--autoplay): it starts a run from the main
-// menu, steers the creature in slow loops with the joystick and, after game over, plays
-// again. Used for screenshots and long headless runs; it only feeds input, like a person.
+// A hands-free player for the desktop shell (--autoplay): it answers the age gate with an
+// adult's birth date, starts a run from the main menu, steers the creature in slow loops with the joystick
+// and, after game over, plays again. Used for screenshots and long headless runs; it only feeds input, like a
+// person.
 #include <glm/vec2.hpp>
 
 #include <string>
@@ -22,6 +23,7 @@ private:
     bool FollowTutorial(float dt);
     void Steer();
 
+    void EnterAdultBirthDate();
     float _time = 0.0f;
     float _tutorialReadTime = 0.0f;
     float _menuTime = 0.0f;

@@ -1,3 +1,5 @@
+#include "ads/AdController.h"
+#include "ads/UIPrivacyController.h"
 #include "audio/AudioAsset.h"
 #include "audio/AudioController.h"
 #include "core/AssetController.h"
@@ -11,11 +13,13 @@
 #include "platform/ui/Text.h"
 #include "pool/TestPoolWorldUI.h"
 #include "progression/MissionController.h"
+#include "scenes/GameAds.h"
 #include "scenes/GameScreens.h"
 #include "scenes/GameWorld.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
+#include "ui/UIScreens.h"
 #include "world/PlayerController.h"
 
 #include <functional>
@@ -40,6 +44,16 @@ MissionController::Settings MissionSettings() {
 
 GameController::Settings GameSettings() {
     GameController::Settings settings;
+    // Players of a release build see the age gate; developers and testers are placed in
+    // the debug age range. The shell can say otherwise (--build-type).
+#ifdef CLAWMEADOW_PUBLISH_BUILD
+    settings.BuildType = GameController::BuildType::PublishBuild;
+#else
+    settings.BuildType = GameController::BuildType::DebugBuild;
+#endif
+    if (Scenes::BuildTypeOverride >= 0) {
+        settings.BuildType = static_cast<GameController::BuildType>(Scenes::BuildTypeOverride);
+    }
     settings.CurrencyName = "Coin";
     // The dialogs colour these words on their cream panels: deep amber coins, a strong red
     // for warnings and a leaf green for rewards, each well above 4.5:1 against the cream.
@@ -112,26 +126,29 @@ AudioController::Environment AudioEnvironment() {
             settings.BackgroundMusicVolume = d.BackgroundMusicVolume;
             settings.SoundEffectsVolume = d.SoundEffectsVolume;
         }
+        UIController* ui = UIController::Instance.Get();
+        if (ui && ui->UIOptions() && ui->UIOptions()->CurrentUIOptions() == UIOptions::UIOptionsType::Image) {
+            settings.Layout = AudioController::OptionsLayout::Image;
+        }
         return settings;
     };
     return env;
 }
 
-// Opens the first screen before the first frame, once every screen is parked. The age gate
-// takes over this step when it arrives (it opens the first screen once an age range is
-// known); until then the game starts on its first screen directly.
-class FirstScreenOpener : public Component {
-public:
-    void Start() override {
-        if (UIController* ui = UIController::Instance.Get()) {
-            if (ui->FirstUI() == UIController::FirstUIType::Game) {
-                ui->DisplayUIGame();
-            } else {
-                ui->DisplayUIMainMenu();
-            }
+// The coins a watched rewarded video pays: a set amount, or the price of a shop item.
+int RewardVideoRewardAmount(const GameController::Settings& game, const ShopItemAsset* shop) {
+    if (game.CurrencyRewardVideoAdRewardAmountType ==
+        GameController::CurrencyRewardVideoAdRewardAmountType::SetToAmount) {
+        return game.CurrencyRewardVideoAdRewardAmount;
+    }
+    if (shop) {
+        const auto& rows = shop->ShopItemDictionary.Rows();
+        if (auto it = rows.find(game.CurrencyRewardVideoAdShopItemType); it != rows.end()) {
+            return it->second.Price;
         }
     }
-};
+    return game.CurrencyRewardVideoAdRewardAmount;
+}
 
 struct CreationStep {
     const char* ObjectName;
@@ -144,6 +161,10 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     const std::string data = DataAssetLoader::DataFolder();
     auto audio = std::make_shared<AudioWiring>();
     GameController* gameController = nullptr;
+    HudViews screens;
+    const GameController::Settings gameSettings = GameSettings();
+    std::shared_ptr<const ShopItemAsset> shopItems;
+    const AdsSettingsFile adsSettings = LoadAdsSettings(data + "/ads.json");
     WorldController* worldController = nullptr;
     PlayerController* player = nullptr;
     SceneObject* world = SceneObject::Create("World");
@@ -168,6 +189,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              AssetController::Assets assets;
              assets.MissionAsset = DataAssetLoader::LoadMissionAsset(data + "/missions.json");
              assets.ShopItemAsset = DataAssetLoader::LoadShopItemAsset(data + "/shop_items.json");
+             shopItems = assets.ShopItemAsset;
              assets.TutorialAsset = DataAssetLoader::LoadTutorialAsset(data + "/tutorial.json");
              if (auto audioAsset = AudioAsset::Load(data + "/AudioAsset.json", AssetPath(""),
                                                     audio->Mixer.get(), audio->Music, audio->Effects)) {
@@ -176,9 +198,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              o->AddComponent<AssetController>(std::move(assets));
          }},
         {"Game Controller",
-         [&gameController](SceneObject* o) {
-             gameController = o->AddComponent<GameController>(GameSettings());
-         }},
+         [&](SceneObject* o) { gameController = o->AddComponent<GameController>(gameSettings); }},
         {"Audio Controller",
          [&](SceneObject* o) {
              o->AddComponent<AudioListener>();
@@ -200,34 +220,42 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
          }},
         // UIController (A) with its screens.
         {nullptr,
-         [&gameController, &worldController, &player](SceneObject*) {
-             HudViews views = BuildScreens(Engine::Current());
+         [&](SceneObject*) {
+             screens = BuildScreens(Engine::Current());
              if (gameController) {
-                 gameController->SetViews(views.Coin, views.Score);
-                 gameController->AddCoinView(views.MissionCoin);
+                 gameController->SetViews(screens.Coin, screens.Score);
+                 gameController->AddCoinView(screens.MissionCoin);
              }
              // The HUD's parts the state machine and the player drive.
              if (worldController) {
-                 worldController->SetHudObjects(views.ScoreTextObject, views.HeartContainerObject);
+                 worldController->SetHudObjects(screens.ScoreTextObject, screens.HeartContainerObject);
                  WorldController::TutorialSettings tutorial;
-                 for (Text* label : views.Tutorial.MissionTexts) {
+                 for (Text* label : screens.Tutorial.MissionTexts) {
                      tutorial.TutorialMissionTexts.emplace_back(label);
                  }
-                 tutorial.PlayerTextObject = Ref<SceneObject>(views.Tutorial.PlayerText);
-                 tutorial.ClawsTextObject = Ref<SceneObject>(views.Tutorial.ClawsText);
-                 tutorial.HealthTextObject = Ref<SceneObject>(views.Tutorial.HealthText);
-                 tutorial.FrontTextObject = Ref<SceneObject>(views.Tutorial.FrontText);
-                 tutorial.BackTextObject = Ref<SceneObject>(views.Tutorial.BackText);
+                 tutorial.PlayerTextObject = Ref<SceneObject>(screens.Tutorial.PlayerText);
+                 tutorial.ClawsTextObject = Ref<SceneObject>(screens.Tutorial.ClawsText);
+                 tutorial.HealthTextObject = Ref<SceneObject>(screens.Tutorial.HealthText);
+                 tutorial.FrontTextObject = Ref<SceneObject>(screens.Tutorial.FrontText);
+                 tutorial.BackTextObject = Ref<SceneObject>(screens.Tutorial.BackText);
                  // The joystick is the input facade's (found once the scene is up).
                  worldController->SetTutorialObjects(std::move(tutorial));
              }
              if (player) {
-                 player->SetHearts(views.Hearts, views.HeartAnimators);
+                 player->SetHearts(screens.Hearts, screens.HeartAnimators);
              }
          }},
-        // AdController (C), UIMarketingController (F), then UIPrivacyController (F): after
-        // Save, Game and Audio. DebugController (A) last.
-        {"First Screen", [](SceneObject* o) { o->AddComponent<FirstScreenOpener>(); }},
+        {"Ad Controller",
+         [&](SceneObject* o) {
+             BuildAdController(o, adsSettings, RewardVideoRewardAmount(gameSettings, shopItems.get()));
+         }},
+        // UIMarketingController (F) comes here.
+        // The age gate: after Save, Game and Audio (its creation reads the age range and the
+        // build type and silences the audio). Before the first frame it sets the scene up
+        // (the stored sound settings, the first track, the ads) and opens the first screen,
+        // or asks for the birth date first. DebugController (A) last.
+        {"UI Privacy Controller",
+         [&](SceneObject* o) { BuildPrivacyScreen(o, adsSettings, screens.Controller, screens.Canvas); }},
     };
     for (const CreationStep& step : creationOrder) {
         if (step.ObjectName) {

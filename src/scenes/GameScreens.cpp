@@ -582,5 +582,7 @@ HudViews BuildScreens(Engine&) {
         s.Info->SetLabels(title, content, ok);
     }
     controller->SetScreens(s);
+    views.Controller = controller;
+    views.Canvas = canvas;
     return views;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Text;
+class SceneObject;
 class UIController;
 class UIViewCoin;
 class UIViewScore;
@@ -21,6 +22,9 @@ class UIViewScore;
 struct HudViews {
     UIViewScore* Score = nullptr;
     UIViewCoin* Coin = nullptr;
+    // The screen controller and its canvas, for the screens other builders add.
+    UIController* Controller = nullptr;
+    SceneObject* Canvas = nullptr;
     // The mission screen's coin counter, which counts with the game screen's.
     UIViewCoin* MissionCoin = nullptr;
     SceneObject* ScoreTextObject = nullptr;

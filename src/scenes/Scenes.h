@@ -16,4 +16,7 @@ public:
     static void BuildGameScene(Scene& scene);
     // Registers both scenes with the engine; the shell then loads LoaderSceneName.
     static void RegisterScenes(Engine& engine);
+    // The build type the game scene uses, as GameController::BuildType (0 debug, 1 QA,
+    // 2 publish); -1 keeps the build's own (publish for a release build).
+    static inline int BuildTypeOverride = -1;
 };

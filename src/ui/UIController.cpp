@@ -1,5 +1,6 @@
 #include "ui/UIController.h"
 
+#include "ads/AdController.h"
 #include "core/SaveGameController.h"
 #include "diagnostics/Debug.h"
 #include "platform/Application.h"
@@ -111,8 +112,7 @@ bool UIController::SaveTampered() const {
 }
 
 bool UIController::CustomBannerShowing() const {
-    // SEAM(AdController): return AdController::Instance && AdController::Instance->CustomAdDisplaying();
-    return false;
+    return AdController::Instance && AdController::Instance->CustomAdDisplaying();
 }
 
 void UIController::Update() {

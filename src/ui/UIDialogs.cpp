@@ -1,5 +1,6 @@
 #include "ui/UIDialogs.h"
 
+#include "ads/AdController.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
 #include "platform/Application.h"
@@ -28,6 +29,9 @@ DialogTerms DialogTerms::Current() {
     GameController* game = GameController::Instance.Get();
     if (!game) {
         return t;
+    }
+    if (AdController* ads = AdController::Instance.Get()) {
+        t.RewardAmount = ads->AdmobRewardBasedVideoRewardAmount();
     }
     t.WarningColor = game->WarningColor();
     t.RewardColor = game->RewardColor();
@@ -157,7 +161,9 @@ void UIConfirm::Yes() {
         if (c) {
             c->UIHide();
         }
-        // SEAM(AdController): AdController::Instance->DisplayRewardBasedVideo().
+        if (AdController* ads = AdController::Instance.Get()) {
+            ads->DisplayRewardBasedVideo(); // the video pays when it reports its reward
+        }
         break;
     case ConfirmType::MissionComplete:
         PlayButtonClick();

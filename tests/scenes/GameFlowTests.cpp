@@ -91,6 +91,12 @@ TEST_F(GameFlowTest, FromTheLoaderThroughARunToGameOverAndHome) {
     StepSeconds(3.0f);
     EXPECT_EQ(World().CurrentGameState(), State::GameOver);
     EXPECT_EQ(Screens().ActiveUI(), UI::GameOver);
+    // The first game over shows an interstitial over everything; its close button comes
+    // after a few seconds.
+    ASSERT_TRUE(AdsService::Get().FullScreenShowing());
+    StepSeconds(AdsService::Get().GetOptions().InterstitialCloseSeconds + 0.1f);
+    TapButton("Ads Service Overlay", "Close Button");
+    EXPECT_FALSE(AdsService::Get().FullScreenShowing());
 
     // Home clears the world; play again from the menu starts a fresh run.
     TapButton("UI Game Over", "Home");

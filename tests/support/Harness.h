@@ -2,10 +2,12 @@
 // Test harness: a headless engine that steps frames with a chosen dt, feeds input,
 // seeds the shared generator and records the order of callbacks.
 #include "diagnostics/Debug.h"
+#include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
 #include "platform/StorageWriter.h"
@@ -66,6 +68,10 @@ protected:
         Input::Reset();
         Random::SeedForTests(1234);
         Application::ResetQuitForTests();
+        // The ads service lives as long as the process; every test starts it afresh, on a
+        // machine whose network is there (a test that wants none says so).
+        AdsService::Get().ResetForTests();
+        Platform::SetReachabilityForTests(NetworkReachability::ReachableViaLocalAreaNetwork);
         _dataDir = std::filesystem::temp_directory_path() /
                    ("clawmeadow-test-" + std::to_string(::getpid()) + "-" + std::to_string(_counter++));
         std::filesystem::remove_all(_dataDir);

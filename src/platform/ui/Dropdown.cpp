@@ -61,18 +61,32 @@ void Dropdown::Show() {
     });
     _list = Ref<SceneObject>(&blocker->GetSceneObject());
 
-    // The list opens below the button, at the button's place on the canvas.
+    // The list opens below the button, at the button's place on the canvas, in Columns
+    // columns (row by row), and is moved as far as needed to stay on the canvas.
+    const int columns = std::max(1, Columns);
+    const int rows = (static_cast<int>(Options.size()) + columns - 1) / columns;
     glm::vec2 bottomLeft = self->ToCanvas().Apply(self->Rect().Min());
-    float width = self->Rect().Width;
-    float height = ItemHeight * static_cast<float>(Options.size());
+    float width = ListWidth > 0.0f ? ListWidth : self->Rect().Width;
+    float height = ItemHeight * static_cast<float>(rows);
+    float left = bottomLeft.x + (self->Rect().Width - width) * 0.5f;
+    float top = bottomLeft.y;
+    if (RectTransform* area = RectOf(&canvas->GetSceneObject()); area && area->Rect().Width > 0.0f) {
+        const glm::vec2 size = area->Rect().Size();
+        left = std::clamp(left, 0.0f, std::max(0.0f, size.x - width));
+        top = std::clamp(top, std::min(height, size.y), size.y);
+    }
     RectTransform* panel = RectTransform::Create("Dropdown List", &blocker->GetSceneObject(), {0, 0}, {0, 0},
-                                                 {bottomLeft.x, bottomLeft.y}, {width, height}, {0, 1});
+                                                 {left, top}, {width, height}, {0, 1});
     panel->GetSceneObject().AddComponent<Image>()->SetColor(ListColor);
     _items.clear();
+    const float itemWidth = width / static_cast<float>(columns);
     for (std::size_t i = 0; i < Options.size(); ++i) {
-        RectTransform* item =
-            RectTransform::Create("Item " + std::to_string(i), &panel->GetSceneObject(), {0, 1}, {1, 1},
-                                  {0, -ItemHeight * static_cast<float>(i)}, {0, ItemHeight}, {0.5f, 1.0f});
+        const int row = static_cast<int>(i) / columns;
+        const int column = static_cast<int>(i) % columns;
+        RectTransform* item = RectTransform::Create(
+            "Item " + std::to_string(i), &panel->GetSceneObject(), {0, 1}, {0, 1},
+            {itemWidth * static_cast<float>(column), -ItemHeight * static_cast<float>(row)},
+            {itemWidth, ItemHeight}, {0.0f, 1.0f});
         auto* bg = item->GetSceneObject().AddComponent<Image>();
         bg->SetColor(static_cast<int>(i) == _value ? Color{1.0f, 0.85f, 0.7f, 1.0f} : ListColor);
         auto* button = item->GetSceneObject().AddComponent<Button>();
@@ -81,13 +95,14 @@ void Dropdown::Show() {
             if (Dropdown* d = me.Get()) {
                 d->SetValue(index);
                 d->Hide();
+                d->OnItemChosen.Invoke(index);
             }
         });
         RectTransform* label = RectTransform::CreateStretched("Label", &item->GetSceneObject());
         auto* text = label->GetSceneObject().AddComponent<Text>();
         text->RaycastTarget = false;
         text->SetText(Options[i]);
-        text->SetFontSize(ItemHeight * 0.5f);
+        text->SetFontSize(ItemFontSize > 0.0f ? ItemFontSize : ItemHeight * 0.5f);
         text->SetColor(ItemTextColor);
         _items.push_back(Ref<Button>(button));
     }

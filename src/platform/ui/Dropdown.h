@@ -13,8 +13,14 @@ class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     std::vector<std::string> Options;
     UIEvent<int> OnValueChanged;
+    // Every choice from the list, also of the option already chosen (a form that must
+    // know the player has answered listens here).
+    UIEvent<int> OnItemChosen;
     // Look of the list.
     float ItemHeight = 40.0f;
+    float ItemFontSize = 0.0f; // 0: half the item height
+    int Columns = 1;           // options row by row in this many columns
+    float ListWidth = 0.0f;    // 0: as wide as the button
     Color ListColor{1.0f, 0.97f, 0.9f, 1.0f};
     Color ItemTextColor{0.3f, 0.2f, 0.12f, 1.0f};
 

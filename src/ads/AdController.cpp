@@ -1,0 +1,413 @@
+#include "ads/AdController.h"
+
+#include "ads/UIPrivacyController.h"
+#include "audio/AudioController.h"
+#include "core/GameController.h"
+#include "core/Registration.h"
+#include "core/SaveGameController.h"
+#include "diagnostics/Debug.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+#include "ui/UIController.h"
+#include "ui/UIInfo.h"
+
+AdController::AdController(Settings s)
+    : _customAdPosition(s.CustomAdPosition), _adPosition(s.AdPosition),
+      _customBannerAdvertisementObject(s.CustomBannerAdvertisementObject),
+      _noWifiBannerAdvertisementObject(s.NoWifiBannerAdvertisementObject), _aesKey(std::move(s.AesKey)),
+      _aesIvBase64(std::move(s.AesIvBase64)), _feedBaseURL(std::move(s.FeedBaseURL)),
+      _noWifiBannerURL(std::move(s.NoWifiBannerURL)), _androidLumericId(s.AndroidLumericId),
+      _iOSLumericId(s.IOSLumericId), _androidAdmobAppId(std::move(s.AndroidAdmobAppId)),
+      _iOSAdmobAppId(std::move(s.IOSAdmobAppId)), _admobBannerAd(s.AdmobBannerAd),
+      _androidAdmobBannerId(std::move(s.AndroidAdmobBannerId)),
+      _iOSAdmobBannerId(std::move(s.IOSAdmobBannerId)), _admobInterstitialAd(s.AdmobInterstitialAd),
+      _secondsUntilNextInterstitial(s.SecondsUntilNextInterstitial),
+      _androidAdmobInterstitialId(std::move(s.AndroidAdmobInterstitialId)),
+      _iOSAdmobInterstitialId(std::move(s.IOSAdmobInterstitialId)),
+      _admobRewardBasedVideoAd(s.AdmobRewardBasedVideoAd),
+      _androidAdmobRewardBasedVideoId(std::move(s.AndroidAdmobRewardBasedVideoId)),
+      _iOSAdmobRewardBasedVideoId(std::move(s.IOSAdmobRewardBasedVideoId)),
+      _admobRewardBasedVideoRewardAmount(s.AdmobRewardBasedVideoRewardAmount) {}
+
+void AdController::Awake() {
+    if (!Registration::AnyExistingInstanceWins(Instance, *this)) {
+        return;
+    }
+    _registered = true;
+    Setup();
+}
+
+void AdController::OnDestroy() {
+    if (_registered && Instance.Get() == this) {
+        Instance.Reset();
+    }
+    // The ads service's objects go with the controller; their late events are dropped.
+    for (AdObject* ad :
+         {static_cast<AdObject*>(_bannerView.get()), static_cast<AdObject*>(_interstitialAd.get()),
+          static_cast<AdObject*>(_rewardBasedVideoAd.get())}) {
+        if (ad) {
+            ad->Destroy();
+        }
+    }
+}
+
+glm::vec2 AdController::BannerAnchorPivot(::AdPosition position) {
+    switch (position) {
+    case ::AdPosition::Top:
+        return {0.5f, 1.0f};
+    case ::AdPosition::Bottom:
+        return {0.5f, 0.0f};
+    case ::AdPosition::TopLeft:
+        return {0.0f, 1.0f};
+    case ::AdPosition::TopRight:
+        return {1.0f, 1.0f};
+    case ::AdPosition::BottomLeft:
+        return {0.0f, 0.0f};
+    case ::AdPosition::BottomRight:
+        return {1.0f, 0.0f};
+    default:
+        return {0.5f, 0.5f};
+    }
+}
+
+void AdController::Setup() {
+    // 1. Top and Bottom share their numbers with the ads service's positions.
+    if (_customAdPosition == CustomAdPosition::Top || _customAdPosition == CustomAdPosition::Bottom) {
+        _adPosition = static_cast<::AdPosition>(static_cast<int>(_customAdPosition));
+    }
+    // 2. The custom banner's web view waits hidden.
+    HideCustomBanner();
+    // 3. The ads service; its completion has nothing to do.
+    AdsService::Get().Initialize([] {});
+    // 4.
+    UpdateAdCanvasScalar();
+    // 5. The custom banner feed is requested by the custom banner itself, when it lands.
+    // 6.
+    SetCustomAdPosition();
+    if (SceneObject* placeholder = _noWifiBannerAdvertisementObject.Get()) {
+        placeholder->SetActive(false);
+    }
+}
+
+void AdController::UpdateAdCanvasScalar() {
+    _advertismentScaler = Ref<CanvasScaler>(GetSceneObject().GetComponentInChildren<CanvasScaler>(true));
+    if (CanvasScaler* scaler = _advertismentScaler.Get()) {
+        // One unit of the ad canvas is one density-independent pixel. A screen that does
+        // not report its density counts as the 160 dpi baseline.
+        const float dpi = Input::ScreenDpi();
+        scaler->UiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+        scaler->ConstantScaleFactor = dpi > 0.0f ? dpi / 160.0f : 1.0f;
+    }
+}
+
+void AdController::SetCustomAdPosition() {
+    const glm::vec2 point = BannerAnchorPivot(_adPosition);
+    auto anchor = [&point](RectTransform* r) {
+        if (r) {
+            r->SetAnchorMin(point);
+            r->SetAnchorMax(point);
+            r->SetPivot(point);
+        }
+    };
+    if (SceneObject* custom = _customBannerAdvertisementObject.Get()) {
+        _customBannerAdvertisementRect = Ref<RectTransform>(RectOf(custom));
+    }
+    anchor(_customBannerAdvertisementRect.Get());
+    if (SceneObject* placeholder = _noWifiBannerAdvertisementObject.Get()) {
+        _noWifiBannerAdvertisementRect = Ref<RectTransform>(RectOf(placeholder));
+    }
+    anchor(_noWifiBannerAdvertisementRect.Get());
+}
+
+void AdController::CustomBannerPrivacyCheck() {
+    UIPrivacyController* privacy = UIPrivacyController::Instance.Get();
+    const AgeRangeType range = privacy ? privacy->AgeRange() : AgeRangeType::None;
+    bool optedOut = false;
+    if (SaveGameController* save = SaveGameController::Instance.Get()) {
+        optedOut = save->SaveGameData().CCPAComplianceEnabled;
+    }
+    if (range == AgeRangeType::YoungerThanThirteen || range == AgeRangeType::ThirteenToSeventeen ||
+        optedOut) {
+        _customAdInitialized = false;
+    }
+}
+
+bool AdController::InternetAvailable() const {
+    GameController* game = GameController::Instance.Get();
+    return game ? game->CheckInternetAvailability()
+                : Platform::InternetReachability() != NetworkReachability::NotReachable;
+}
+
+void AdController::SetupAdmob() {
+    if (_admobBannerAd) {
+        RequestBanner();
+        HideBanner();
+    }
+    if (_admobInterstitialAd) {
+        RequestInterstitial();
+        HideInterstitial();
+    }
+    if (_admobRewardBasedVideoAd) {
+        RequestRewardBasedVideo();
+    }
+}
+
+AdRequest AdController::BuildRequest() {
+    AdRequest request;
+    UIPrivacyController* privacy = UIPrivacyController::Instance.Get();
+    switch (privacy ? privacy->AgeRange() : AgeRangeType::None) {
+    case AgeRangeType::YoungerThanThirteen: {
+        RequestConfiguration configuration = AdsService::Get().GetRequestConfiguration();
+        configuration.TagForChildDirected = TagForChildDirectedTreatment::True;
+        configuration.MaxRating = MaxAdContentRating::G;
+        AdsService::Get().SetRequestConfiguration(configuration); // stays in force
+        request.AddExtra("max_ad_content_rating", "G");
+        break;
+    }
+    case AgeRangeType::ThirteenToSeventeen:
+        request.AddExtra("tag_for_under_age_of_consent", "true");
+        request.AddExtra("max_ad_content_rating", "T");
+        break;
+    case AgeRangeType::EighteenAndOlder:
+    case AgeRangeType::None:
+        break;
+    }
+    return request;
+}
+
+void AdController::RequestBanner() {
+    if (_bannerView) {
+        _bannerView->Destroy(); // a new banner replaces the old one
+    }
+    _bannerView = BannerView::Create(_androidAdmobBannerId, AdSize::Banner(), _adPosition);
+    Ref<AdController> self(this);
+    _bannerView->OnAdLoaded.Subscribe([self] {
+        if (self) {
+            self->HandleBannerLoaded();
+        }
+    });
+    _bannerView->OnAdOpening.Subscribe([self] {
+        if (self) {
+            self->HandleBannerOpened();
+        }
+    });
+    _bannerView->OnAdClosed.Subscribe([self] {
+        if (self) {
+            self->HandleBannerClosed();
+        }
+    });
+    _bannerView->LoadAd(BuildRequest());
+    _bannerView->Hide();
+}
+
+void AdController::RequestInterstitial() {
+    if (_interstitialAd) {
+        _interstitialAd->Destroy(); // replaced: its late events are dropped
+    }
+    _interstitialAd = InterstitialAd::Create(_androidAdmobInterstitialId);
+    Ref<AdController> self(this);
+    _interstitialAd->OnAdClosed.Subscribe([self] {
+        if (self) {
+            self->HandleInterstitialClosed();
+        }
+    });
+    _interstitialAd->LoadAd(BuildRequest());
+}
+
+void AdController::RequestRewardBasedVideo() {
+    if (!_rewardBasedVideoAd) {
+        _rewardBasedVideoAd = RewardedAd::Create(_androidAdmobRewardBasedVideoId);
+        Ref<AdController> self(this);
+        _rewardBasedVideoAd->OnUserEarnedReward.Subscribe([self](AdReward) {
+            if (self) {
+                self->HandleRewardBasedVideoRewarded();
+            }
+        });
+        _rewardBasedVideoAd->OnAdClosed.Subscribe([self] {
+            if (self) {
+                self->HandleRewardBasedVideoClosed();
+            }
+        });
+        _rewardBasedVideoAd->OnAdFailedToLoad.Subscribe([self](const std::string&) {
+            if (self) {
+                self->HandleRewardBasedVideoFailedToLoad();
+            }
+        });
+        _rewardBasedVideoAd->OnAdFailedToShow.Subscribe([self](const std::string&) {
+            if (self) {
+                self->HandleRewardBasedVideoFailedToShow();
+            }
+        });
+    }
+    _rewardBasedVideoAd->LoadAd(BuildRequest());
+}
+
+void AdController::ShowCustomBanner() {
+    if (SceneObject* custom = _customBannerAdvertisementObject.Get()) {
+        custom->SetActive(true);
+        AdsService::Get().TraceGameBanner("custom", true);
+    }
+}
+
+void AdController::HideCustomBanner() {
+    if (SceneObject* custom = _customBannerAdvertisementObject.Get()) {
+        custom->SetActive(false);
+    }
+}
+
+void AdController::ShowPlaceholderBanner(bool shown) {
+    SceneObject* placeholder = _noWifiBannerAdvertisementObject.Get();
+    if (placeholder && placeholder->ActiveSelf() != shown) {
+        placeholder->SetActive(shown);
+        AdsService::Get().TraceGameBanner("placeholder", shown);
+    }
+}
+
+void AdController::DisplayBanner() {
+    if (!_admobBannerAd) {
+        Debug::LogError(BannerDisabledError);
+        return;
+    }
+    if (InternetAvailable()) {
+        ShowPlaceholderBanner(false);
+        if (_customAdInitialized) {
+            ShowCustomBanner();
+            _customAdDisplaying = true;
+            return;
+        }
+        if (_displayAdmobBannerAd && _bannerView) {
+            _bannerView->Show();
+            return;
+        }
+    }
+    ShowPlaceholderBanner(true);
+}
+
+void AdController::HideBanner() {
+    if (!_admobBannerAd) {
+        return;
+    }
+    ShowPlaceholderBanner(false);
+    if (_customAdInitialized) {
+        HideCustomBanner();
+        _customAdDisplaying = false;
+    }
+    if (_bannerView) {
+        _bannerView->Hide();
+    }
+}
+
+void AdController::HideAllAds() {
+    ShowPlaceholderBanner(false);
+    if (_customAdInitialized) {
+        HideCustomBanner();
+        _customAdDisplaying = false; // nothing custom is on screen any more
+    }
+    if (_admobBannerAd && _bannerView) {
+        _bannerView->Hide();
+    }
+}
+
+void AdController::DisplayInterstitial() {
+    if (!_admobInterstitialAd) {
+        Debug::LogError(InterstitialDisabledError);
+        return;
+    }
+    if (!_interstitialReady) {
+        return;
+    }
+    // The block starts whether or not an ad is shown now.
+    StartRoutine(NextInterstitialTimer());
+    if (_interstitialAd && InternetAvailable() && _interstitialAd->IsLoaded()) {
+        if (AudioController* audio = AudioController::Instance()) {
+            audio->StopAudio();
+        }
+        _interstitialAd->Show();
+    }
+}
+
+Routine AdController::NextInterstitialTimer() {
+    _interstitialReady = false;
+    co_await Seconds{_secondsUntilNextInterstitial}; // game time: a paused game does not count
+    _interstitialReady = true;
+}
+
+void AdController::HandleInterstitialClosed() {
+    RequestInterstitial();
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->SetAudioToNormalValue();
+    }
+}
+
+void AdController::HideInterstitial() {
+    if (!_admobInterstitialAd) {
+        Debug::LogError(InterstitialDisabledError);
+    }
+}
+
+void AdController::DisplayRewardBasedVideo() {
+    if (!_admobRewardBasedVideoAd) {
+        Debug::LogError(RewardBasedVideoDisabledError);
+        return;
+    }
+    UIController* ui = UIController::Instance.Get();
+    ::UIInfo* info = ui ? ui->UIInfo() : nullptr;
+    if (!InternetAvailable()) {
+        if (info) {
+            info->FailedInternetConnection();
+        }
+        return;
+    }
+    if (!IsRewardBasedVideoAdLoaded()) {
+        if (info) {
+            info->FailedToLoadRewardBasedVideoAd();
+        }
+        return;
+    }
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->StopAudio();
+    }
+    _rewardBasedVideoAd->Show();
+}
+
+bool AdController::IsRewardBasedVideoAdLoaded() const {
+    return _rewardBasedVideoAd && _rewardBasedVideoAd->IsLoaded();
+}
+
+void AdController::HandleRewardBasedVideoRewarded() {
+    if (GameController* game = GameController::Instance.Get()) {
+        game->AddCoin(_admobRewardBasedVideoRewardAmount, 0.25f);
+    }
+}
+
+void AdController::HandleRewardBasedVideoClosed() {
+    UIController* ui = UIController::Instance.Get();
+    const bool overGameOver = ui && (ui->ActiveUI() == UIController::UIType::GameContinue ||
+                                     ui->ActiveUI() == UIController::UIType::GameOver);
+    if (!overGameOver) {
+        if (AudioController* audio = AudioController::Instance()) {
+            audio->SetAudioToNormalValue();
+        }
+    }
+    RequestRewardBasedVideo();
+}
+
+void AdController::CheckInternetConnectionAndRequest() {
+    if (!InternetAvailable()) {
+        return;
+    }
+    if (_admobInterstitialAd && _interstitialAd && !_interstitialAd->IsLoaded()) {
+        RequestInterstitial();
+    }
+    if (_admobRewardBasedVideoAd && _rewardBasedVideoAd && !_rewardBasedVideoAd->IsLoaded()) {
+        RequestRewardBasedVideo();
+    }
+}
+
+void AdController::NoWifiBannerAdClicked() {
+    if (_noWifiBannerURL.empty()) {
+        Debug::LogError("AdController - the placeholder banner has no page to open");
+        return;
+    }
+    Platform::OpenURL(_noWifiBannerURL);
+}

@@ -1,0 +1,94 @@
+// The game scene's set-up step before the first frame, through the real scene: the stored
+// sound settings apply before the first sound, and the playlist starts at the configured
+// first track.
+#include "audio/AudioController.h"
+#include "core/SaveGameData.h"
+#include "core/SaveGameFile.h"
+#include "core/SaveGameStore.h"
+#include "platform/Audio.h"
+#include "platform/Tween.h"
+#include "scenes/Scenes.h"
+#include "support/Harness.h"
+#include "ui/UIController.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+using Music = AudioController::BackgroundMusicType;
+
+class SceneSetupTest : public Harness {
+protected:
+    SceneSetupTest() {
+        TweenManager::Get().Clear();
+        Time::SetTimeScale(1.0f);
+        Input::SetScreen(540, 960, 0.0f);
+        EXPECT_TRUE(AudioOutput::OpenLoopback(44100));
+    }
+    ~SceneSetupTest() override {
+        engine.Clear();
+        AudioOutput::Close();
+    }
+    void WriteSave(const SaveGameData& record) {
+        SaveGameData copy = record;
+        ASSERT_TRUE(
+            Storage::WriteAllTextAtomic(DataDir() + SaveGameStore::FileName, SaveGameFile::BuildText(copy)));
+    }
+    // Straight into the game scene: its set-up runs before the first frame.
+    void Launch() {
+        Scenes::RegisterScenes(engine);
+        engine.LoadScene(Scenes::GameSceneName);
+        Step();
+    }
+    float Peak(double seconds) {
+        std::vector<float> buffer(2 * static_cast<std::size_t>(seconds * 44100));
+        AudioOutput::RenderLoopback(buffer.data(), static_cast<int>(buffer.size() / 2));
+        float peak = 0.0f;
+        for (float s : buffer) {
+            peak = std::max(peak, std::abs(s));
+        }
+        return peak;
+    }
+    float Decibels(bool music) {
+        AudioController* audio = AudioController::Instance();
+        const auto& group =
+            music ? audio->BackgroundMusicAudioMixerGroup() : audio->SoundEffectsAudioMixerGroup();
+        EXPECT_TRUE(group);
+        return group ? group->VolumeDecibels() : 99.0f;
+    }
+};
+
+TEST_F(SceneSetupTest, SoundSwitchedOffInTheSaveIsSilentFromTheFirstFrame) {
+    SaveGameData record;
+    record.BackgroundMusicEnabled = false;
+    record.SoundEffectsEnabled = false;
+    record.BackgroundMusicVolume = 0.0f;
+    record.SoundEffectsVolume = 0.0f;
+    WriteSave(record);
+    Launch();
+    AudioController* audio = AudioController::Instance();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_EQ(UIController::Instance->ActiveUI(), UIController::UIType::MainMenu);
+    EXPECT_FLOAT_EQ(Decibels(true), -80.0f);
+    EXPECT_FLOAT_EQ(Decibels(false), -80.0f);
+    // The playlist runs (at volume 0) from the configured first track, not the second.
+    EXPECT_EQ(audio->CurrentBackgroundMusicType(), Music::BackgroundMusic1);
+    ASSERT_FALSE(audio->BackgroundMusicAudioSources().empty());
+    EXPECT_TRUE(audio->BackgroundMusicAudioSources()[0]->IsPlaying());
+    audio->PlaySoundEffect(AudioController::SoundEffectType::ButtonClick);
+    Step(3);
+    EXPECT_LT(Peak(0.3), 1e-4f);
+}
+
+TEST_F(SceneSetupTest, StoredVolumesAreTheOnesHeard) {
+    SaveGameData record;
+    record.BackgroundMusicVolume = 0.5f;
+    record.SoundEffectsVolume = 1.0f;
+    WriteSave(record);
+    Launch();
+    EXPECT_NEAR(Decibels(true), -16.37f, 0.01f);
+    EXPECT_NEAR(Decibels(false), 0.0f, 0.01f);
+    EXPECT_EQ(AudioController::Instance()->CurrentBackgroundMusicType(), Music::BackgroundMusic1);
+    EXPECT_GT(Peak(0.3), 1e-3f);
+}
+} // namespace
