@@ -19,6 +19,7 @@
 #include "platform/Object.h"
 #include "world/TutorialStateType.h"
 
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -176,6 +177,9 @@ private:
     TutorialStateType _currentTutorialState = TutorialStateType::TutorialNotPlaying;
     // The tutorial run.
     void EnterTutorialStep(TutorialStateType step, float missionCount);
+    void TutorialSpawnEnemy(int enemyType);
+    void TutorialLayOutTrees();
+    void TutorialDropLeaf(glm::vec2 position);
     void ShowTutorialCount(TutorialStateType step, const std::string& format, float count, bool whole);
     void SetTutorialLabel(TutorialStateType step, std::string_view text);
     float _tutorialLeafSpawnRate;

@@ -89,6 +89,25 @@ void WorldController::ShowTutorialCount(Step step, const std::string& format, fl
     SetTutorialLabel(step, _tutorialLabel);
 }
 
+// The world's tutorial variants of its spawns, through the lay-out when one is set.
+void WorldController::TutorialSpawnEnemy(int enemyType) {
+    if (::WorldLayout* layout = _worldLayout.Get()) {
+        layout->SpawnTutorialEnemy(enemyType);
+    }
+}
+
+void WorldController::TutorialLayOutTrees() {
+    if (::WorldLayout* layout = _worldLayout.Get()) {
+        layout->LayOutTreesWithIndicator();
+    }
+}
+
+void WorldController::TutorialDropLeaf(glm::vec2 position) {
+    if (::WorldLayout* layout = _worldLayout.Get()) {
+        layout->DropLeafAt(position);
+    }
+}
+
 void WorldController::EnterTutorialStep(Step step, float missionCount) {
     if (!_joystickObject) {
         // Not set by the scene: the on-screen joystick of the input facade.
@@ -98,7 +117,6 @@ void WorldController::EnterTutorialStep(Step step, float missionCount) {
         }
     }
     PoolController* pools = PoolController::Instance.Get();
-    ::WorldLayout* layout = _worldLayout.Get();
     switch (step) {
     case Step::TutorialMovement:
         SetActiveIfSet(_playerTextObject, true);
@@ -111,18 +129,14 @@ void WorldController::EnterTutorialStep(Step step, float missionCount) {
         SetActiveIfSet(_clawsTextObject, true);
         _currentMissionCount = missionCount;
         SetupPlayer();
-        if (layout) {
-            for (int kind : AttackStepEnemies) {
-                layout->SpawnTutorialEnemy(kind);
-            }
+        for (int kind : AttackStepEnemies) {
+            TutorialSpawnEnemy(kind);
         }
         break;
     case Step::TutorialTree:
         SetActiveIfSet(_clawsTextObject, false);
         ReturnEverythingPooled();
-        if (layout) {
-            layout->LayOutTreesWithIndicator();
-        }
+        TutorialLayOutTrees();
         _currentMissionCount = missionCount;
         _tutorialLeafSpawnTimer = 2.0f * _tutorialLeafSpawnRate;
         break;
@@ -215,11 +229,9 @@ void WorldController::RunTutorial() {
         if (_currentMissionCount > 0.0f) {
             _tutorialLeafSpawnTimer -= dt;
             if (_tutorialLeafSpawnTimer <= 0.0f) {
-                PlayerController* player = PlayerController::Instance.Get();
-                ::WorldLayout* layout = _worldLayout.Get();
-                if (player && layout) {
+                if (PlayerController* player = PlayerController::Instance.Get()) {
                     const glm::vec3 at = player->GetTransform().Position();
-                    layout->DropLeafAt(glm::vec2(at.x, at.y) + Random::InsideUnitCircle() * 1.5f);
+                    TutorialDropLeaf(glm::vec2(at.x, at.y) + Random::InsideUnitCircle() * 1.5f);
                 }
                 _tutorialLeafSpawnTimer = _tutorialLeafSpawnRate;
             }
