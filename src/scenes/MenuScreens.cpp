@@ -192,21 +192,24 @@ class DotRow : public Component, public ILayoutController {
 public:
     float Spacing = 6.0f;
     void SetLayout(RectTransform&) override {
-        std::vector<RectTransform*> dots;
+        // Two passes over the children, no list: layout may run every frame.
         float width = 0.0f;
+        int count = 0;
         for (SceneObject* child : GetSceneObject().Children()) {
             if (RectTransform* r = child->GetComponent<RectTransform>()) {
-                dots.push_back(r);
                 width += r->SizeDelta().x;
+                ++count;
             }
         }
-        width += Spacing * static_cast<float>(dots.empty() ? 0 : dots.size() - 1);
+        width += Spacing * static_cast<float>(count > 0 ? count - 1 : 0);
         float x = -width * 0.5f;
-        for (RectTransform* r : dots) {
-            r->SetAnchorMin({0.5f, 0.5f});
-            r->SetAnchorMax({0.5f, 0.5f});
-            r->SetAnchoredPosition({x + r->SizeDelta().x * 0.5f, 0.0f});
-            x += r->SizeDelta().x + Spacing;
+        for (SceneObject* child : GetSceneObject().Children()) {
+            if (RectTransform* r = child->GetComponent<RectTransform>()) {
+                r->SetAnchorMin({0.5f, 0.5f});
+                r->SetAnchorMax({0.5f, 0.5f});
+                r->SetAnchoredPosition({x + r->SizeDelta().x * 0.5f, 0.0f});
+                x += r->SizeDelta().x + Spacing;
+            }
         }
     }
 };
