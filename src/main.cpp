@@ -2,14 +2,16 @@
 // events into the platform's input, and the frame loop around the game's scenes.
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//              [--size WxH] [--data-dir DIR] [--ads-offline] [--ads-no-fill]
-//              [--ads-trace FILE] [--build-type debug|qa|publish]
+//              [--size WxH] [--data-dir DIR] [--autoplay | --autoplay-circles] [--runs N]
+//              [--seed N] [--ads-offline] [--ads-no-fill] [--ads-trace FILE]
+//              [--build-type debug|qa|publish]
 #include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
+#include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/SanitizerSupport.h"
 #include "platform/Storage.h"
@@ -35,6 +37,9 @@ struct Options {
     std::string DataDir;
     std::string Scene;
     bool Autoplay = false;
+    bool AutoplayCircles = false;
+    long Runs = -1;
+    long long Seed = -1;
     std::string Show;
     int Width = 540;
     int Height = 960;
@@ -80,6 +85,23 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.Screenshot = v;
         } else if (a == "--autoplay") {
             o.Autoplay = true;
+        } else if (a == "--autoplay-circles") {
+            o.Autoplay = true;
+            o.AutoplayCircles = true;
+        } else if (a == "--runs" || a == "--seed") {
+            const char* v = next(a.c_str());
+            char* end = nullptr;
+            long long n = v ? std::strtoll(v, &end, 10) : -1;
+            if (!v || *end != '\0' || n < (a == "--runs" ? 1 : 0) || n > 4294967295LL) {
+                std::fprintf(stderr, "clawmeadow: %s wants a whole number%s\n", a.c_str(),
+                             a == "--runs" ? " from 1" : " from 0 to 4294967295");
+                return false;
+            }
+            if (a == "--runs") {
+                o.Runs = static_cast<long>(n);
+            } else {
+                o.Seed = n;
+            }
         } else if (a == "--show") {
             const char* v = next("--show");
             if (!v || !IsKnownScreenName(v)) {
@@ -135,7 +157,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--help" || a == "-h") {
             std::printf(
                 "usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                "[--size WxH] [--data-dir DIR] [--autoplay] [--show SCREEN] [--scene meadow] "
+                "[--size WxH] [--data-dir DIR] [--autoplay] [--autoplay-circles] [--runs N] [--seed N] "
+                "[--show SCREEN] [--scene meadow] "
                 "[--ads-offline] [--ads-no-fill] [--ads-trace FILE] [--build-type debug|qa|publish]\n");
             std::exit(0);
         } else {
@@ -254,7 +277,13 @@ int main(int argc, char** argv) {
         RegisterMeadowDemoScene(engine);
         engine.LoadScene(options.Scene == "meadow" ? MeadowDemoSceneName() : Scenes::LoaderSceneName);
 
-        std::unique_ptr<Autoplay> autoplay = options.Autoplay ? std::make_unique<Autoplay>() : nullptr;
+        if (options.Seed >= 0) {
+            Random::Seed(static_cast<std::uint32_t>(options.Seed));
+        }
+        std::unique_ptr<Autoplay> autoplay =
+            options.Autoplay ? std::make_unique<Autoplay>(options.AutoplayCircles ? Autoplay::Style::Circles
+                                                                                  : Autoplay::Style::Steering)
+                             : nullptr;
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         long frame = 0;
@@ -368,6 +397,9 @@ int main(int argc, char** argv) {
             }
             SDL_RenderPresent(sdlRenderer);
             Input::BeginFrame();
+            if (autoplay && options.Runs > 0 && autoplay->RunsFinished() >= options.Runs) {
+                lastFrame = true;
+            }
             if (lastFrame || Application::QuitRequested()) {
                 running = false;
             }

@@ -228,6 +228,9 @@ void AudioController::PlaySoundEffect(SoundEffectType type) {
         }
         return;
     }
+    // Drawn before looking for a free player: whether one is free depends on the audio
+    // device's own clock, and the game's shared generator must not (a seeded run replays).
+    const float pitch = Random::Range(data->PitchRange.x, data->PitchRange.y);
     AudioSource* player = nullptr;
     for (AudioSource* candidate : _soundEffectsAudioSourceList) {
         if (!candidate->IsPlaying()) {
@@ -243,7 +246,7 @@ void AudioController::PlaySoundEffect(SoundEffectType type) {
         _soundEffectsAudioSourceList.push_back(player);
     }
     player->SetVolume(data->Volume);
-    player->SetPitch(Random::Range(data->PitchRange.x, data->PitchRange.y));
+    player->SetPitch(pitch);
     player->SetOutputAudioMixerGroup(data->AudioMixerGroup);
     player->SetClip(data->AudioClip);
     player->Play();

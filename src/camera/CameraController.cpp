@@ -2,6 +2,8 @@
 
 #include "core/Registration.h"
 #include "diagnostics/Debug.h"
+#include "platform/Input.h"
+#include "platform/Sprite.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 
@@ -169,9 +171,33 @@ void CameraController::SnapRotation(glm::vec3 followed) {
     GetTransform().SetLocalRotation(LookRotation({u.x, u.y, 0.0f}));
 }
 
+glm::vec2 CameraController::VisibleHalfExtents() {
+    Camera* camera = Camera::Main();
+    if (!camera) {
+        return {0.0f, 0.0f};
+    }
+    float depth = -camera->GetTransform().Position().z;
+    int w = Input::ScreenWidth();
+    int h = Input::ScreenHeight();
+    if (!(depth > 0.0f) || w <= 0 || h <= 0) {
+        return {0.0f, 0.0f};
+    }
+    float halfHeight = depth * std::tan(glm::radians(camera->FieldOfView()) * 0.5f);
+    return {halfHeight * static_cast<float>(w) / static_cast<float>(h), halfHeight};
+}
+
 void CameraController::Clamp() {
     if (!Has(MovementBounds)) {
         return;
+    }
+    if (_s.BoundsFromViewRect) {
+        // The rig root sits over the ground point at the middle of the view; the shake and
+        // zoom nodes only back off along the view axis.
+        glm::vec2 half = VisibleHalfExtents();
+        glm::vec2 lo = _s.ViewRectMin;
+        glm::vec2 hi = _s.ViewRectMax;
+        _s.CameraBoundingOrigin = (lo + hi) * 0.5f;
+        _s.CameraBoundingDistanceFromOrigin = glm::max((hi - lo) * 0.5f - half, glm::vec2(0.0f));
     }
     Transform& t = GetTransform();
     glm::vec3 p = t.Position();

@@ -40,6 +40,13 @@ public:
         float TurnRateInDegreesPerSecond = 15.0f;
         glm::vec2 CameraBoundingOrigin{0.0f};
         glm::vec2 CameraBoundingDistanceFromOrigin{0.0f};
+        // With MovementBounds: derive the bounds from this rectangle of the ground instead,
+        // so the view never shows past it (the visible half-extents at the ground's depth
+        // for the current aspect ratio and field of view are taken off each side; an axis
+        // the view already spans is held at the rectangle's middle).
+        bool BoundsFromViewRect = false;
+        glm::vec2 ViewRectMin{0.0f};
+        glm::vec2 ViewRectMax{0.0f};
         Ref<SceneObject> CameraZoomTransform;
         std::map<CameraZoomTarget, float> CameraZoomTargetDictionary;
         CameraZoomTarget CurrentZoomTarget = CameraZoomTarget::View_Game;
@@ -77,6 +84,14 @@ public:
     glm::vec3 ReferenceVelocity() const { return referenceVelocity; }
     float LastShakeMagnitude() const { return _cameraShakeMagnitude; }
     static constexpr float ShakeStrength = 0.3f;
+    // Half the width and height of the ground the camera sees now (the main camera's field
+    // of view and depth, the screen's aspect ratio); zero without a main camera.
+    static glm::vec2 VisibleHalfExtents();
+    void SetViewRect(glm::vec2 min, glm::vec2 max) {
+        _s.BoundsFromViewRect = true;
+        _s.ViewRectMin = min;
+        _s.ViewRectMax = max;
+    }
 
     // One follow step with this dt (the chosen loop calls it; tests may too).
     void FollowStep(float dt);

@@ -36,7 +36,8 @@ WorldController::WorldController(Settings s)
       _tutorialMissionTexts(std::move(s.Tutorial.TutorialMissionTexts)),
       _playerTextObject(s.Tutorial.PlayerTextObject), _clawsTextObject(s.Tutorial.ClawsTextObject),
       _healthTextObject(s.Tutorial.HealthTextObject), _frontTextObject(s.Tutorial.FrontTextObject),
-      _backTextObject(s.Tutorial.BackTextObject), _joystickObject(s.Tutorial.JoystickObject) {}
+      _backTextObject(s.Tutorial.BackTextObject), _joystickObject(s.Tutorial.JoystickObject),
+      _world(std::move(s.World)) {}
 
 void WorldController::Awake() {
     if (!Registration::RegisterAndSurvive(Instance, *this)) {
@@ -54,10 +55,19 @@ void WorldController::Awake() {
 }
 
 void WorldController::Start() {
+    ValidateWorld();
     // Flowers and grass are laid once per launch and stay through every run.
-    if (::WorldLayout* layout = Layout()) {
-        layout->LayOutFlowers();
-        layout->LayOutGrass();
+    LayOutStep(&::WorldLayout::LayOutFlowers, &WorldController::LayOutFlowers);
+    LayOutStep(&::WorldLayout::LayOutGrass, &WorldController::LayOutGrass);
+}
+
+void WorldController::LayOutStep(void (::WorldLayout::*seam)(), void (WorldController::*own)()) {
+    if (::WorldLayout* layout = _worldLayout.Get()) {
+        (layout->*seam)();
+    } else if (HasWorld()) {
+        (this->*own)();
+    } else {
+        Layout(); // logs once that nothing lays the world out
     }
 }
 
@@ -72,7 +82,7 @@ WorldLayout* WorldController::Layout() {
     ::WorldLayout* layout = _worldLayout.Get();
     if (!layout) {
         LogMissingOnce(_loggedNoLayout,
-                       "no WorldLayout set: runs have no scenery, enemies, leaves or tutorial");
+                       "no WorldLayout set and no world: runs have no scenery, enemies, leaves or tutorial");
     }
     return layout;
 }
@@ -162,11 +172,9 @@ void WorldController::SetGameState(GameStateType newState) {
                 missions->ResetCurrentMissionCheckOnGameplay();
             }
             ReturnEverythingPooled();
-            if (::WorldLayout* layout = Layout()) {
-                layout->LayOutTrees();
-                layout->LayOutRocks();
-                layout->LayOutBushes();
-            }
+            LayOutStep(&::WorldLayout::LayOutTrees, &WorldController::LayOutTrees);
+            LayOutStep(&::WorldLayout::LayOutRocks, &WorldController::LayOutRocks);
+            LayOutStep(&::WorldLayout::LayOutBushes, &WorldController::LayOutBushes);
             _enemyCount = 0;
             _frogCount = 0;
             _enemySpawnTimer = 0.0f;
@@ -248,17 +256,13 @@ void WorldController::Update() {
         // 2.2 Enemies.
         _enemySpawnTimer -= dt;
         if (_enemySpawnTimer <= 0.0f) {
-            if (::WorldLayout* layout = Layout()) {
-                layout->EnemySpawnLogic();
-            }
+            LayOutStep(&::WorldLayout::EnemySpawnLogic, &WorldController::EnemySpawnLogic);
             _enemySpawnTimer = _enemySpawnRate;
         }
         // 2.3 Leaves, at a rate that varies by a tenth either way.
         _leafSpawnTimer -= dt;
         if (_leafSpawnTimer <= 0.0f) {
-            if (::WorldLayout* layout = Layout()) {
-                layout->LeafSpawnLogic();
-            }
+            LayOutStep(&::WorldLayout::LeafSpawnLogic, &WorldController::LeafSpawnLogic);
             _leafSpawnTimer = _leafSpawnRate * Random::Range(0.9f, 1.1f);
         }
         // 2.4 The first playing frame after the tutorial hands over to normal play.

@@ -13,13 +13,18 @@
 // movement, at most one point per frame; the fraction left over carries into the next run.
 //
 // Collaborators: the pools, the player and the screens through their controllers'
-// Instance; the meadow's lay-out, spawning and tutorial run through `WorldLayout`. A
-// missing collaborator is logged once and its work skipped.
+// Instance. The meadow's lay-out and spawning are the controller's own (the world part,
+// WorldControllerWorld.cpp); a `WorldLayout` set in the settings takes them over (tests
+// watch the calls through one) and runs the in-world tutorial. A missing collaborator is
+// logged once and its work skipped.
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "pool/PoolController.h"
 #include "world/TutorialStateType.h"
 
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +32,7 @@
 class Canvas;
 class Text;
 class WorldLayout;
+class Enemy;
 
 class WorldController : public Component {
 public:
@@ -42,6 +48,37 @@ public:
         GameOver = 8,
     };
     using TutorialStateType = ::TutorialStateType;
+
+    // The five enemy kinds; Count (and any value outside 0-4) maps to the ant's pool.
+    enum class EnemyType { Ant = 0, Butterfly = 1, Bee = 2, Grasshopper = 3, Frog = 4, Count = 5 };
+    static PoolController::PoolType EnemyTypeToPoolType(EnemyType type);
+    // Overlap tests a placement makes before it takes an untested spot.
+    static constexpr int MaxTrialCount = 100;
+
+    // The world's editor-set values. Count ranges run from x inclusive to y exclusive;
+    // widths and heights are the lowest and highest coordinate. `Source` names where the
+    // values came from in log lines about bad values.
+    struct WorldSettings {
+        std::vector<Ref<SceneObject>> EnemySpawnPoints;
+        glm::vec2 WorldWidth{-10.0f, 10.0f};
+        glm::vec2 WorldHeight{-10.0f, 10.0f};
+        glm::ivec2 RandomFlowerCount{0, 0};
+        glm::ivec2 RandomGrassCount{0, 0};
+        glm::ivec2 RandomTreeCount{0, 0};
+        glm::ivec2 RandomRockCount{0, 0};
+        glm::ivec2 RandomBushCount{0, 0};
+        Ref<SceneObject> EnvironmentContainer;
+        Ref<SceneObject> TreeContainer;
+        Ref<SceneObject> EnemyContainer;
+        std::uint32_t EnvironmentLayer = 0;
+        std::uint32_t FlowerLayer = 0;
+        std::uint32_t TreeLayer = 0;
+        std::uint32_t PropLayer = 0;
+        std::uint32_t BlackBoxLayer = 0;
+        std::uint32_t ItemLayer = 0;
+        std::uint32_t LeafLayer = 0;
+        std::string Source = "the scene's World Controller";
+    };
 
     // The in-world tutorial's editor-set objects and rate (the world controller runs it).
     struct TutorialSettings {
@@ -72,6 +109,7 @@ public:
         Ref<SceneObject> WorldCanvasRect;
         Ref<::WorldLayout> WorldLayout;
         TutorialSettings Tutorial;
+        WorldSettings World;
     };
 
     static inline Ref<WorldController> Instance;
@@ -138,6 +176,51 @@ public:
     float ScoreFraction() const { return _score; }
     float EnemySpawnTimer() const { return _enemySpawnTimer; }
     float LeafSpawnTimer() const { return _leafSpawnTimer; }
+    void SetSpawnTimersForTests(float enemy, float leaf) {
+        _enemySpawnTimer = enemy;
+        _leafSpawnTimer = leaf;
+    }
+
+    // --- the world: lay-out and spawning -------------------------------------------------
+    // True if any collider on `layerMask` overlaps the circle of `radius` around (x, y).
+    bool DidObjectOverlap(const glm::vec3& position, float radius, std::uint32_t layerMask) const;
+    // A coin with chance 0.35 (always in the tutorial's currency step).
+    void SpawnCoinLogic(const glm::vec3& position);
+    // One coin sliding out to a free spot within one unit; nothing when that spot is taken.
+    void SpawnCoin(const glm::vec3& position);
+    void RemoveEnemyCount() { --_enemyCount; }
+    void RemoveFrogCount() { --_frogCount; }
+    void LayOutFlowers();
+    void LayOutGrass();
+    void LayOutTrees();
+    void LayOutRocks();
+    void LayOutBushes();
+    void EnemySpawnLogic();
+    void LeafSpawnLogic();
+    // One enemy of a type, placed and set moving; null when its pool gives none.
+    Enemy* SpawnEnemy(EnemyType type);
+    void DropLeaf();
+    // The tutorial's variants: trees with their markers, a marked enemy, a leaf at a spot.
+    void LayOutTreesWithIndicator();
+    Enemy* SpawnTutorialEnemy(EnemyType type);
+    void DropLeafAt(const glm::vec2& position);
+
+    const std::vector<Ref<SceneObject>>& EnemySpawnPoints() const { return _world.EnemySpawnPoints; }
+    glm::vec2 WorldWidth() const { return _world.WorldWidth; }
+    glm::vec2 WorldHeight() const { return _world.WorldHeight; }
+    SceneObject* EnvironmentContainer() const { return _world.EnvironmentContainer.Get(); }
+    SceneObject* TreeContainer() const { return _world.TreeContainer.Get(); }
+    SceneObject* EnemyContainer() const { return _world.EnemyContainer.Get(); }
+    std::uint32_t EnvironmentLayer() const { return _world.EnvironmentLayer; }
+    std::uint32_t FlowerLayer() const { return _world.FlowerLayer; }
+    std::uint32_t TreeLayer() const { return _world.TreeLayer; }
+    std::uint32_t PropLayer() const { return _world.PropLayer; }
+    std::uint32_t BlackBoxLayer() const { return _world.BlackBoxLayer; }
+    std::uint32_t ItemLayer() const { return _world.ItemLayer; }
+    std::uint32_t LeafLayer() const { return _world.LeafLayer; }
+    // A random point of the world inset by `inset` on every side, or false when that area
+    // is empty (reported once).
+    bool RandomPointInWorld(float inset, glm::vec2& point) const;
 
 private:
     void SetGameState(GameStateType newState);
@@ -147,6 +230,17 @@ private:
     void RunAnimationTimer(float& timer, GameStateType next);
     ::WorldLayout* Layout();
     void LogMissingOnce(bool& logged, const char* what);
+
+    // The world part (WorldControllerWorld.cpp).
+    struct Kind;
+    void ValidateWorld();
+    bool HasWorld() const;
+    int CountOf(const glm::ivec2& range) const;
+    bool PickSpot(const Kind& kind, glm::vec2& spot) const;
+    void PlaceKind(const Kind& kind, glm::ivec2 countRange, bool withIndicator);
+    void DropLeafAtSpot(const glm::vec2& spot);
+    Enemy* SpawnEnemyOfType(EnemyType type, bool tutorial);
+    void LayOutStep(void (::WorldLayout::*seam)(), void (WorldController::*own)());
 
     float _gameStartAnimationTime;
     float _currentGameStartAnimationTime = 0.0f;
@@ -196,6 +290,8 @@ private:
     std::string _tutorialLabel; // reused: no allocation per frame once grown
     bool _loggedTutorialPage = false;
     bool _loggedTutorialData = false;
+    WorldSettings _world;
+    bool _worldValidated = false;
 
     bool _loggedNoLayout = false;
     bool _loggedNoPools = false;

@@ -21,9 +21,11 @@
 namespace {
 using Step = TutorialStateType;
 
-// The enemy kinds by their EnemyType value, in the order the attack step spawns them.
-constexpr int Ant = 0, Butterfly = 1, Bee = 2, Grasshopper = 3, Frog = 4;
-constexpr int AttackStepEnemies[] = {Bee, Butterfly, Ant, Frog, Grasshopper};
+// The enemy kinds in the order the attack step spawns them.
+using Kind = WorldController::EnemyType;
+constexpr int AttackStepEnemies[] = {static_cast<int>(Kind::Bee), static_cast<int>(Kind::Butterfly),
+                                     static_cast<int>(Kind::Ant), static_cast<int>(Kind::Frog),
+                                     static_cast<int>(Kind::Grasshopper)};
 
 void SetActiveIfSet(const Ref<SceneObject>& object, bool active) {
     if (SceneObject* o = object.Get()) {
@@ -89,22 +91,29 @@ void WorldController::ShowTutorialCount(Step step, const std::string& format, fl
     SetTutorialLabel(step, _tutorialLabel);
 }
 
-// The world's tutorial variants of its spawns, through the lay-out when one is set.
+// The world's tutorial variants of its spawns; a lay-out set in the settings takes them
+// over (as it takes over the world's other spawns).
 void WorldController::TutorialSpawnEnemy(int enemyType) {
     if (::WorldLayout* layout = _worldLayout.Get()) {
         layout->SpawnTutorialEnemy(enemyType);
+    } else if (HasWorld()) {
+        SpawnTutorialEnemy(static_cast<EnemyType>(enemyType));
     }
 }
 
 void WorldController::TutorialLayOutTrees() {
     if (::WorldLayout* layout = _worldLayout.Get()) {
         layout->LayOutTreesWithIndicator();
+    } else if (HasWorld()) {
+        LayOutTreesWithIndicator();
     }
 }
 
 void WorldController::TutorialDropLeaf(glm::vec2 position) {
     if (::WorldLayout* layout = _worldLayout.Get()) {
         layout->DropLeafAt(position);
+    } else if (HasWorld()) {
+        DropLeafAt(position);
     }
 }
 

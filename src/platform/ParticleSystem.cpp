@@ -23,16 +23,23 @@ const SpritePtr& SoftDot() {
 ParticleSystem::ParticleSystem() : _settings() {}
 
 template <typename F> void ParticleSystem::ForChildren(F&& f) const {
-    std::vector<ParticleSystem*> found; // effects are few and this runs on play/stop only
-    GetSceneObject().GetComponentsInChildren(found, true);
-    for (ParticleSystem* p : found) {
-        if (p != this) {
+    // Found once, at creation (a clone's tree is whole by then): playing an effect is part
+    // of the steady per-frame work and must not allocate.
+    for (const Ref<ParticleSystem>& child : _childEffects) {
+        if (ParticleSystem* p = child.Get()) {
             f(*p);
         }
     }
 }
 
 void ParticleSystem::Awake() {
+    std::vector<ParticleSystem*> found;
+    GetSceneObject().GetComponentsInChildren(found, true);
+    for (ParticleSystem* p : found) {
+        if (p != this) {
+            _childEffects.emplace_back(p);
+        }
+    }
     _settings.MaxParticles = std::clamp(_settings.MaxParticles, 0, 4096);
     _particles.resize(static_cast<std::size_t>(_settings.MaxParticles));
 }

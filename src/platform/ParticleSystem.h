@@ -67,6 +67,7 @@ private:
 
     Settings _settings;
     std::vector<Particle> _particles;
+    std::vector<Ref<ParticleSystem>> _childEffects; // child effects, found at creation
     int _alive = 0;
     bool _emitting = false;
     float _time = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 // The one shared uniform random generator of the game. It is seeded from the system at
-// start; only tests may seed it, through SeedForTests.
+// start; the desktop shell may seed it (--seed N, for repeatable runs), and tests through
+// SeedForTests.
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <initializer_list>
@@ -16,6 +17,7 @@ public:
     // A point inside (or on) the unit circle, uniform over its area.
     static glm::vec2 InsideUnitCircle();
 
+    static void Seed(std::uint32_t seed) { SeedForTests(seed); }
     static void SeedForTests(std::uint32_t seed);
     // Tests can script the next floats Value() returns (then the generator resumes).
     static void QueueValuesForTests(std::initializer_list<float> values);

@@ -12,14 +12,89 @@
 #include "scenes/MissionScreen.h"
 #include "ui/UIController.h"
 #include "ui/UITutorial.h"
+#include "world/Enemy.h"
+#include "world/Item.h"
+#include "world/Leaf.h"
+#include "world/PlayerController.h"
+#include "world/Projectile.h"
+#include "world/Tree.h"
 
 #include <cmath>
+#include <cstdio>
+#include <glm/geometric.hpp>
+
+namespace {
+glm::vec2 XY(const glm::vec3& p) {
+    return {p.x, p.y};
+}
+glm::vec2 Unit(const glm::vec2& v) {
+    float len = glm::length(v);
+    return len > 1e-4f ? v / len : glm::vec2(0.0f);
+}
+TessikJoystick* Stick() {
+    InputController* input = InputController::Instance.Get();
+    TessikJoystick* stick = input ? input->Joystick(0) : nullptr;
+    return stick && stick->Configuration() ? stick : nullptr;
+}
+} // namespace
+
+void Autoplay::Hold(glm::vec2 direction) {
+    TessikJoystick* stick = Stick();
+    if (!stick) {
+        return;
+    }
+    // Pressed off the stick's centre, well inside the knob's reach.
+    float reach = stick->Configuration()->KnobMovementRadiusInPixels;
+    Input::FeedMouseMove(stick->Center() + direction * (reach * 0.7f));
+    if (!_holding) {
+        Input::FeedMouseButton(0, true);
+        _holding = true;
+    }
+}
+
+void Autoplay::Release() {
+    if (_holding) {
+        Input::FeedMouseButton(0, false);
+        _holding = false;
+    }
+}
+
+void Autoplay::OnRunStarted() {
+    _inRun = true;
+    if (SaveGameController* save = SaveGameController::Instance.Get()) {
+        _coinsAtStart = save->SaveGameData().Coin;
+    }
+}
+
+void Autoplay::OnRunEnded() {
+    _inRun = false;
+    ++_runsFinished;
+    int score = 0;
+    int coins = 0;
+    if (SaveGameController* save = SaveGameController::Instance.Get()) {
+        score = save->SaveGameData().Score;
+        coins = save->SaveGameData().Coin - _coinsAtStart;
+    }
+    const char* cause = "unknown";
+    if (PlayerController* player = PlayerController::Instance.Get()) {
+        cause = PlayerController::DamageCauseName(player->LastDamageCause());
+    }
+    std::printf("autoplay run %d: %d m, %d coins, died of %s\n", _runsFinished, score, coins, cause);
+    std::fflush(stdout);
+}
 
 void Autoplay::BeforeFrame(float dt) {
     _time += dt;
     UIController* screens = UIController::Instance.Get();
     if (!screens) {
         return;
+    }
+    WorldController* world = WorldController::Instance.Get();
+    PlayerController* player = PlayerController::Instance.Get();
+    if (_inRun && world && player &&
+        (player->IsDead() || world->CurrentGameState() == WorldController::GameStateType::GameOver ||
+         world->CurrentGameState() == WorldController::GameStateType::GameNotPlaying)) {
+        OnRunEnded();
     }
     UIController::UIType active = screens->ActiveUI();
     if (AdsService::Get().FullScreenShowing()) {
@@ -48,10 +123,7 @@ void Autoplay::BeforeFrame(float dt) {
         return;
     }
     if (active == UIController::UIType::MainMenu || active == UIController::UIType::GameOver) {
-        if (_holding) {
-            Input::FeedMouseButton(0, false);
-            _holding = false;
-        }
+        Release();
         // Linger a moment on the menu, as a player would.
         _menuTime += dt;
         if (_menuTime > 1.5f) {
@@ -60,38 +132,199 @@ void Autoplay::BeforeFrame(float dt) {
         }
         return;
     }
-    _menuTime = 0.0f;
-    WorldController* world = WorldController::Instance.Get();
     if (active == UIController::UIType::Tutorial && FollowTutorial(dt)) {
         return;
     }
-    if (active != UIController::UIType::Game || !world || !world->GamePlaying()) {
-        // The stick takes a press only while a run is in play: wait for it, released.
-        if (_holding) {
-            Input::FeedMouseButton(0, false);
-            _holding = false;
+    // A question over the game-over screen (a mission's reward) is answered "not now", and
+    // the tutorial's pages are read through, each after a moment, as a player would.
+    if (active == UIController::UIType::Confirm || active == UIController::UIType::RateGame ||
+        active == UIController::UIType::Tutorial) {
+        Release();
+        _menuTime += dt;
+        if (_menuTime > 1.0f) {
+            _menuTime = 0.0f;
+            ::UITutorial* tutorial = screens->UITutorial();
+            if (active == UIController::UIType::Tutorial && tutorial) {
+                tutorial->EntireTutorialSuccessfullyComplete();
+            } else {
+                screens->UIHide();
+            }
         }
         return;
     }
-    Steer();
-}
-
-void Autoplay::Steer() {
-    // Loops: the stick's direction turns slowly, pressed off its centre.
-    InputController* input = InputController::Instance.Get();
-    TessikJoystick* stick = input ? input->Joystick(0) : nullptr;
-    if (!stick || !stick->Configuration()) {
+    _menuTime = 0.0f;
+    if (active != UIController::UIType::Game || !world || !world->GamePlaying()) {
+        // The stick takes a press only while a run is in play: wait for it, released.
+        Release();
         return;
     }
-    glm::vec2 centre = stick->Center();
-    float reach = stick->Configuration()->KnobMovementRadiusInPixels;
-    float angle = _time * 0.7f;
-    glm::vec2 offset(std::cos(angle), std::sin(angle));
-    Input::FeedMouseMove(centre + offset * (reach * 0.7f));
-    if (!_holding) {
-        Input::FeedMouseButton(0, true);
-        _holding = true;
+    if (!_inRun && player && !player->IsDead()) {
+        OnRunStarted();
     }
+    Steer(dt);
+}
+
+void Autoplay::Steer(float dt) {
+    glm::vec2 direction;
+    if (_style == Style::Circles) {
+        float angle = _time * 0.7f;
+        direction = {std::cos(angle), std::sin(angle)};
+    } else {
+        // A person looks again a few times a second, not every frame.
+        _sinceDecision += dt;
+        if (_sinceDecision >= ReactionSeconds) {
+            _sinceDecision = 0.0f;
+            _wanted = ChooseDirection();
+        }
+        direction = _wanted;
+        if (direction == glm::vec2(0.0f)) {
+            direction = _lastDirection;
+        }
+        // Smooth a little so the stick does not flicker between two goals.
+        direction = Unit(_lastDirection * 0.3f + direction * 0.7f);
+        if (direction == glm::vec2(0.0f)) {
+            direction = {0.0f, 1.0f};
+        }
+    }
+    _lastDirection = direction;
+    Hold(direction);
+}
+
+glm::vec2 Autoplay::ChooseDirection() const {
+    WorldController* world = WorldController::Instance.Get();
+    PlayerController* player = PlayerController::Instance.Get();
+    if (!world || !player) {
+        return {0.0f, 0.0f};
+    }
+    const glm::vec2 me = XY(player->GetTransform().Position());
+    const glm::vec2 facing = Unit(XY(player->GetTransform().Up()));
+    const float speed = std::max(0.5f, player->CurrentMovementSpeed());
+
+    // 1. A leaf coming down on us: to the nearest tree if we can be under it in time,
+    //    otherwise out from under the leaf.
+    float leafTime = 1e9f;
+    glm::vec2 leafSpot(0.0f);
+    bool leafThreat = false;
+    if (SceneObject* enemies = world->EnemyContainer()) {
+        for (SceneObject* o : enemies->Children()) {
+            if (!o->ActiveSelf()) {
+                continue;
+            }
+            if (Leaf* leaf = o->GetComponent<Leaf>(); leaf && leaf->IsFalling()) {
+                glm::vec3 p = o->GetTransform().Position();
+                glm::vec2 spot = XY(leaf->LandingSpot());
+                if (glm::length(spot - me) < 1.8f && -p.z / 4.0f < leafTime) {
+                    leafTime = -p.z / 4.0f + 0.3f;
+                    leafSpot = spot;
+                    leafThreat = true;
+                }
+            }
+        }
+    }
+    if (leafThreat) {
+        glm::vec2 best(0.0f);
+        float bestDistance = 1e9f;
+        if (SceneObject* trees = world->TreeContainer()) {
+            for (SceneObject* t : trees->Children()) {
+                if (!t->ActiveSelf()) {
+                    continue;
+                }
+                glm::vec2 p = XY(t->GetTransform().Position());
+                float d = glm::length(p - me);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = p;
+                }
+            }
+        }
+        // Under a tree already, or able to get under one in time: head for its trunk (the
+        // creature always walks, so it circles there until the leaf is down).
+        if (player->IsHidden() || bestDistance / speed < leafTime) {
+            glm::vec2 in = Unit(best - me);
+            return in == glm::vec2(0.0f) ? facing : in;
+        }
+        glm::vec2 away = Unit(me - leafSpot);
+        return away == glm::vec2(0.0f) ? facing : away;
+    }
+
+    // 2. Threats: a sting coming at us (turn the claws to it: the front destroys stings),
+    //    a jumper about to land on us (step away).
+    glm::vec2 threat(0.0f);
+    bool stingComing = false;
+    glm::vec2 target(0.0f);
+    float targetScore = 1e9f;
+    if (SceneObject* enemies = world->EnemyContainer()) {
+        for (SceneObject* o : enemies->Children()) {
+            if (!o->ActiveSelf()) {
+                continue;
+            }
+            glm::vec2 p = XY(o->GetTransform().Position());
+            if (Sting* sting = o->GetComponent<Sting>()) {
+                glm::vec2 dir = XY(sting->ShootDirection());
+                glm::vec2 rel = me - p;
+                float along = glm::dot(rel, dir);
+                if (along > 0.0f && along < 6.0f) {
+                    float miss = glm::length(rel - dir * along);
+                    if (miss < 1.0f) {
+                        stingComing = true;
+                        threat = p;
+                    }
+                }
+                continue;
+            }
+            Enemy* enemy = o->GetComponent<Enemy>();
+            if (!enemy) {
+                continue;
+            }
+            if (enemy->IsJumping() || !enemy->IsGrounded()) {
+                glm::vec2 landing = enemy->IsJumping() ? enemy->JumpDestination() : p;
+                if (glm::length(landing - me) < 1.6f) {
+                    return Unit(me - landing) == glm::vec2(0.0f) ? facing : Unit(me - landing);
+                }
+                continue;
+            }
+            // A grounded enemy: go for it, nearer first, those in front of us a little more.
+            float d = glm::length(p - me);
+            float ahead = glm::dot(Unit(p - me), facing);
+            // One close by comes first, wherever it is: it would reach the shell.
+            float score = d - 1.5f * ahead - (d < 3.5f ? 4.0f : 0.0f);
+            if (score < targetScore) {
+                targetScore = score;
+                target = p;
+            }
+        }
+    }
+    if (stingComing) {
+        return Unit(threat - me);
+    }
+
+    // 3. Coins that have stopped, then bushes and rocks, weighed against the enemy.
+    if (SceneObject* environment = world->EnvironmentContainer()) {
+        for (SceneObject* o : environment->Children()) {
+            if (!o->ActiveSelf()) {
+                continue;
+            }
+            Item* item = o->GetComponent<Item>();
+            if (!item || item->IsMoving()) {
+                continue;
+            }
+            glm::vec2 p = XY(o->GetTransform().Position());
+            float d = glm::length(p - me);
+            float weight = item->GetPoolType() == PoolController::PoolType::Coin ? 0.6f : 1.6f;
+            float score = d * weight + 0.5f;
+            if (score < targetScore) {
+                targetScore = score;
+                target = p;
+            }
+        }
+    }
+    if (targetScore < 1e8f) {
+        return Unit(target - me);
+    }
+    // 4. Nothing to do: toward the middle of the meadow.
+    glm::vec2 centre((world->WorldWidth().x + world->WorldWidth().y) * 0.5f,
+                     (world->WorldHeight().x + world->WorldHeight().y) * 0.5f);
+    return glm::length(centre - me) > 2.0f ? Unit(centre - me) : facing;
 }
 
 bool Autoplay::FollowTutorial(float dt) {
@@ -101,15 +334,12 @@ bool Autoplay::FollowTutorial(float dt) {
     if (!pages || !pages->TutorialInProgress() || !world) {
         return false;
     }
-    // Each page's task: steer about (moving, running into bugs, dodging leaves, finding
-    // coins); the hearts' page is read with the stick away. A task done, the player reads the
-    // page a moment and goes on, and plays from the last one.
+    // Each page's task is played as a run is (moving, claws first into the bugs, under a tree
+    // from the leaves, over the coins); the hearts' page is read with the stick away. A task done, the player
+    // reads the page a moment and goes on, and plays from the last one.
     if (pages->TutorialCheckpointIsComplete()) {
         _tutorialReadTime += dt;
-        if (_holding) {
-            Input::FeedMouseButton(0, false);
-            _holding = false;
-        }
+        Release();
         if (_tutorialReadTime > 0.8f) {
             _tutorialReadTime = 0.0f;
             if (pages->CurrentTutorialPageIndex() + 1 >= pages->MaxTutorialPages()) {
@@ -122,13 +352,10 @@ bool Autoplay::FollowTutorial(float dt) {
     }
     _tutorialReadTime = 0.0f;
     if (world->CurrentTutorialState() == WorldController::TutorialStateType::TutorialHealth) {
-        if (_holding) {
-            Input::FeedMouseButton(0, false);
-            _holding = false;
-        }
+        Release(); // the stick is away on this page
         return true;
     }
-    Steer();
+    Steer(dt);
     return true;
 }
 

@@ -77,8 +77,8 @@ WorldController::Settings WorldSettings(SceneObject* world, SceneObject* worldCa
     settings.GameOverAnimationTime = 1.5f;
     settings.MaxEnemyCount = 12;
     settings.MaxFrogCount = 3;
-    settings.EnemySpawnRate = 2.0f;
-    settings.LeafSpawnRate = 6.0f;
+    settings.EnemySpawnRate = 1.5f;
+    settings.LeafSpawnRate = 4.0f;
     settings.WorldTransform = Ref<SceneObject>(world);
     settings.WorldCanvasRect = Ref<SceneObject>(worldCanvas);
     settings.Tutorial.TutorialLeafSpawnRate = 1.2f;
@@ -170,6 +170,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     SceneObject* world = SceneObject::Create("World");
     SceneObject* worldCanvas = SceneObject::Create("World Canvas", world);
     SetUpWorldCanvas(worldCanvas);
+    WorldController::WorldSettings meadow; // filled in by the meadow's builder
 
     // THE CREATION ORDER of the game's controllers. Each step makes one root object, and
     // the engine wakes them in this order; what the order guarantees:
@@ -207,8 +208,8 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
         // InputController (D), CameraController (A), PoolController (A), PlayerController (A)
         // with the meadow they play in.
         {nullptr,
-         [world, &player](SceneObject*) {
-             player = BuildGameWorld(world);
+         [world, &player, &meadow](SceneObject*) {
+             player = BuildGameWorld(world, &meadow);
              if (player) {
                  player->GetSceneObject().AddComponent<TestPoolWorldUI>();
              }
@@ -216,7 +217,9 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
         {"Mission Controller", [](SceneObject* o) { o->AddComponent<MissionController>(MissionSettings()); }},
         {"World Controller",
          [&](SceneObject* o) {
-             worldController = o->AddComponent<WorldController>(WorldSettings(world, worldCanvas));
+             WorldController::Settings settings = WorldSettings(world, worldCanvas);
+             settings.World = std::move(meadow);
+             worldController = o->AddComponent<WorldController>(std::move(settings));
          }},
         // UIController (A) with its screens.
         {nullptr,

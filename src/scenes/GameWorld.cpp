@@ -2,35 +2,397 @@
 
 #include "camera/CameraController.h"
 #include "core/DataAssetLoader.h"
+#include "diagnostics/Debug.h"
 #include "input/InputController.h"
 #include "platform/Animator.h"
+#include "platform/BoundedJson.h"
 #include "platform/Input.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Physics2D.h"
 #include "platform/Sprite.h"
+#include "platform/Storage.h"
 #include "platform/ui/RectTransform.h"
 #include "pool/PoolController.h"
 #include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
+#include "world/EnemyKinds.h"
+#include "world/Item.h"
+#include "world/Leaf.h"
+#include "world/ObjectRotator.h"
 #include "world/PlayerController.h"
+#include "world/Projectile.h"
+#include "world/PropSpawnController.h"
+#include "world/Puddle.h"
+#include "world/RandomObject.h"
 #include "world/Tree.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
+// The physics layers of the meadow. Only the pairs listed in SetUpWorldLayers meet; the
+// rest exist for the overlap tests of the lay-out (flowers, grass, props, leaves) and for
+// the jumpers' ray casts (the world's edge is their black-box area).
+constexpr int FlowerLayer = 3;
+constexpr int EnvironmentLayer = 6; // grass
+constexpr int ZoneLayer = 7;        // puddles and prop spawners: met by the player only
 constexpr int PlayerLayer = 8;      // the creature's own collider
 constexpr int PlayerPartsLayer = 9; // "Head" and "Shell"
 constexpr int TreeLayer = 10;
+constexpr int ItemLayer = 11;  // rocks, bushes and coins
+constexpr int EnemyLayer = 12; // enemies and stings
+constexpr int LeafLayer = 13;
+constexpr int WorldEdgeLayer = 14; // the solid edges of the world; the jumpers' black box
+constexpr int EdgeBodyLayer = 15;  // the solid shapes of the player and walking enemies
+constexpr std::uint32_t Mask(int layer) {
+    return 1u << layer;
+}
 
-TemplatePtr ParticleTemplate(const std::string& name, Color start) {
-    return MakeTemplate(name, [start](SceneObject& o) {
+// The world's size and count ranges, from assets/data/world.json.
+struct WorldTuning {
+    glm::vec2 WorldWidth{-12.0f, 12.0f};
+    glm::vec2 WorldHeight{-12.0f, 12.0f};
+    glm::ivec2 Flowers{40, 56};
+    glm::ivec2 Grass{8, 13};
+    glm::ivec2 Trees{5, 8};
+    glm::ivec2 Rocks{6, 10};
+    glm::ivec2 Bushes{6, 10};
+};
+
+struct Effect {
+    Color Start;
+    int Burst = 14;
+    float SpeedMax = 3.0f;
+    float SizeStart = 0.3f;
+};
+
+TemplatePtr ParticleTemplate(const std::string& name, Effect e) {
+    return MakeTemplate(name, [e](SceneObject& o) {
         ParticleSystem::Settings s;
-        s.ColorStart = start;
-        s.ColorEnd = Color(start.r, start.g, start.b, 0.0f);
-        s.Burst = 14;
+        s.ColorStart = e.Start;
+        s.ColorEnd = Color(e.Start.r, e.Start.g, e.Start.b, 0.0f);
+        s.Burst = e.Burst;
+        s.MaxParticles = std::max(16, e.Burst);
+        s.SpeedMax = e.SpeedMax;
+        s.SizeStart = e.SizeStart;
         o.AddComponent<ParticleSystem>(s);
     });
 }
+
+SpritePtr Art(const std::string& name, float size) {
+    return MakeSprite("art/" + name + ".svg", {size, size});
+}
+
+std::vector<SpritePtr> Frames(const std::string& name, int count, float size) {
+    std::vector<SpritePtr> frames;
+    for (int i = 0; i < count; ++i) {
+        frames.push_back(Art(name + "_" + std::to_string(i), size));
+    }
+    return frames;
+}
+
+// A node under `parent` that keeps its orientation in the world while `parent` turns.
+SceneObject* UprightNode(SceneObject& parent, const char* name) {
+    auto* node = SceneObject::Create(name, &parent);
+    node->AddComponent<ObjectRotator>(Ref<SceneObject>(&parent));
+    return node;
+}
+
+// The tutorial's marker, hovering over its object, hidden until the tutorial shows it.
+SceneObject* Marker(SceneObject& parent, float height) {
+    auto* upright = UprightNode(parent, "Indicator");
+    auto* marker = SceneObject::Create("Marker", upright);
+    marker->GetTransform().SetLocalPosition({0.0f, height, 0.0f});
+    marker->AddComponent<SpriteRenderer>(Art("marker", 0.6f), 40);
+    upright->SetActive(false);
+    return upright;
+}
+
+// --- enemies ---------------------------------------------------------------------------
+
+struct EnemyLook {
+    const char* Art;
+    float Size;
+    float Radius;
+    float FramesPerSecond;
+    bool Walks; // stopped by the world's edges
+};
+
+// The common body of every enemy: a dynamic body moved by velocity, its trigger, its
+// picture with its frames, the tutorial marker, and (for jumpers) the resting "Zz".
+template <typename Kind, typename... Args>
+void BuildEnemy(SceneObject& o, const EnemyLook& look, Enemy::Settings settings, bool jumper, Args... args) {
+    o.SetLayer(EnemyLayer);
+    auto* body = o.AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    body->SetLinearDamping(jumper ? 0.0f : 1.5f);
+    // Walkers and fliers move by velocity: drawn between steps so they glide. Jumpers are
+    // placed by their jump every frame, which is drawn at once.
+    if (!jumper) {
+        body->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+    }
+    o.AddComponent<CircleCollider2D>(look.Radius)->SetIsTrigger(true);
+    if (look.Walks) {
+        auto* edge = SceneObject::Create("Edge Body", &o);
+        edge->SetLayer(EdgeBodyLayer);
+        edge->AddComponent<CircleCollider2D>(look.Radius * 0.8f);
+    }
+    auto* picture = SceneObject::Create("Body", &o);
+    std::vector<SpritePtr> frames = Frames(look.Art, 2, look.Size);
+    auto* renderer = picture->AddComponent<SpriteRenderer>(frames[0], 14);
+    auto* animator = o.AddComponent<Animator>();
+    if (jumper) {
+        animator->AddState("Rest", {nullptr, Animator::Frames(renderer, {frames[0]}, 1.0f), nullptr});
+        animator->AddState("Jump", {nullptr, Animator::Frames(renderer, {frames[1]}, 1.0f), nullptr});
+        animator->AddTransition("", "Jump", Animator::OnTrigger("Jump"));
+        animator->AddTransition("Rest", "Jump", Animator::When("Airborne", true));
+        animator->AddTransition("Jump", "Rest", Animator::When("Airborne", false));
+        auto* sleepNode = UprightNode(o, "Sleep");
+        auto* sleep = SceneObject::Create("Zz", sleepNode);
+        sleep->GetTransform().SetLocalPosition({0.45f, 0.55f, 0.0f});
+        sleep->AddComponent<SpriteRenderer>(Art("sleep", 0.45f), 41, Color(1, 1, 1, 0.85f));
+        sleepNode->SetActive(false);
+        settings.SleepEffectObject = Ref<SceneObject>(sleepNode);
+    } else {
+        animator->AddState("Move",
+                           {nullptr, Animator::Frames(renderer, frames, look.FramesPerSecond), nullptr});
+        // The bee swells a little while it aims.
+        Ref<SceneObject> node(picture);
+        animator->AddState("Aim", {nullptr,
+                                   [node, renderer, frames](float t) {
+                                       renderer->SetSprite(frames[static_cast<int>(t * 20.0f) % 2]);
+                                       float s = 1.0f + 0.08f * std::sin(t * 14.0f);
+                                       node->GetTransform().SetLocalScale({s, s, 1.0f});
+                                   },
+                                   [node] { node->GetTransform().SetLocalScale(glm::vec3(1.0f)); }});
+        animator->AddTransition("", "Aim", Animator::OnTrigger("Shoot"));
+        animator->AddTransition("Aim", "Move", Animator::When("Aiming", false));
+    }
+    settings.IndicatorObject = Ref<SceneObject>(Marker(o, 0.9f));
+    o.AddComponent<Kind>(std::move(settings), args...);
+}
+
+TemplatePtr AntTemplate() {
+    return MakeTemplate("Ant", [](SceneObject& o) {
+        Enemy::Settings s;
+        s.MovementSpeed = 2.2f;
+        s.RotationSpeed = 5.0f;
+        s.NextActionDelay = 0.3f;
+        s.CanFollow = true;
+        s.IgnoreHiddenPlayer = false; // it gives up on a player under a tree
+        BuildEnemy<Ant>(o, {"ant", 0.85f, 0.32f, 9.0f, true}, s, false);
+    });
+}
+
+TemplatePtr ButterflyTemplate() {
+    return MakeTemplate("Butterfly", [](SceneObject& o) {
+        Enemy::Settings s;
+        s.MovementSpeed = 1.3f;
+        s.RotationSpeed = 3.0f;
+        s.NextActionDelay = 0.6f;
+        s.CanFly = true;
+        s.IgnoreHiddenPlayer = false;
+        BuildEnemy<Butterfly>(o, {"butterfly", 1.0f, 0.36f, 7.0f, false}, s, false);
+    });
+}
+
+TemplatePtr BeeTemplate() {
+    return MakeTemplate("Bee", [](SceneObject& o) {
+        Enemy::Settings s;
+        s.MovementSpeed = 1.5f;
+        s.RotationSpeed = 5.0f;
+        s.NextActionDelay = 1.0f;
+        s.CanFly = true;
+        s.IgnoreHiddenPlayer = true;
+        BuildEnemy<Bee>(o, {"bee", 0.9f, 0.34f, 16.0f, false}, s, false, 0.8f);
+    });
+}
+
+TemplatePtr GrasshopperTemplate() {
+    return MakeTemplate("Grasshopper", [](SceneObject& o) {
+        Enemy::Settings s;
+        s.MovementSpeed = 3.5f;
+        s.RotationSpeed = 8.0f;
+        s.NextActionDelay = 1.0f;
+        s.CanJump = true;
+        s.JumpSpeed = 8.0f;
+        s.JumpDistance = 3.0f;
+        BuildEnemy<Grasshopper>(o, {"grasshopper", 1.0f, 0.36f, 1.0f, false}, s, true);
+    });
+}
+
+TemplatePtr FrogTemplate() {
+    return MakeTemplate("Frog", [](SceneObject& o) {
+        Enemy::Settings s;
+        s.MovementSpeed = 3.0f;
+        s.RotationSpeed = 6.0f;
+        s.NextActionDelay = 1.5f;
+        s.CanJump = true;
+        s.JumpSpeed = 6.0f;
+        s.JumpDistance = 2.5f;
+        BuildEnemy<Frog>(o, {"frog", 1.25f, 0.45f, 1.0f, false}, s, true);
+    });
+}
+
+TemplatePtr ShadowTemplate(const std::string& name, float size) {
+    return MakeTemplate(name,
+                        [size](SceneObject& o) { o.AddComponent<SpriteRenderer>(Art("shadow", size), -30); });
+}
+
+TemplatePtr StingTemplate() {
+    return MakeTemplate("Sting", [](SceneObject& o) {
+        o.SetLayer(EnemyLayer);
+        o.AddComponent<CircleCollider2D>(0.14f)->SetIsTrigger(true);
+        o.AddComponent<SpriteRenderer>(MakeSprite("art/sting.svg", {0.25f, 0.5f}), 16);
+        o.AddComponent<Sting>(6.0f);
+    });
+}
+
+TemplatePtr PuddleTemplate() {
+    return MakeTemplate("Puddle", [](SceneObject& o) {
+        o.SetLayer(ZoneLayer);
+        o.AddComponent<CircleCollider2D>(0.75f)->SetIsTrigger(true);
+        auto* look = SceneObject::Create("Water", &o);
+        std::vector<SpritePtr> frames = Frames("puddle", 2, 1.7f);
+        auto* renderer = look->AddComponent<SpriteRenderer>(frames[0], -40);
+        auto* ripple = look->AddComponent<Animator>();
+        ripple->AddState("Ripple", {nullptr, Animator::Frames(renderer, frames, 2.0f), nullptr});
+        Puddle::Settings s;
+        s.SpeedDecrement = 0.5f;
+        s.TimeToLive = 5.0f;
+        s.FadeOutSpeed = 0.8f;
+        o.AddComponent<Puddle>(s);
+    });
+}
+
+TemplatePtr LeafTemplate() {
+    return MakeTemplate("Leaf", [](SceneObject& o) {
+        o.SetLayer(LeafLayer);
+        o.AddComponent<CircleCollider2D>(0.45f)->SetIsTrigger(true);
+        auto* rocking = SceneObject::Create("Rocking", &o);
+        rocking->AddComponent<SpriteRenderer>(Art("leaf", 0.8f), 26);
+        o.AddComponent<Leaf>(4.0f, Ref<SceneObject>(rocking));
+    });
+}
+
+// --- items and scenery -------------------------------------------------------------------
+
+TemplatePtr CoinTemplate() {
+    return MakeTemplate("Coin", [](SceneObject& o) {
+        o.SetLayer(ItemLayer);
+        o.AddComponent<CircleCollider2D>(0.3f)->SetIsTrigger(true);
+        auto* spin = SceneObject::Create("Spin", &o);
+        spin->AddComponent<SpriteRenderer>(Art("world_coin", 0.5f), 7);
+        auto* animator = o.AddComponent<Animator>();
+        Ref<SceneObject> node(spin);
+        animator->AddState("Spin", {nullptr,
+                                    [node](float t) {
+                                        float s = 0.25f + 0.75f * std::abs(std::cos(t * 4.0f));
+                                        node->GetTransform().SetLocalScale({s, 1.0f, 1.0f});
+                                    },
+                                    nullptr});
+        o.AddComponent<Coin>(Ref<SceneObject>(Marker(o, 0.6f)));
+    });
+}
+
+template <typename Kind> TemplatePtr PropTemplate(const std::string& name, const std::string& art) {
+    return MakeTemplate(name, [art](SceneObject& o) {
+        o.SetLayer(ItemLayer);
+        o.AddComponent<CircleCollider2D>(0.42f)->SetIsTrigger(true);
+        auto* look = SceneObject::Create("Look", &o);
+        auto* renderer = look->AddComponent<SpriteRenderer>(Art(art + "_0", 1.1f), 5);
+        RandomObject::Settings r;
+        r.RandomScale = {0.85f, 1.15f};
+        r.RandomRotation = {0.0f, 360.0f};
+        r.Renderer = Ref<SpriteRenderer>(renderer);
+        r.RandomSprites = Frames(art, 2, 1.1f);
+        look->AddComponent<RandomObject>(std::move(r));
+        o.AddComponent<Kind>(Ref<SceneObject>(Marker(o, 0.8f)));
+    });
+}
+
+TemplatePtr FlowerTemplate() {
+    return MakeTemplate("Flower", [](SceneObject& o) {
+        o.SetLayer(FlowerLayer);
+        o.AddComponent<CircleCollider2D>(0.15f)->SetIsTrigger(true);
+        auto* look = SceneObject::Create("Look", &o);
+        auto* renderer = look->AddComponent<SpriteRenderer>(Art("flower", 0.55f), -50);
+        RandomObject::Settings r;
+        r.RandomScale = {0.7f, 1.1f};
+        r.RandomRotation = {0.0f, 360.0f};
+        r.Renderer = Ref<SpriteRenderer>(renderer);
+        r.RandomColors = {Color::White(), Color(1.0f, 0.78f, 0.85f, 1.0f), Color(0.85f, 0.8f, 1.0f, 1.0f),
+                          Color(1.0f, 0.95f, 0.7f, 1.0f)};
+        look->AddComponent<RandomObject>(std::move(r));
+    });
+}
+
+TemplatePtr GrassTemplate() {
+    return MakeTemplate("Grass", [](SceneObject& o) {
+        o.SetLayer(EnvironmentLayer);
+        o.AddComponent<CircleCollider2D>(0.4f)->SetIsTrigger(true);
+        auto* look = SceneObject::Create("Look", &o);
+        const glm::vec3 tufts[] = {{-0.25f, 0.0f, 0}, {0.2f, 0.15f, 0}, {0.05f, -0.25f, 0}};
+        for (const glm::vec3& p : tufts) {
+            auto* tuft = SceneObject::Create("Tuft", look);
+            tuft->GetTransform().SetLocalPosition(p);
+            tuft->AddComponent<SpriteRenderer>(Art("grass_tuft", 0.6f), -45);
+        }
+        RandomObject::Settings r;
+        r.RandomScale = {0.8f, 1.2f};
+        r.RandomRotation = {-20.0f, 20.0f};
+        look->AddComponent<RandomObject>(std::move(r));
+    });
+}
+
+// A tree: a static trigger with the tree component, its canopy and its tutorial marker.
+void DressTree(SceneObject& tree) {
+    tree.SetLayer(TreeLayer);
+    auto* canopy = SceneObject::Create("Canopy", &tree);
+    canopy->AddComponent<SpriteRenderer>(MakeSprite("art/tree.svg", {3.2f, 3.2f}), 20);
+    tree.AddComponent<CircleCollider2D>(1.1f)->SetIsTrigger(true);
+    tree.AddComponent<Tree>(Ref<SceneObject>(Marker(tree, 1.9f)));
+}
+
+// The world's solid edge: four static boxes just outside the world rectangle (the player
+// and walking enemies stop at them; jumpers will not jump at them), drawn as hedges.
+void BuildWorldEdges(SceneObject* world, glm::vec2 lo, glm::vec2 hi) {
+    auto* edges = SceneObject::Create("World Edges", world);
+    const float thick = 6.0f;
+    glm::vec2 size = hi - lo;
+    glm::vec2 mid = (lo + hi) * 0.5f;
+    struct Side {
+        glm::vec2 Centre;
+        glm::vec2 Size;
+        float Angle;
+    };
+    const Side sides[] = {
+        {{mid.x, hi.y + thick * 0.5f}, {size.x + 2 * thick, thick}, 0.0f},
+        {{mid.x, lo.y - thick * 0.5f}, {size.x + 2 * thick, thick}, 180.0f},
+        {{lo.x - thick * 0.5f, mid.y}, {thick, size.y + 2 * thick}, 90.0f},
+        {{hi.x + thick * 0.5f, mid.y}, {thick, size.y + 2 * thick}, -90.0f},
+    };
+    for (const Side& side : sides) {
+        auto* edge = SceneObject::Create("Edge", edges);
+        edge->SetLayer(WorldEdgeLayer);
+        edge->GetTransform().SetPosition({side.Centre, 0.0f});
+        edge->AddComponent<BoxCollider2D>(side.Size);
+        // The hedge along the inner face of the box, a little outside the world.
+        bool horizontal = side.Size.x > side.Size.y;
+        float length = (horizontal ? size.x : size.y) + 2.0f;
+        auto* hedge = SceneObject::Create("Hedge", edges);
+        glm::vec2 inward = glm::normalize(mid - side.Centre);
+        glm::vec2 at = side.Centre + inward * (thick * 0.5f - 0.35f);
+        if (horizontal) {
+            at.x = mid.x;
+        } else {
+            at.y = mid.y;
+        }
+        hedge->GetTransform().SetPosition({at, 0.0f});
+        hedge->GetTransform().SetEulerAngles({0.0f, 0.0f, side.Angle});
+        hedge->AddComponent<SpriteRenderer>(MakeSprite("art/hedge.svg", {length, 1.4f}), 22);
+    }
+}
+
 } // namespace
 
 std::string ShopItemPictureAsset(const std::string& picture) {
@@ -65,22 +427,43 @@ std::vector<SpritePtr> ShopItemClawSprites() {
 }
 
 void SetUpWorldLayers() {
+    LayerMask::SetLayerName(FlowerLayer, "Flower");
+    LayerMask::SetLayerName(EnvironmentLayer, "Environment");
+    LayerMask::SetLayerName(ZoneLayer, "Zone");
     LayerMask::SetLayerName(PlayerLayer, "Player");
     LayerMask::SetLayerName(PlayerPartsLayer, "PlayerParts");
     LayerMask::SetLayerName(TreeLayer, "Tree");
-    // Trees hide the creature through its own collider only, so one tree means one enter.
-    PhysicsWorld::Get().IgnoreLayerCollision(PlayerPartsLayer, TreeLayer);
-    PhysicsWorld::Get().IgnoreLayerCollision(PlayerLayer, PlayerPartsLayer);
+    LayerMask::SetLayerName(ItemLayer, "Item");
+    LayerMask::SetLayerName(EnemyLayer, "Enemy");
+    LayerMask::SetLayerName(LeafLayer, "Leaf");
+    LayerMask::SetLayerName(WorldEdgeLayer, "WorldEdge");
+    LayerMask::SetLayerName(EdgeBodyLayer, "EdgeBody");
+    // Only these pairs meet; every other pair among the meadow's layers is ignored, so the
+    // scenery's colliders cost the simulation nothing but their place in the broad phase.
+    const int meadow[] = {FlowerLayer,      EnvironmentLayer, ZoneLayer,    PlayerLayer,
+                          PlayerPartsLayer, TreeLayer,        ItemLayer,    EnemyLayer,
+                          LeafLayer,        WorldEdgeLayer,   EdgeBodyLayer};
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    for (int a : meadow) {
+        for (int b : meadow) {
+            physics.IgnoreLayerCollision(a, b, true);
+        }
+    }
+    const std::pair<int, int> meet[] = {
+        // Trees hide the creature through its own collider only, so one tree means one enter.
+        {PlayerLayer, TreeLayer}, {PlayerLayer, ItemLayer},        {PlayerLayer, EnemyLayer},
+        {PlayerLayer, LeafLayer}, {PlayerLayer, ZoneLayer},        {PlayerPartsLayer, EnemyLayer},
+        {EnemyLayer, TreeLayer},  {WorldEdgeLayer, EdgeBodyLayer},
+    };
+    for (const auto& [a, b] : meet) {
+        physics.IgnoreLayerCollision(a, b, false);
+    }
 }
 
 SceneObject* BuildTree(SceneObject* parent, glm::vec3 position) {
     auto* tree = SceneObject::Create("Tree", parent);
-    tree->SetLayer(TreeLayer);
     tree->GetTransform().SetPosition(position);
-    auto* canopy = SceneObject::Create("Canopy", tree);
-    canopy->AddComponent<SpriteRenderer>(MakeSprite("art/tree.svg", {3.2f, 3.2f}), 20);
-    tree->AddComponent<CircleCollider2D>(1.1f)->SetIsTrigger(true);
-    tree->AddComponent<Tree>();
+    DressTree(*tree);
     return tree;
 }
 
@@ -92,6 +475,10 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
     player->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic)
         ->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
     player->AddComponent<CircleCollider2D>(0.45f)->SetIsTrigger(true);
+    // Its solid shape, which only the world's edges stop.
+    auto* edgeBody = SceneObject::Create("Edge Body", player);
+    edgeBody->SetLayer(EdgeBodyLayer);
+    edgeBody->AddComponent<CircleCollider2D>(0.45f);
 
     auto* trail = SceneObject::Create("Trail", player);
     trail->GetTransform().SetLocalPosition({0, -0.5f, 0});
@@ -155,37 +542,183 @@ SceneObject* BuildPlayerCreature(SceneObject* parent, glm::vec3 position) {
     return player;
 }
 
-PlayerController* BuildGameWorld(SceneObject* world) {
-    SetUpWorldLayers();
+namespace {
+std::string& TuningPathOverride() {
+    static std::string path;
+    return path;
+}
 
-    auto* ground = SceneObject::Create("Ground", world);
-    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {40.0f, 40.0f}), -100);
-    for (int i = 0; i < 24; ++i) {
-        float a = static_cast<float>(i) * 2.39996f;
-        float r = 1.5f + 0.45f * static_cast<float>(i);
-        auto* deco = SceneObject::Create(i % 3 == 0 ? "Flower" : "Grass", world);
-        deco->GetTransform().SetPosition({std::cos(a) * r, std::sin(a) * r, 0});
-        deco->AddComponent<SpriteRenderer>(
-            MakeSprite(i % 3 == 0 ? "art/flower.svg" : "art/grass_tuft.svg", {0.6f, 0.6f}), -50);
+WorldTuning LoadWorldTuning(const std::string& path) {
+    WorldTuning t;
+    auto text = Storage::ReadAllText(path);
+    const std::string file = std::filesystem::path(path).filename().string();
+    auto report = [&](const std::string& what) {
+        Debug::LogError("Data asset " + file + ": " + what + "; the built-in value is used");
+    };
+    if (!text) {
+        report("the file cannot be read");
+        return t;
     }
-    for (glm::vec3 p : {glm::vec3(-3.5f, 3.0f, 0), glm::vec3(4.0f, 4.5f, 0), glm::vec3(3.0f, -3.5f, 0),
-                        glm::vec3(-4.5f, -4.0f, 0), glm::vec3(-2.4f, 3.8f, 0)}) {
-        BuildTree(world, p);
+    BoundedJson::Result parsed = BoundedJson::Parse(*text);
+    if (!parsed.Ok()) {
+        report("the file is " + BoundedJson::Describe(parsed.Error, BoundedJson::DefaultMaxDepth));
+        return t;
+    }
+    const nlohmann::json& doc = parsed.Value;
+    if (!doc.is_object()) {
+        report("the file is not a JSON object");
+        return t;
+    }
+    auto pair = [&](const char* name, auto& out) {
+        auto it = doc.find(name);
+        if (it == doc.end()) {
+            return;
+        }
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+            report(std::string("\"") + name + "\" must be an array of two numbers");
+            return;
+        }
+        using V = typename std::decay_t<decltype(out)>::value_type;
+        out = {(*it)[0].template get<V>(), (*it)[1].template get<V>()};
+    };
+    pair("WorldWidth", t.WorldWidth);
+    pair("WorldHeight", t.WorldHeight);
+    pair("RandomFlowerCount", t.Flowers);
+    pair("RandomGrassCount", t.Grass);
+    pair("RandomTreeCount", t.Trees);
+    pair("RandomRockCount", t.Rocks);
+    pair("RandomBushCount", t.Bushes);
+    return t;
+}
+} // namespace
+
+void SetWorldTuningPathForTests(std::string path) {
+    TuningPathOverride() = std::move(path);
+}
+
+PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSettings* worldOut) {
+    SetUpWorldLayers();
+    const WorldTuning tuning = LoadWorldTuning(
+        TuningPathOverride().empty() ? DataAssetLoader::DataFolder() + "/world.json" : TuningPathOverride());
+
+    // The ground reaches far past the world so that no window shape sees its edge.
+    auto* ground = SceneObject::Create("Ground", world);
+    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {64.0f, 64.0f}), -100);
+    auto* environment = SceneObject::Create("Environment", world);
+    auto* trees = SceneObject::Create("Trees", world);
+    auto* enemies = SceneObject::Create("Enemies", world);
+    glm::vec2 lo(tuning.WorldWidth.x, tuning.WorldHeight.x);
+    glm::vec2 hi(tuning.WorldWidth.y, tuning.WorldHeight.y);
+    bool validRect = std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) &&
+                     std::isfinite(hi.y) && lo.x < hi.x && lo.y < hi.y;
+    if (validRect) {
+        BuildWorldEdges(world, lo, hi);
     }
     SceneObject* player = BuildPlayerCreature(world, {0, 0, 0});
 
-    // Pools for the player's effects (the game scene configures every type).
+    // Rocks and bushes kept near one corner of the meadow.
+    auto* props = SceneObject::Create("Prop Spawner", world);
+    props->SetLayer(ZoneLayer);
+    props->GetTransform().SetPosition({lo.x * 0.6f, hi.y * 0.6f, 0.0f});
+    props->AddComponent<CircleCollider2D>(3.5f)->SetIsTrigger(true);
+    PropSpawnController::Settings ps;
+    ps.SpawnRadius = 2.0f;
+    ps.RandomRockCount = {1, 3};
+    ps.RandomBushCount = {1, 3};
+    props->AddComponent<PropSpawnController>(ps);
+
+    // Every pool of the meadow, sized for the peak of a run so that none grows in play.
     PoolController::Settings pools;
-    PoolController::PoolParticleData hit;
-    hit.ObjectTemplate = ParticleTemplate("Hit", Color(1.0f, 0.45f, 0.35f, 1.0f));
-    hit.Amount = 3;
-    pools.PoolParticleDictionary.emplace_back(PoolController::PoolParticleType::PlayerHit, hit);
-    PoolController::PoolParticleData death;
-    death.ObjectTemplate = ParticleTemplate("Death", Color(1.0f, 0.8f, 0.5f, 1.0f));
-    death.Amount = 1;
-    pools.PoolParticleDictionary.emplace_back(PoolController::PoolParticleType::PlayerDestroy, death);
+    using PT = PoolController::PoolType;
+    using PP = PoolController::PoolParticleType;
+    auto pool = [&pools](PT type, TemplatePtr t, int amount) {
+        PoolController::PoolData d;
+        d.ObjectTemplate = std::move(t);
+        d.Amount = amount;
+        pools.PoolDictionary.emplace_back(type, std::move(d));
+    };
+    pool(PT::Flower, FlowerTemplate(), std::max(1, tuning.Flowers.y));
+    pool(PT::Grass, GrassTemplate(), std::max(1, tuning.Grass.y));
+    pool(PT::Tree, MakeTemplate("Tree", [](SceneObject& o) { DressTree(o); }), std::max(1, tuning.Trees.y));
+    pool(PT::Rock, PropTemplate<Rock>("Rock", "rock"), std::max(1, tuning.Rocks.y) + 3);
+    pool(PT::Bush, PropTemplate<Bush>("Bush", "bush"), std::max(1, tuning.Bushes.y) + 3);
+    pool(PT::Ant, AntTemplate(), 12);
+    pool(PT::Bee, BeeTemplate(), 8);
+    pool(PT::Butterfly, ButterflyTemplate(), 8);
+    pool(PT::Grasshopper, GrasshopperTemplate(), 10);
+    pool(PT::Frog, FrogTemplate(), 4);
+    pool(PT::AntShadow, ShadowTemplate("Ant Shadow", 0.8f), 1);
+    pool(PT::GrasshopperShadow, ShadowTemplate("Grasshopper Shadow", 0.95f), 10);
+    pool(PT::FrogShadow, ShadowTemplate("Frog Shadow", 1.25f), 4);
+    pool(PT::Puddle, PuddleTemplate(), 12);
+    pool(PT::Sting, StingTemplate(), 16);
+    pool(PT::Leaf, LeafTemplate(), 8);
+    pool(PT::LeafShadow, ShadowTemplate("Leaf Shadow", 0.8f), 8);
+    pool(PT::Coin, CoinTemplate(), 16);
+    auto particles = [&pools](PP type, const std::string& name, Effect e, int amount) {
+        PoolController::PoolParticleData d;
+        d.ObjectTemplate = ParticleTemplate(name, e);
+        d.Amount = amount;
+        pools.PoolParticleDictionary.emplace_back(type, std::move(d));
+    };
+    particles(PP::BushDestroy, "Bush Leaves", {Color(0.35f, 0.75f, 0.3f, 1.0f), 16, 3.0f, 0.3f}, 3);
+    particles(PP::RockDestroy, "Rock Chips", {Color(0.65f, 0.68f, 0.7f, 1.0f), 14, 3.5f, 0.25f}, 3);
+    particles(PP::LeafDestroy, "Leaf Bits", {Color(0.9f, 0.7f, 0.25f, 1.0f), 10, 2.0f, 0.22f}, 4);
+    particles(PP::EnemyDestroy, "Puff", {Color(1.0f, 0.95f, 0.85f, 1.0f), 14, 3.0f, 0.3f}, 5);
+    particles(PP::PlayerHit, "Hit", {Color(1.0f, 0.45f, 0.35f, 1.0f), 14, 3.0f, 0.3f}, 3);
+    particles(PP::PlayerDestroy, "Death", {Color(1.0f, 0.8f, 0.5f, 1.0f), 24, 4.0f, 0.35f}, 1);
+    particles(PP::PuddleSpawn, "Splash", {Color(0.45f, 0.7f, 0.95f, 1.0f), 12, 2.5f, 0.25f}, 3);
+    particles(PP::Land, "Dust", {Color(0.85f, 0.75f, 0.55f, 0.9f), 10, 1.8f, 0.28f}, 4);
+    particles(PP::CoinDestroy, "Sparkle", {Color(1.0f, 0.85f, 0.3f, 1.0f), 12, 2.5f, 0.22f}, 3);
+    particles(PP::FrogDestroy, "Frog Puff", {Color(0.5f, 0.85f, 0.4f, 1.0f), 18, 3.0f, 0.32f}, 2);
+    // Flowers and grass are laid once per launch: a run's start leaves them in place.
+    pools.ExcludeObjectsFromReturnAllPoolMethod = true;
+    pools.ExcludedObjectsFromPoolList = {PT::Flower, PT::Grass};
+    // The pop-ups and bars shown over world objects.
     AddWorldFeedbackPools(pools);
     SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
+
+    if (worldOut) {
+        WorldController::WorldSettings& w = *worldOut;
+        w.Source = "world.json and the game scene";
+        w.WorldWidth = tuning.WorldWidth;
+        w.WorldHeight = tuning.WorldHeight;
+        w.RandomFlowerCount = tuning.Flowers;
+        w.RandomGrassCount = tuning.Grass;
+        w.RandomTreeCount = tuning.Trees;
+        w.RandomRockCount = tuning.Rocks;
+        w.RandomBushCount = tuning.Bushes;
+        w.EnvironmentContainer = Ref<SceneObject>(environment);
+        w.TreeContainer = Ref<SceneObject>(trees);
+        w.EnemyContainer = Ref<SceneObject>(enemies);
+        w.EnvironmentLayer = Mask(EnvironmentLayer);
+        w.FlowerLayer = Mask(FlowerLayer);
+        w.TreeLayer = Mask(TreeLayer);
+        w.PropLayer = Mask(ItemLayer);
+        w.BlackBoxLayer = Mask(WorldEdgeLayer);
+        w.ItemLayer = Mask(ItemLayer);
+        w.LeafLayer = Mask(LeafLayer);
+        // Walkers and fliers come in at the corners and the middles of the sides.
+        auto* points = SceneObject::Create("Enemy Spawn Points", world);
+        if (validRect) {
+            glm::vec2 inner_lo = lo + glm::vec2(1.5f);
+            glm::vec2 inner_hi = hi - glm::vec2(1.5f);
+            glm::vec2 mid = (lo + hi) * 0.5f;
+            const glm::vec2 spots[] = {inner_lo,
+                                       inner_hi,
+                                       {inner_lo.x, inner_hi.y},
+                                       {inner_hi.x, inner_lo.y},
+                                       {mid.x, inner_lo.y},
+                                       {mid.x, inner_hi.y},
+                                       {inner_lo.x, mid.y},
+                                       {inner_hi.x, mid.y}};
+            for (const glm::vec2& p : spots) {
+                auto* point = SceneObject::Create("Spawn Point", points);
+                point->GetTransform().SetPosition({p, 0.0f});
+                w.EnemySpawnPoints.emplace_back(point);
+            }
+        }
+    }
 
     // Camera rig: root follows, zoom node backs off along the view axis, shake node.
     auto* rig = SceneObject::Create("Camera Rig");
@@ -199,6 +732,10 @@ PlayerController* BuildGameWorld(SceneObject* world) {
     cs.CameraZoomTransform = Ref<SceneObject>(zoom);
     cs.CameraShakeTransform = Ref<SceneObject>(shake);
     cs.CameraZoomTargetDictionary = {{CameraController::CameraZoomTarget::View_Game, -14.0f}};
+    // The view may show a strip past the hedges, never past the ground.
+    cs.BoundsFromViewRect = validRect;
+    cs.ViewRectMin = lo - glm::vec2(2.0f);
+    cs.ViewRectMax = hi + glm::vec2(2.0f);
     cs.CameraBoundingDistanceFromOrigin = {6.0f, 6.0f};
     rig->AddComponent<CameraController>(std::move(cs));
 

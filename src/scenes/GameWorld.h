@@ -3,6 +3,7 @@
 // creature with its hearts, the pools, the camera rig, the joystick and the input facade,
 // with every editor-set value of them in one place.
 
+#include "core/WorldController.h"
 #include "platform/SpriteData.h"
 
 #include <glm/vec3.hpp>
@@ -15,7 +16,12 @@ class PlayerController;
 // Builds the meadow under `world` with everything that plays in it: ground and decoration,
 // trees, the player creature with its hearts, the pools of its effects, the camera rig, the
 // joystick and the input facade. The game scene builds it; the meadow demo reuses it.
-PlayerController* BuildGameWorld(SceneObject* world);
+// With `worldSettings`, fills in the world's values for the WorldController (its rectangle
+// and count ranges from assets/data/world.json, containers, layers, spawn points).
+PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSettings* worldSettings = nullptr);
+
+// Tests point the meadow at another world.json (empty: the game's own).
+void SetWorldTuningPathForTests(std::string path);
 
 // The player's template as the scenes author it (also used by tests): rigid body, own
 // collider, "Head" and "Shell" colliders, shell, claws, trail, hit flash, animator.

@@ -111,6 +111,7 @@ void PlayerController::StopMovement() {
 void PlayerController::Setup() {
     _isDead = false;
     _isHidden = false;
+    _lastDamageCause = DamageCause::Unknown;
     GetTransform().SetPosition(_originalPosition);
     GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     if (CameraController* camera = CameraController::Instance.Get()) {
@@ -174,10 +175,27 @@ void PlayerController::SetAlpha(float alpha) {
     }
 }
 
-void PlayerController::TakeDamage(int damage) {
+const char* PlayerController::DamageCauseName(DamageCause cause) {
+    switch (cause) {
+    case DamageCause::EnemyTouch:
+        return "enemy";
+    case DamageCause::JumperLanding:
+        return "jumper landing";
+    case DamageCause::Sting:
+        return "sting";
+    case DamageCause::Leaf:
+        return "leaf";
+    case DamageCause::Unknown:
+        break;
+    }
+    return "unknown";
+}
+
+void PlayerController::TakeDamage(int damage, DamageCause cause) {
     if (_isDead) {
         return;
     }
+    _lastDamageCause = cause;
     if (CameraController* camera = CameraController::Instance.Get()) {
         camera->ShakeCamera(0.5f, 0.1f, false);
     }

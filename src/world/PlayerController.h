@@ -16,6 +16,10 @@ class PlayerController : public Component {
 public:
     static inline Ref<PlayerController> Instance;
 
+    // What a hit came from (for the run's summary and the diagnostics).
+    enum class DamageCause { Unknown = 0, EnemyTouch, JumperLanding, Sting, Leaf };
+    static const char* DamageCauseName(DamageCause cause);
+
     struct Settings {
         float MovementSpeed = 3.0f;
         float RotationSpeed = 4.0f;
@@ -42,7 +46,8 @@ public:
     float CurrentMovementSpeed() const { return _currentMovementSpeed; }
     // Puts the creature back to the start of a run: place, health, look, speed.
     virtual void Setup();
-    void TakeDamage(int damage);
+    void TakeDamage(int damage, DamageCause cause = DamageCause::Unknown);
+    DamageCause LastDamageCause() const { return _lastDamageCause; }
     void ChangeSpeed(float factor);
     void ResetSpeed();
     void EquipShopItem();
@@ -94,4 +99,5 @@ private:
     glm::vec3 _originalPosition{0.0f};
     RoutineHandle _fadeOutRoutine;
     bool _created = false;
+    DamageCause _lastDamageCause = DamageCause::Unknown;
 };

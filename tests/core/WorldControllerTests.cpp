@@ -138,7 +138,9 @@ TEST_F(HeadlessRunTest, ARunStartsPlaysEndsAndItsProgressPersistsAcrossLaunches)
             EXPECT_FALSE(record.TutorialEnabled);
             break;
         }
-        EXPECT_TRUE(logs.Contains("no WorldLayout set")); // logged once, play goes on
+        // The game scene's world lays itself out: nothing is reported missing or out of range.
+        EXPECT_FALSE(logs.Contains("no WorldLayout set"));
+        EXPECT_FALSE(logs.Contains("WorldController:"));
         screens->SetActiveUI(UIController::UIType::Game);
         WorldController::Instance->StartGame();
         StepSeconds(1.0f + 2.0f / 60.0f);

@@ -8,6 +8,7 @@
 #include "input/TessikJoystick.h"
 #include "platform/Audio.h"
 #include "platform/Storage.h"
+#include "platform/StorageWriter.h"
 #include "scenes/GameSceneFixture.h"
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
@@ -104,6 +105,7 @@ TEST_F(MenuScreensTest, TheShopReopensOnItsFirstPageAndAMissingLookFallsBackToTh
 }
 
 std::string SaveFileText() {
+    StorageWriter::Shared().Flush(); // saves are written off the main thread
     return Storage::ReadAllText(Storage::PersistentDataPath() + "/GameData.dat").value_or("");
 }
 

@@ -5,6 +5,7 @@
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
 #include "platform/ui/Text.h"
+#include "scenes/Autoplay.h"
 #include "scenes/GameSceneFixture.h"
 #include "ui/UITutorial.h"
 #include "world/PlayerController.h"
@@ -133,5 +134,28 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     EXPECT_FALSE(World().IsRunningTutorial());
     EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
     EXPECT_EQ(World().CurrentTutorialState(), Tut::TutorialCurrency); // kept after the tutorial
+}
+} // namespace
+
+namespace {
+// A new player's first launch at the hands of the autoplayer: the tutorial is played step by
+// step in the world (its tasks done, not skipped), then the run goes on as normal play.
+TEST_F(TutorialRunTest, TheAutoplayerPlaysEveryStepThenNormalPlayBegins) {
+    Autoplay autoplay;
+    const float dt = 1.0f / 30.0f;
+    int furthest = -1;
+    bool handedOver = false;
+    for (int frame = 0; frame < 30 * 120 && !handedOver; ++frame) {
+        autoplay.BeforeFrame(dt);
+        Step(1, dt);
+        WorldController* world = WorldController::Instance.Get();
+        if (world && world->IsRunningTutorial()) {
+            furthest = std::max(furthest, static_cast<int>(world->CurrentTutorialState()));
+        }
+        handedOver = world && furthest == 4 && !world->IsRunningTutorial() && world->GamePlaying();
+    }
+    EXPECT_EQ(furthest, 4);
+    EXPECT_TRUE(handedOver);
+    EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
 }
 } // namespace

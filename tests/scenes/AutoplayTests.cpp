@@ -1,0 +1,63 @@
+// The hands-free player through the real game scene: the same seed plays the same run, it
+// reaches the enemies and coins, and a long stretch of play makes no pool grow.
+#include "scenes/Autoplay.h"
+#include "world/MeadowFixture.h"
+
+namespace {
+
+class AutoplayTest : public MeadowTest {
+protected:
+    struct Outcome {
+        glm::vec3 Position;
+        int Score;
+        int Coins;
+        int Runs;
+        bool operator==(const Outcome&) const = default;
+    };
+    Outcome Play(std::uint32_t seed, float seconds, float dt) {
+        engine.Clear();
+        Input::Reset(); // a new launch: no button still held from the last one
+        TweenManager::Get().Clear();
+        Time::SetTimeScale(1.0f);
+        Storage::SetPersistentDataPath(DataDir() + "/launch" + std::to_string(++_launches));
+        Random::SeedForTests(seed);
+        Load();
+        Autoplay player;
+        int frames = static_cast<int>(seconds / dt);
+        for (int i = 0; i < frames; ++i) {
+            player.BeforeFrame(dt);
+            Step(1, dt);
+        }
+        const SaveGameData& d = SaveGameController::Instance->SaveGameData();
+        return {Player().GetTransform().Position(), d.Score, d.Coin, player.RunsFinished()};
+    }
+    // The pools that made more objects than they started with.
+    std::string GrownPools() {
+        std::string grown;
+        for (int t = 0; t <= static_cast<int>(PT::Coin); ++t) {
+            const auto* pool = Pools().Pool(static_cast<PT>(t));
+            if (pool && static_cast<int>(pool->PooledObjectList.size()) > pool->Amount) {
+                grown += std::string(PoolController::PoolTypeName(static_cast<PT>(t))) + " ";
+            }
+        }
+        return grown;
+    }
+    int _launches = 0;
+};
+
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRun) {
+    Outcome a = Play(5, 16.0f, 0.02f);
+    Outcome b = Play(5, 16.0f, 0.02f);
+    EXPECT_EQ(a, b);
+    EXPECT_GE(a.Score, 10); // it kept moving through most of the run
+    Outcome c = Play(6, 16.0f, 0.02f);
+    EXPECT_NE(a.Position, c.Position);
+}
+
+TEST_F(AutoplayTest, AMinuteAndAHalfOfPlayMakesNoPoolGrow) {
+    Play(11, 90.0f, 0.05f);
+    EXPECT_EQ(GrownPools(), "");
+    EXPECT_GT(World().EnemyCount() + World().FrogCount(), 0);
+}
+
+} // namespace
