@@ -232,13 +232,19 @@ public:
         const float margin = 8.0f;
         float scale =
             std::min({1.0f, (room.x - 2.0f * margin) / _size.x, (room.y - 2.0f * margin) / _size.y});
-        // Portrait: under the HUD's bar and hearts, down to the creature's head at most.
+        // Portrait: under the HUD's bar and hearts, down to the creature's head at most; on a
+        // screen too short for that, over the HUD's top (the hearts page shows its own hearts).
         constexpr float UnderHud = 98.0f;
+        float top = UnderHud;
         if (landscape) {
             // Beside the creature: no wider than the room right of the screen's middle.
             scale = std::min(scale, (room.x * 0.5f - 40.0f - margin) / _size.x);
         } else {
-            scale = std::min(scale, (room.y * 0.5f - 28.0f - UnderHud) / _size.y);
+            const float head = room.y * 0.5f - 28.0f;
+            if ((head - UnderHud) / _size.y < 0.7f) {
+                top = margin;
+            }
+            scale = std::min(scale, (head - top) / _size.y);
         }
         scale = std::clamp(scale, 0.6f, 1.0f); // readable on the shortest phones
         const glm::vec2 anchor = landscape ? glm::vec2(1.0f, 0.5f) : glm::vec2(0.5f, 1.0f);
@@ -246,7 +252,7 @@ public:
         self.SetAnchorMax(anchor);
         self.SetPivot(anchor);
         self.SetSizeDelta(_size);
-        self.SetAnchoredPosition(landscape ? glm::vec2(-margin, 0.0f) : glm::vec2(0.0f, -UnderHud));
+        self.SetAnchoredPosition(landscape ? glm::vec2(-margin, 0.0f) : glm::vec2(0.0f, -top));
         self.SetLocalScale({scale, scale, 1.0f});
     }
 
@@ -560,8 +566,8 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     };
     views.PlayerText = callout("Player Text", "This is you!", {0, -52}, {-40, -52}, 150.0f);
     views.ClawsText = callout("Claws Text", "Claws first into bugs!", {0, -52}, {-40, -52}, 170.0f);
-    views.FrontText = callout("Front Text", "Front: claws", {-63, -52}, {-40, -52}, 114.0f);
-    views.BackText = callout("Back Text", "Back: shell", {63, -52}, {-40, -86}, 114.0f);
+    views.FrontText = callout("Front Text", "Front: claws", {-60, -52}, {-40, -52}, 108.0f);
+    views.BackText = callout("Back Text", "Back: shell", {60, -52}, {-40, -86}, 108.0f);
     // Beside the HUD's hearts, at the top left.
     views.HealthText = callout("Health Text", "< Hearts", {124, -76}, {134, -30}, 64.0f, glm::vec2(0, 1));
 
@@ -617,8 +623,8 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     });
     SceneObject::Instantiate(dotTemplate, &dots->GetSceneObject(), "Tutorial Page Selected (1)");
 
-    Button* previous = MakeButton(card, "Previous", "<", Bottom, {-95, 20}, {40, 28}, Meadow, [] {});
-    Button* next = MakeButton(card, "Next", "Next", Bottom, {88, 20}, {66, 28}, Orange, [] {});
+    Button* previous = MakeButton(card, "Previous", "<", Bottom, {-88, 20}, {40, 28}, Meadow, [] {});
+    Button* next = MakeButton(card, "Next", "Next", Bottom, {80, 20}, {66, 28}, Orange, [] {});
     Button* play = MakeButton(card, "Play", "Play", Bottom, {0, 20}, {88, 30}, Coral, [] {});
 
     UITutorial::Settings s;
