@@ -2,9 +2,13 @@
 // events into the platform's input, and the frame loop around the game's scenes.
 //
 //   clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]
-//              [--size WxH] [--data-dir DIR] [--autoplay | --autoplay-circles] [--runs N]
-//              [--seed N] [--ads-offline] [--ads-no-fill] [--ads-trace FILE]
+//              [--screenshot-every N] [--size WxH] [--data-dir DIR]
+//              [--autoplay | --autoplay-circles] [--runs N] [--seed N] [--show SCREEN]
+//              [--scene meadow] [--ads-offline] [--ads-no-fill] [--ads-trace FILE]
 //              [--build-type debug|qa|publish]
+//
+// A bad value is refused with a line on stderr and exit code 2. Without a window a frame is
+// drawn only when it is written to a file; otherwise the simulation runs alone.
 #include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -17,16 +21,23 @@
 #include "platform/Storage.h"
 #include "platform/StorageWriter.h"
 #include "scenes/Autoplay.h"
+#include "scenes/DesktopShell.h"
 #include "scenes/MeadowDemoScene.h"
 #include "scenes/Scenes.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 struct Options {
@@ -34,6 +45,7 @@ struct Options {
     long Frames = -1;
     float FixedDt = 0.0f;
     std::string Screenshot;
+    long ScreenshotEvery = 0;
     std::string DataDir;
     std::string Scene;
     bool Autoplay = false;
@@ -48,6 +60,65 @@ struct Options {
     std::string AdsTrace;
     int BuildType = -1;
 };
+
+// Without --frames, a headless run that writes a screenshot stops after this much game
+// time: past the loader's 4.1 s logo hold and the main menu's show animation, so the
+// picture is the main menu (300 frames at 60 fps).
+constexpr double DefaultScreenshotSeconds = 5.0;
+
+// Whole-string number parsing: "12abc", "", " 5" and out-of-range values are refused.
+bool ParseWhole(const char* v, long min, long max, long& out) {
+    if (!v || !*v || *v == ' ' || *v == '+') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long n = std::strtol(v, &end, 10);
+    if (errno != 0 || *end != '\0' || n < min || n > max) {
+        return false;
+    }
+    out = n;
+    return true;
+}
+
+bool ParseSeconds(const char* v, float& out) {
+    if (!v || !*v || *v == ' ') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    float f = std::strtof(v, &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(f)) {
+        return false;
+    }
+    out = f;
+    return true;
+}
+
+bool ParseSize(const char* v, int& w, int& h) {
+    if (!v) {
+        return false;
+    }
+    std::string s = v;
+    std::size_t x = s.find('x');
+    long width = 0, height = 0;
+    if (x == std::string::npos || !ParseWhole(s.substr(0, x).c_str(), 64, 8192, width) ||
+        !ParseWhole(s.substr(x + 1).c_str(), 64, 8192, height)) {
+        return false;
+    }
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return true;
+}
+
+bool Refuse(const char* message, const char* value) {
+    if (value) {
+        std::fprintf(stderr, "clawmeadow: %s (got '%s')\n", message, value);
+    } else {
+        std::fprintf(stderr, "clawmeadow: %s\n", message);
+    }
+    return false;
+}
 
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -66,23 +137,34 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!v) {
                 return false;
             }
-            o.Frames = std::strtol(v, nullptr, 10);
+            if (!ParseWhole(v, 1, 1000000000L, o.Frames)) {
+                return Refuse("--frames wants a whole number of frames, at least 1", v);
+            }
         } else if (a == "--fixed-dt") {
             const char* v = next("--fixed-dt");
             if (!v) {
                 return false;
             }
-            o.FixedDt = std::strtof(v, nullptr);
-            if (!(o.FixedDt > 0.0f && o.FixedDt <= 1.0f)) {
-                std::fprintf(stderr, "clawmeadow: --fixed-dt must be in (0, 1]\n");
-                return false;
+            if (!ParseSeconds(v, o.FixedDt) || !(o.FixedDt > 0.0f && o.FixedDt <= 1.0f)) {
+                return Refuse("--fixed-dt wants seconds per frame in (0, 1], e.g. 0.016666", v);
             }
         } else if (a == "--screenshot") {
             const char* v = next("--screenshot");
             if (!v) {
                 return false;
             }
+            if (!*v) {
+                return Refuse("--screenshot wants a file name", v);
+            }
             o.Screenshot = v;
+        } else if (a == "--screenshot-every") {
+            const char* v = next("--screenshot-every");
+            if (!v) {
+                return false;
+            }
+            if (!ParseWhole(v, 1, 1000000000L, o.ScreenshotEvery)) {
+                return Refuse("--screenshot-every wants a whole number of frames, at least 1", v);
+            }
         } else if (a == "--autoplay") {
             o.Autoplay = true;
         } else if (a == "--autoplay-circles") {
@@ -104,11 +186,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             }
         } else if (a == "--show") {
             const char* v = next("--show");
-            if (!v || !IsKnownScreenName(v)) {
-                std::fprintf(stderr, "clawmeadow: --show wants options, credits, shop, missions, "
-                                     "missions-claim, hud, pause, gameover, banner, ads-banner, "
-                                     "interstitial, rewarded or tutorial1 to tutorial5\n");
+            if (!v) {
                 return false;
+            }
+            if (!IsKnownScreenName(v)) {
+                return Refuse(
+                    "--show wants options, credits, shop, missions, missions-claim, hud, pause, "
+                    "gameover, banner, ads-banner, interstitial, rewarded or tutorial1 to tutorial5",
+                    v);
             }
             o.Show = v;
         } else if (a == "--scene") {
@@ -116,19 +201,26 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!v) {
                 return false;
             }
+            if (std::string(v) != "meadow") {
+                return Refuse("--scene wants meadow (without it the game starts)", v);
+            }
             o.Scene = v;
         } else if (a == "--data-dir") {
             const char* v = next("--data-dir");
             if (!v) {
                 return false;
             }
+            if (!*v) {
+                return Refuse("--data-dir wants a folder", v);
+            }
             o.DataDir = v;
         } else if (a == "--size") {
             const char* v = next("--size");
-            if (!v || std::sscanf(v, "%dx%d", &o.Width, &o.Height) != 2 || o.Width < 64 || o.Height < 64 ||
-                o.Width > 8192 || o.Height > 8192) {
-                std::fprintf(stderr, "clawmeadow: --size wants WxH, e.g. 960x540\n");
+            if (!v) {
                 return false;
+            }
+            if (!ParseSize(v, o.Width, o.Height)) {
+                return Refuse("--size wants WxH with each side 64..8192, e.g. 960x540", v);
             }
         } else if (a == "--ads-offline") {
             o.AdsOffline = true;
@@ -136,14 +228,19 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.AdsNoFill = true;
         } else if (a == "--ads-trace") {
             const char* v = next("--ads-trace");
-            if (!v || !*v) {
-                std::fprintf(stderr, "clawmeadow: --ads-trace wants a file name\n");
+            if (!v) {
                 return false;
+            }
+            if (!*v) {
+                return Refuse("--ads-trace wants a file name", v);
             }
             o.AdsTrace = v;
         } else if (a == "--build-type") {
             const char* v = next("--build-type");
-            std::string t = v ? v : "";
+            if (!v) {
+                return false;
+            }
+            std::string t = v;
             if (t == "debug") {
                 o.BuildType = 0;
             } else if (t == "qa") {
@@ -151,23 +248,223 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             } else if (t == "publish") {
                 o.BuildType = 2;
             } else {
-                std::fprintf(stderr, "clawmeadow: --build-type wants debug, qa or publish\n");
-                return false;
+                return Refuse("--build-type wants debug, qa or publish", v);
             }
         } else if (a == "--help" || a == "-h") {
             std::printf(
                 "usage: clawmeadow [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] "
-                "[--size WxH] [--data-dir DIR] [--autoplay] [--autoplay-circles] [--runs N] [--seed N] "
-                "[--show SCREEN] [--scene meadow] "
-                "[--ads-offline] [--ads-no-fill] [--ads-trace FILE] [--build-type debug|qa|publish]\n");
+                "[--screenshot-every N] [--size WxH] [--data-dir DIR] [--autoplay] [--autoplay-circles] "
+                "[--runs N] [--seed N] [--show SCREEN] [--scene meadow] [--ads-offline] [--ads-no-fill] "
+                "[--ads-trace FILE] [--build-type debug|qa|publish]\n");
             std::exit(0);
         } else {
-            std::fprintf(stderr, "clawmeadow: unknown option %s\n", a.c_str());
-            return false;
+            return Refuse("unknown option", a.c_str());
         }
+    }
+    if (!o.Show.empty() && o.Scene == "meadow") {
+        return Refuse("--show opens a screen of the game's menus; the meadow scene has none", nullptr);
+    }
+    if (o.ScreenshotEvery > 0 && o.Screenshot.empty()) {
+        return Refuse("--screenshot-every needs --screenshot FILE for the numbered file names", nullptr);
+    }
+    if (o.Headless && !o.Screenshot.empty() && o.Frames < 0) {
+        double dt = o.FixedDt > 0.0f ? o.FixedDt : 1.0 / 60.0;
+        o.Frames = static_cast<long>(std::ceil(DefaultScreenshotSeconds / dt - 1e-6));
     }
     return true;
 }
+
+// "shots/run.png" and frame 120 -> "shots/run-000120.png".
+std::string NumberedPath(const std::string& path, long frame) {
+    char number[32];
+    std::snprintf(number, sizeof number, "-%06ld", frame);
+    std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return path + number;
+    }
+    return path.substr(0, dot) + number + path.substr(dot);
+}
+
+// Frame pacing to a fixed deadline: each frame ends at the previous deadline plus one
+// period, so a short frame does not make the next one long. After a stall (a frame that
+// overran by more than a period) the deadline starts again from now instead of racing to
+// catch up.
+class FramePacer {
+public:
+    void Wait(double period) {
+        using Clock = std::chrono::steady_clock;
+        auto now = Clock::now();
+        auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        if (!_started || period != _period) {
+            _started = true;
+            _period = period;
+            _deadline = now;
+        }
+        _deadline += step;
+        if (now > _deadline + step) {
+            _deadline = now; // a stall: no burst of short frames afterwards
+            return;
+        }
+        // Sleep to just before the deadline, then give the processor away in short turns
+        // until it: a sleep alone wakes up late by the scheduler's whim.
+        auto early = _deadline - std::chrono::microseconds(1500);
+        if (early > now) {
+            std::this_thread::sleep_until(early);
+        }
+        while (Clock::now() < _deadline) {
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    bool _started = false;
+    double _period = 0.0;
+    std::chrono::steady_clock::time_point _deadline;
+};
+
+// The bench build of the shell links an allocation counter; the game build has none.
+extern "C" {
+__attribute__((weak)) unsigned long long ClawmeadowOperatorNewCount();
+__attribute__((weak)) unsigned long long ClawmeadowMallocCount();
+}
+
+// With the counter linked and CLAWMEADOW_ALLOC_FROM=K set, the shell reports on exit how
+// many allocations each frame from frame K on made: operator new (the game's own C++) and
+// malloc (everything, the C libraries and the GL driver included).
+class AllocationReport {
+public:
+    AllocationReport() {
+        const char* from = std::getenv("CLAWMEADOW_ALLOC_FROM");
+        _on = from && ClawmeadowOperatorNewCount && ClawmeadowMallocCount;
+        if (_on) {
+            _from = std::strtol(from, nullptr, 10);
+            _news.reserve(1 << 20);
+            _drawCalls.reserve(1 << 20);
+            _mallocs.reserve(1 << 20);
+        }
+    }
+    void FrameStart() {
+        if (_on) {
+            _new0 = ClawmeadowOperatorNewCount();
+            _malloc0 = ClawmeadowMallocCount();
+        }
+    }
+    void FrameEnd(long frame, int drawCalls) {
+        if (_on && frame >= _from && _news.size() < _news.capacity()) {
+            _drawCalls.push_back(static_cast<unsigned long long>(drawCalls));
+            _news.push_back(ClawmeadowOperatorNewCount() - _new0);
+            // operator new goes through malloc too: the rest is the C libraries'.
+            _mallocs.push_back(ClawmeadowMallocCount() - _malloc0 - _news.back());
+        }
+    }
+    void Print() {
+        if (!_on || _news.empty()) {
+            return;
+        }
+        auto describe = [](std::vector<unsigned long long> v, const char* what) {
+            std::sort(v.begin(), v.end());
+            unsigned long long total = 0;
+            std::size_t zero = 0;
+            for (auto n : v) {
+                total += n;
+                zero += n == 0 ? 1 : 0;
+            }
+            std::fprintf(stderr,
+                         "allocations %s: frames %zu, per frame min %llu median %llu max %llu mean %.2f, %zu "
+                         "frames with none\n",
+                         what, v.size(), v.front(), v[v.size() / 2], v.back(),
+                         static_cast<double>(total) / static_cast<double>(v.size()), zero);
+        };
+        describe(_news, "operator-new");
+        describe(_mallocs, "malloc-other");
+        describe(_drawCalls, "draw-calls");
+    }
+
+private:
+    bool _on = false;
+    long _from = 0;
+    unsigned long long _new0 = 0, _malloc0 = 0;
+    std::vector<unsigned long long> _news, _mallocs, _drawCalls;
+};
+
+// With CLAWMEADOW_BENCH_REPORT=1 the shell reports on exit, for scripts/bench-game: the
+// wall clock of the first frame in which the main menu takes input (seconds since the
+// epoch, so the caller can subtract the moment it started the game), the longest frame
+// around it, the frame intervals (share over 20 ms) and the peak resident memory.
+class BenchReport {
+public:
+    BenchReport() {
+        const char* on = std::getenv("CLAWMEADOW_BENCH_REPORT");
+        _on = on && std::string(on) == "1";
+        if (_on) {
+            _intervals.reserve(1 << 20);
+        }
+    }
+    void FrameDone(long frame, double seconds) {
+        if (!_on) {
+            return;
+        }
+        if (frame > 1 && _intervals.size() < _intervals.capacity()) {
+            _intervals.push_back(seconds);
+        }
+        if (!_menuSeen && MainMenuInteractive()) {
+            _menuSeen = true;
+            _menuFrame = frame;
+            _menuAt =
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            _framesAfterMenu = 0;
+        }
+        if (_menuSeen && _framesAfterMenu < 60) {
+            ++_framesAfterMenu;
+            _longestNearMenu = std::max(_longestNearMenu, seconds);
+        }
+        if (!_menuSeen) {
+            _longestBeforeMenu = std::max(_longestBeforeMenu, seconds);
+        }
+    }
+    void Print() const {
+        if (!_on) {
+            return;
+        }
+        if (_menuSeen) {
+            std::fprintf(stderr, "bench menu-interactive-epoch %.6f frame %ld\n", _menuAt, _menuFrame);
+            std::fprintf(stderr, "bench longest-frame-ms before-menu %.2f first-second-of-menu %.2f\n",
+                         _longestBeforeMenu * 1000.0, _longestNearMenu * 1000.0);
+        }
+        if (!_intervals.empty()) {
+            std::vector<double> v = _intervals;
+            std::sort(v.begin(), v.end());
+            std::size_t over =
+                static_cast<std::size_t>(v.end() - std::upper_bound(v.begin(), v.end(), 0.020));
+            std::fprintf(
+                stderr,
+                "bench frame-ms frames %zu min %.2f median %.2f p99 %.2f max %.2f over-20ms %zu (%.2f%%)\n",
+                v.size(), v.front() * 1000.0, v[v.size() / 2] * 1000.0,
+                v[std::min(v.size() - 1, v.size() * 99 / 100)] * 1000.0, v.back() * 1000.0, over,
+                100.0 * static_cast<double>(over) / static_cast<double>(v.size()));
+        }
+        if (FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f)) {
+                if (std::strncmp(line, "VmHWM:", 6) == 0) {
+                    std::fprintf(stderr, "bench peak-rss %s", line + 6);
+                }
+            }
+            std::fclose(f);
+        }
+    }
+
+private:
+    bool _on = false;
+    bool _menuSeen = false;
+    long _menuFrame = 0;
+    double _menuAt = 0.0;
+    int _framesAfterMenu = 0;
+    double _longestNearMenu = 0.0;
+    double _longestBeforeMenu = 0.0;
+    std::vector<double> _intervals;
+};
 
 // SDL's y axis points down; the game's screen space has its origin at the bottom left.
 glm::vec2 ToScreen(float x, float y, int height) {
@@ -199,6 +496,16 @@ KeyCode MapKey(SDL_Keycode key, bool& known) {
         return KeyCode::F2;
     case SDLK_BACKSPACE:
         return KeyCode::Backspace;
+    case SDLK_w:
+        return KeyCode::W;
+    case SDLK_a:
+        return KeyCode::A;
+    case SDLK_s:
+        return KeyCode::S;
+    case SDLK_d:
+        return KeyCode::D;
+    case SDLK_F11:
+        return KeyCode::F11;
     default:
         known = false;
         return KeyCode::Count;
@@ -252,24 +559,38 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.Headless ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, rendererFlags);
-    if (!sdlRenderer) {
-        sdlRenderer = SDL_CreateRenderer(window, -1, 0);
-    }
-    if (!sdlRenderer) {
-        std::fprintf(stderr, "clawmeadow: no renderer: %s\n", SDL_GetError());
+    // The GPU side opens with the window; without one it opens only for the first frame that
+    // is written to a file, so a headless run that writes nothing never loads the GL driver.
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<Renderer> renderer;
+    auto openGraphics = [&]() -> bool {
+        if (sdlRenderer) {
+            return true;
+        }
+        Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.Headless ? 0 : SDL_RENDERER_PRESENTVSYNC);
+        sdlRenderer = SDL_CreateRenderer(window, -1, rendererFlags);
+        if (!sdlRenderer) {
+            sdlRenderer = SDL_CreateRenderer(window, -1, 0);
+        }
+        if (!sdlRenderer) {
+            std::fprintf(stderr, "clawmeadow: no renderer: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+        textures = std::make_unique<TextureCache>(sdlRenderer);
+        RenderSystem::Get().SetTextures(textures.get());
+        renderer = std::make_unique<Renderer>(sdlRenderer);
+        return true;
+    };
+    if (!options.Headless && !openGraphics()) {
         SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }
-    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
 
     int exitCode = 0;
     {
-        TextureCache textures(sdlRenderer);
-        RenderSystem::Get().SetTextures(&textures);
-        Renderer renderer(sdlRenderer);
         DrawList drawList;
 
         Engine engine;
@@ -289,9 +610,22 @@ int main(int argc, char** argv) {
         long frame = 0;
         bool running = true;
         int appliedVSync = -1;
+        bool vsyncOn = false;
+        FramePacer pacer;
+        int displayHz = 0;
+        if (SDL_DisplayMode mode{}; SDL_GetCurrentDisplayMode(0, &mode) == 0) {
+            displayHz = mode.refresh_rate;
+        }
+        AllocationReport allocations;
+        BenchReport benchReport;
         while (running) {
+            allocations.FrameStart();
             int pixelW = 0, pixelH = 0;
-            SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
+            if (sdlRenderer) {
+                SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
+            } else {
+                SDL_GetWindowSize(window, &pixelW, &pixelH); // offscreen: one pixel per point
+            }
             int windowW = 0, windowH = 0;
             SDL_GetWindowSize(window, &windowW, &windowH);
             float scaleX = windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0f;
@@ -343,6 +677,11 @@ int main(int argc, char** argv) {
                     if (known && !e.key.repeat) {
                         Input::FeedKey(key, e.type == SDL_KEYDOWN);
                     }
+                    if (key == KeyCode::F11 && known && e.type == SDL_KEYDOWN && !e.key.repeat &&
+                        !options.Headless) {
+                        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    }
                     break;
                 }
                 case SDL_TEXTINPUT:
@@ -351,6 +690,10 @@ int main(int argc, char** argv) {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         engine.SendApplicationFocus(false);
+                        // Nobody watches a hands-free run: only a player's run pauses.
+                        if (!options.Autoplay) {
+                            OpenPauseOnFocusLoss();
+                        }
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                         engine.SendApplicationFocus(true);
                     }
@@ -367,9 +710,9 @@ int main(int argc, char** argv) {
             }
 
             // The game picks vertical sync with its frame-rate setting; a headless run never waits.
-            if (!options.Headless && Application::VSyncCount() != appliedVSync) {
+            if (sdlRenderer && !options.Headless && Application::VSyncCount() != appliedVSync) {
                 appliedVSync = Application::VSyncCount();
-                SDL_RenderSetVSync(sdlRenderer, appliedVSync > 0 ? 1 : 0);
+                vsyncOn = SDL_RenderSetVSync(sdlRenderer, appliedVSync > 0 ? 1 : 0) == 0 && appliedVSync > 0;
             }
             Uint64 now = SDL_GetPerformanceCounter();
             float dt = options.FixedDt > 0.0f
@@ -385,39 +728,66 @@ int main(int argc, char** argv) {
             engine.Step(dt);
             ++frame;
 
-            RenderSystem::Get().Build(drawList, pixelW, pixelH);
-            renderer.Submit(drawList, RenderSystem::Get().ClearColor);
             bool lastFrame = options.Frames >= 0 && frame >= options.Frames;
-            if (lastFrame && !options.Screenshot.empty()) {
-                if (!renderer.SavePng(options.Screenshot, pixelW, pixelH)) {
-                    std::fprintf(stderr, "clawmeadow: cannot write %s: %s\n", options.Screenshot.c_str(),
-                                 SDL_GetError());
-                    exitCode = 1;
-                }
-            }
-            SDL_RenderPresent(sdlRenderer);
-            Input::BeginFrame();
+            // --runs: the autoplayer's last run has ended (its game-over frame is the last).
             if (autoplay && options.Runs > 0 && autoplay->RunsFinished() >= options.Runs) {
                 lastFrame = true;
             }
+            bool writeLast = lastFrame && !options.Screenshot.empty();
+            bool writeNumbered = options.ScreenshotEvery > 0 && frame % options.ScreenshotEvery == 0;
+            // Without a window nobody sees a frame that is not written: the simulation runs alone.
+            if ((!options.Headless || writeLast || writeNumbered) && openGraphics()) {
+                if (options.Headless) {
+                    SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
+                }
+                RenderSystem::Get().Build(drawList, pixelW, pixelH);
+                renderer->Submit(drawList, RenderSystem::Get().ClearColor);
+                auto write = [&](const std::string& path) {
+                    if (!renderer->SavePng(path, pixelW, pixelH)) {
+                        std::fprintf(stderr, "clawmeadow: cannot write %s: %s\n", path.c_str(),
+                                     SDL_GetError());
+                        exitCode = 1;
+                    }
+                };
+                if (writeNumbered) {
+                    write(NumberedPath(options.Screenshot, frame));
+                }
+                if (writeLast) {
+                    write(options.Screenshot);
+                }
+                renderer->Present();
+            }
+            Input::BeginFrame();
+            allocations.FrameEnd(frame, renderer ? renderer->LastDrawCalls() : 0);
+            benchReport.FrameDone(frame, frame > 1 ? static_cast<double>(dt) : 0.0);
             if (lastFrame || Application::QuitRequested()) {
                 running = false;
             }
-            if (!options.Headless && Application::TargetFrameRate() > 0 && options.FixedDt <= 0.0f) {
-                double target = 1.0 / Application::TargetFrameRate();
-                double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-                if (spent < target) {
-                    SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+            // Paced by the clock unless time is stepped by --fixed-dt; an offscreen run is
+            // paced like a window. Where vertical sync holds the display's rate the present
+            // already waits, and sleeping as well would halve the rate.
+            if (options.FixedDt <= 0.0f) {
+                int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+                bool vsyncPaces =
+                    !options.Headless && vsyncOn && displayHz > 0 && std::abs(displayHz - fps) <= 1;
+                if (!vsyncPaces) {
+                    pacer.Wait(1.0 / fps);
                 }
             }
         }
+        allocations.Print();
+        benchReport.Print();
         engine.Clear();
         // Every save reaches the disk before the process ends.
         StorageWriter::Shared().Flush();
         AudioOutput::Close();
         RenderSystem::Get().SetTextures(nullptr);
     }
-    SDL_DestroyRenderer(sdlRenderer);
+    renderer.reset();
+    textures.reset();
+    if (sdlRenderer) {
+        SDL_DestroyRenderer(sdlRenderer);
+    }
     SDL_DestroyWindow(window);
     IMG_Quit();
     SDL_Quit();

@@ -31,6 +31,12 @@ public:
     // The joystick at an index, or null (for the shell's hands-free player and tests).
     TessikJoystick* Joystick(int joystickIndex) const;
 
+    // Desktop keys as a second input to joystick 0: the arrow keys and W, A, S, D give a
+    // unit direction (diagonals included) while the joystick takes input (a run in play, or
+    // the tutorial screen when its configuration allows) and no touch or mouse steers it.
+    // The touch rules of the joystick itself are unchanged.
+    glm::vec2 KeyboardAxes() const;
+
     void Awake() override;
     void Start() override;
 

@@ -14,6 +14,11 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     _enabled = enabled;
+    // A graphic, mask or layout controller switched on or off changes what the canvas lays
+    // out and draws.
+    if (RectTransform* rect = _sceneObject->UiRect()) {
+        MarkRectLayoutDirty(rect);
+    }
     if (!_sceneObject->ActiveInHierarchy() || IsDestroyPending()) {
         return;
     }

@@ -169,6 +169,7 @@ void Engine::QueueDestroy(Component* component) {
         return;
     }
     component->MarkDestroyPending();
+    component->_sceneObject->ComponentsChanged(nullptr);
     _componentDestroyQueue.push_back(component);
 }
 
@@ -198,6 +199,7 @@ void Engine::FlushDestroys() {
                     e.Owner = nullptr;
                 }
             }
+            o->ComponentsChanged(c);
             auto& list = o->_components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());
@@ -305,7 +307,37 @@ void Engine::UnloadScene(Scene* scene) {
     scene->_live = false;
 }
 
-void Engine::ActivateLoadedScene(const std::string& name) {
+std::unique_ptr<Scene> Engine::PrepareScene(const std::string& name) {
+    auto it = _builders.find(name);
+    if (it == _builders.end()) {
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>();
+    scene->_name = name;
+    // The builder creates its roots in the active scene: point that at the new one while it
+    // runs. Nothing wakes: the scene is not live and the build depth holds Awake back.
+    Scene* active = _activeScene;
+    _activeScene = scene.get();
+    ++_buildDepth;
+    try {
+        it->second(*scene);
+    } catch (const std::exception& e) {
+        ReportException(e, "Scene '" + name + "'");
+    }
+    --_buildDepth;
+    _activeScene = active;
+    return scene;
+}
+
+void Engine::DestroyPreparedScene(Scene& scene) {
+    auto roots = scene._roots;
+    for (SceneObject* r : roots) {
+        SceneObject::Destroy(r);
+    }
+    FlushDestroys();
+}
+
+void Engine::ActivateLoadedScene(const std::string& name, std::unique_ptr<Scene> prepared) {
     auto it = _builders.find(name);
     if (it == _builders.end()) {
         Application::RaiseLogMessage("LoadScene - scene '" + name + "' is not registered", "",
@@ -313,22 +345,33 @@ void Engine::ActivateLoadedScene(const std::string& name) {
         return;
     }
     Scene* old = _activeScene;
-    auto scene = std::make_unique<Scene>();
-    scene->_name = name;
-    Scene* fresh = scene.get();
-    _scenes.push_back(std::move(scene));
-    if (old) {
-        UnloadScene(old);
+    if (prepared) {
+        // Built during the load: the old scene goes, then the prepared one wakes.
+        Scene* fresh = prepared.get();
+        _scenes.push_back(std::move(prepared));
+        if (old) {
+            UnloadScene(old);
+        }
+        _activeScene = fresh;
+    } else {
+        auto scene = std::make_unique<Scene>();
+        scene->_name = name;
+        Scene* fresh = scene.get();
+        _scenes.push_back(std::move(scene));
+        if (old) {
+            UnloadScene(old);
+        }
+        _activeScene = fresh;
+        // Build the whole scene first, then wake it in creation order.
+        ++_buildDepth;
+        try {
+            it->second(*fresh);
+        } catch (const std::exception& e) {
+            ReportException(e, "Scene '" + name + "'");
+        }
+        --_buildDepth;
     }
-    _activeScene = fresh;
-    // Build the whole scene first, then wake it in creation order.
-    ++_buildDepth;
-    try {
-        it->second(*fresh);
-    } catch (const std::exception& e) {
-        ReportException(e, "Scene '" + name + "'");
-    }
-    --_buildDepth;
+    Scene* fresh = _activeScene;
     fresh->_live = true;
     auto roots = fresh->_roots;
     for (SceneObject* r : roots) {
@@ -347,7 +390,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
 }
 
 std::shared_ptr<RoutineState> Engine::StartRoutineState(Component& owner, Routine::Handle handle) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(RoutineAllocator<RoutineState>{});
     state->Coroutine = handle;
     state->Owner = &owner;
     state->OwnerLife = owner.LifeBlock();
@@ -552,9 +595,13 @@ void Engine::Step(float realDt) {
         }
         op->_progress = 0.9f;
         if (op->AllowSceneActivation) {
-            ActivateLoadedScene(op->_sceneName);
+            ActivateLoadedScene(op->_sceneName, std::move(op->_prepared));
             op->_progress = 1.0f;
             op->_done = true;
+        } else if (!op->_prepared) {
+            // Ready but held back (a loading screen's minimum time): build it now, so the
+            // frame that activates it only wakes it.
+            op->_prepared = PrepareScene(op->_sceneName);
         }
     }
     std::erase_if(_loads, [](const auto& op) { return op->_done; });
@@ -666,6 +713,12 @@ void Engine::Clear() {
         return;
     }
     _clearing = true;
+    for (auto& op : _loads) {
+        if (op->_prepared) {
+            DestroyPreparedScene(*op->_prepared);
+            op->_prepared.reset();
+        }
+    }
     for (auto* scene : {_activeScene, _persistentScene.get()}) {
         if (!scene) {
             continue;

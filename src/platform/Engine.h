@@ -56,6 +56,9 @@ private:
     float _progress = 0.0f;
     double _loadSecondsLeft = 0.0;
     bool _done = false;
+    // Built while activation is held back (its objects exist, asleep and inactive); woken
+    // when it activates.
+    std::unique_ptr<Scene> _prepared;
 };
 
 // Engine-level work that runs at fixed points of the frame (physics, audio, rendering).
@@ -165,7 +168,11 @@ private:
     void QueueDestroy(Component* component);
     void FlushDestroys();
     void FreeObjectTree(SceneObject* object);
-    void ActivateLoadedScene(const std::string& name);
+    void ActivateLoadedScene(const std::string& name, std::unique_ptr<Scene> prepared = nullptr);
+    // Builds a scene without waking it: its objects are created inactive in a scene that is
+    // not live yet.
+    std::unique_ptr<Scene> PrepareScene(const std::string& name);
+    void DestroyPreparedScene(Scene& scene);
     void UnloadScene(Scene* scene);
     void RunRoutines();
     void RunInvokes();

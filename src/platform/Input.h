@@ -19,7 +19,25 @@ struct Touch {
     TouchPhase Phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape, Back, Space, Return, Left, Right, Up, Down, F1, F2, Backspace, Count };
+enum class KeyCode {
+    Escape,
+    Back,
+    Space,
+    Return,
+    Left,
+    Right,
+    Up,
+    Down,
+    F1,
+    F2,
+    Backspace,
+    W,
+    A,
+    S,
+    D,
+    F11,
+    Count
+};
 
 class Input {
 public:

@@ -8,6 +8,7 @@
 // frames, so steady frames do not allocate.
 #include "platform/Color.h"
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -20,11 +21,16 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 
-// A GPU texture and its size in pixels. Owned by the TextureCache.
+// A picture on the GPU and its size in pixels: a whole texture, or a region of an atlas
+// page shared with other pictures (Uv0..Uv1 in the page; quads drawn with it are mapped
+// into that region). Owned by the TextureCache.
 struct Texture {
     SDL_Texture* Handle = nullptr;
     int Width = 0;
     int Height = 0;
+    glm::vec2 Uv0{0.0f, 0.0f};
+    glm::vec2 Uv1{1.0f, 1.0f};
+    bool InAtlas = false; // the handle belongs to an atlas page
 };
 
 struct DrawVertex {
@@ -72,6 +78,11 @@ private:
 
 // Loads and keeps textures; SVG art is rasterised at the size asked for, so it stays sharp
 // at the device's pixel density.
+//
+// Pictures up to AtlasMaxEntry pixels a side are packed into shared atlas pages (each
+// raster size once, when it is first needed, with its edge pixels repeated around it so
+// that linear filtering samples exactly what a texture of its own would give); glyphs go
+// into the same pages. Quads of one page merge into one draw call.
 class TextureCache {
 public:
     // Textures are sampled with linear filtering: art is rasterised near its shown size but
@@ -83,6 +94,19 @@ public:
 
     // An SVG file under the asset folder ("art/creature.svg"), rasterised at w x h pixels.
     const Texture* Svg(std::string_view assetPath, int width, int height);
+
+    // --- warm start ---
+    // Rasterises an SVG file in the background (a worker thread) at w x h. Once it is on
+    // the GPU it stands in for any smaller size of the same file that is not rasterised yet,
+    // and that size is then made in the background too, replacing the stand-in when ready:
+    // the first frame of a scene whose big pictures were warmed during a loading screen
+    // does not stop to rasterise them.
+    void Prewarm(std::string_view assetPath, int width, int height);
+    // Takes finished background rasters onto the GPU (one per call, on the main thread);
+    // the render system calls it once per frame.
+    void PumpBackground();
+    // Background rasters asked for and not on the GPU yet.
+    std::size_t BackgroundPending() const { return _backgroundPending; }
     // SVG text made by the game itself, cached under `key` and size.
     const Texture* SvgText(std::string_view key, const std::string& svg, int width, int height);
     // SVG text made for the exact size asked for (so rounded corners stay round at any
@@ -95,7 +119,23 @@ public:
     void Release(std::string_view key);
     SDL_Renderer* Renderer() const { return _renderer; }
 
+    static constexpr int AtlasPageSize = 2048;
+    static constexpr int AtlasMaxEntry = 1024;
+    static constexpr int AtlasGutter = 2;
+    // Packs a picture (ARGB8888 rows) into an atlas page; null when it does not fit a page
+    // or the GPU refuses. The region lives as long as the cache.
+    const Texture* Pack(const void* argbPixels, int width, int height, int pitch);
+    // A white region for flat-colour quads, so they batch with the pictures of its page.
+    const Texture* White();
+    std::size_t AtlasPageCount() const { return _pages.size(); }
+    // Differs for every cache made (glyph placements remember which cache holds them).
+    std::uint64_t Generation() const { return _generation; }
+
 private:
+    struct AtlasPage {
+        SDL_Texture* Handle = nullptr;
+        int ShelfY = 0, ShelfH = 0, X = 0;
+    };
     // Lookups happen for every image of every frame: they take string views and compare
     // sizes in place, so a cached texture is found without building a key string.
     struct StringHash {
@@ -112,7 +152,21 @@ private:
     const Texture* Rasterise(SizedMap& map, std::string_view key, const std::string* svgText, int width,
                              int height);
 
+    struct Background; // the worker thread and its queues
+    void RequestBackground(std::string_view assetPath, int width, int height, bool standIn);
+    std::unique_ptr<Background> _background;
+    std::size_t _backgroundPending = 0;
+    struct StandIn {
+        std::string Path;
+        const Texture* Tex;
+    };
+    std::vector<StandIn> _standIns;
+
     SDL_Renderer* _renderer;
+    std::vector<AtlasPage> _pages;
+    std::vector<std::unique_ptr<Texture>> _packed;
+    const Texture* _white = nullptr;
+    std::uint64_t _generation;
     SizedMap _files;
     SizedMap _generated;
     std::unordered_map<std::string, std::unique_ptr<Texture>, StringHash, std::equal_to<>> _adopted;
@@ -145,15 +199,31 @@ private:
 };
 
 // Submits a draw list to an SDL renderer and reads back frames for screenshots.
+//
+// At most one frame is in flight on the GPU: Present puts a fence behind the frame, and the
+// next Submit waits for it, so the driver can never queue up frames (and their memory)
+// faster than it draws them.
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
     void Submit(const DrawList& list, const Color& clear);
+    // Presents the frame and fences it.
+    void Present();
+    // SDL geometry calls of the last Submit (one per texture and clip change).
+    int LastDrawCalls() const { return _lastDrawCalls; }
     // Writes the current back buffer to a PNG; call before presenting.
     bool SavePng(const std::string& path, int pixelWidth, int pixelHeight);
 
 private:
+    void WaitForPreviousFrame();
     SDL_Renderer* _renderer;
+    void* _fence = nullptr; // GLsync of the last presented frame
+    bool _fenceChecked = false;
+    bool _fenceUsable = false;
+    int _lastDrawCalls = 0;
     std::vector<float> _xy;
     std::vector<int> _colors;
     std::vector<float> _uv;

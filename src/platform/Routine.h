@@ -16,12 +16,32 @@
 // Stopping a routine destroys its frame; deactivating or destroying the owner's scene
 // object stops all of its routines.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
 
 class Component;
 struct RoutineState;
+
+// Memory for routine frames and their book-keeping, recycled: a routine started every
+// second (a counter's animation) allocates only the first time. Main thread only.
+class RoutineMemory {
+public:
+    static void* Allocate(std::size_t bytes);
+    static void Free(void* p, std::size_t bytes) noexcept;
+};
+
+// An allocator over RoutineMemory, for the shared book-keeping of started routines.
+template <typename T> struct RoutineAllocator {
+    using value_type = T;
+    RoutineAllocator() = default;
+    template <typename U> RoutineAllocator(const RoutineAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(RoutineMemory::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { RoutineMemory::Free(p, n * sizeof(T)); }
+    template <typename U> bool operator==(const RoutineAllocator<U>&) const { return true; }
+    template <typename U> bool operator!=(const RoutineAllocator<U>&) const { return false; }
+};
 
 struct NextFrame {};
 struct Seconds {
@@ -54,6 +74,9 @@ public:
     struct promise_type {
         RoutineState* State = nullptr; // set when the routine is started
         std::exception_ptr Error;
+
+        static void* operator new(std::size_t bytes) { return RoutineMemory::Allocate(bytes); }
+        static void operator delete(void* p, std::size_t bytes) noexcept { RoutineMemory::Free(p, bytes); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -310,6 +311,12 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     glm::vec3 worldPos = _transform.Position();
     glm::quat worldRot = _transform.Rotation();
     glm::vec3 worldScale = _transform.LossyScale();
+    // The old parent's layout loses a child; this rectangle is placed in its new parent.
+    if (_parent) {
+        if (RectTransform* r = _parent->UiRect()) {
+            MarkRectLayoutDirty(r);
+        }
+    }
 
     if (_parent) {
         _parent->RemoveChild(this);
@@ -384,6 +391,10 @@ void SceneObject::SetSiblingIndex(int index) {
     }
     list->erase(it);
     list->insert(list->begin() + index, this);
+    // Drawing order (and a layout group's order) follows the children's order.
+    if (RectTransform* r = UiRect()) {
+        MarkRectLayoutDirty(r);
+    }
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
@@ -419,11 +430,33 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_sceneObject = this;
+    if (!_transform._uiRect) {
+        // Once per component, not per frame: the rectangle is then found without a search.
+        if (auto* rect = dynamic_cast<RectTransform*>(c)) {
+            _transform._uiRect = rect;
+        }
+    }
     _components.push_back(std::move(component));
+    ComponentsChanged(nullptr);
     Engine& engine = Engine::Current();
     engine.RegisterComponent(c);
     if (_activeInHierarchy && engine._buildDepth == 0) {
         engine.ActivateComponent(*c);
+    }
+}
+
+RectTransform* SceneObject::UiRect() const {
+    RectTransform* r = _transform._uiRect;
+    return r && !r->IsDestroyPending() ? r : nullptr;
+}
+
+void SceneObject::ComponentsChanged(Component* removed) {
+    ++_componentsVersion;
+    if (removed && removed == _transform._uiRect) {
+        _transform._uiRect = nullptr;
+    }
+    if (RectTransform* r = _transform._uiRect) {
+        MarkRectLayoutDirty(r);
     }
 }
 

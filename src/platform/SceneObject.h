@@ -21,6 +21,11 @@
 class Component;
 class SceneObject;
 class Scene;
+class RectTransform;
+
+// Marks a UI rectangle for layout (defined with the rectangles): anything that changes its
+// placement calls it, so the canvas lays out only what changed.
+void MarkRectLayoutDirty(RectTransform* rect);
 
 // Local and world placement of a scene object. World values are derived from the parent
 // chain on demand (no cached matrices to keep in step).
@@ -90,9 +95,15 @@ private:
     glm::vec3 _localScale{1.0f};
     // Every change takes a fresh stamp from one counter, so the newest stamp along the
     // parent chain grows whenever any link of it changes.
-    void Touch() { _version = ++_stampCounter; }
+    void Touch() {
+        _version = ++_stampCounter;
+        if (_uiRect) {
+            MarkRectLayoutDirty(_uiRect);
+        }
+    }
     static inline std::uint64_t _stampCounter = 0;
     std::uint64_t _version = 0;
+    RectTransform* _uiRect = nullptr; // the object's UI rectangle, if it has one
     glm::vec3 DrawLocalPosition() const {
         return _hasDrawOffset && _drawBasePosition == _localPosition ? _localPosition + _drawOffset
                                                                      : _localPosition;
@@ -183,6 +194,11 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <typename T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Changes whenever a component is added, removed or destroyed: caches of component
+    // lookups compare it instead of searching every frame.
+    std::uint32_t ComponentsVersion() const { return _componentsVersion; }
+    // The object's UI rectangle without a search (null when it has none, or it is destroyed).
+    RectTransform* UiRect() const;
 
     const TemplatePtr& SourceTemplate() const { return _template; }
     Scene* OwnerScene() const { return _scene; }
@@ -197,6 +213,7 @@ private:
     void RefreshActive(bool parentActive);
     void MarkTreeDestroyPending();
     void RemoveChild(SceneObject* child);
+    void ComponentsChanged(Component* removed);
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -210,6 +227,7 @@ private:
     TemplatePtr _template;
     Scene* _scene = nullptr;
     std::uint64_t _id = 0;
+    std::uint32_t _componentsVersion = 0;
 };
 
 // Component completes the templates above.

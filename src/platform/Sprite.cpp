@@ -83,9 +83,19 @@ void SpriteRenderer::Draw(Camera& camera, DrawList& list) {
             return;
         }
     }
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    if (hi.x < 0.0f || hi.y < 0.0f || lo.x > static_cast<float>(camera.ViewWidth()) ||
+        lo.y > static_cast<float>(camera.ViewHeight())) {
+        return; // out of view: neither drawn nor rasterised
+    }
     float wPx = glm::length(corners[1] - corners[0]);
     float hPx = glm::length(corners[3] - corners[0]);
-    const Texture* tex = camera.TextureFor(*_sprite, wPx, hPx);
+    TextureCache* cache = RenderSystem::Get().Textures();
+    const Texture* tex = cache ? _memo.Get(*_sprite, *cache, Bucket(wPx), Bucket(hPx)) : nullptr;
     glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     if (_flipX) {
         std::swap(uvs[0], uvs[1]);

@@ -48,7 +48,10 @@ public:
         : _sprite(std::move(sprite)), _color(color), _sortingOrder(sortingOrder) {}
 
     const SpritePtr& GetSprite() const { return _sprite; }
-    void SetSprite(SpritePtr sprite) { _sprite = std::move(sprite); }
+    void SetSprite(SpritePtr sprite) {
+        _sprite = std::move(sprite);
+        _memo.Reset();
+    }
     const Color& GetColor() const { return _color; }
     void SetColor(const Color& color) { _color = color; }
     // Alpha alone, keeping red, green and blue.
@@ -68,6 +71,7 @@ public:
 
 private:
     SpritePtr _sprite;
+    TextureMemo _memo;
     Color _color;
     int _sortingOrder;
     bool _flipX = false;

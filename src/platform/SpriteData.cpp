@@ -33,3 +33,22 @@ const Texture* Sprite::Rasterise(TextureCache& cache, int width, int height) con
     }
     return cache.SvgText(Key, SvgText, width, height);
 }
+
+const Texture* TextureMemo::Get(const Sprite& sprite, TextureCache& cache, int width, int height) {
+    if (_sprite == &sprite && _cache == &cache && _generation == cache.Generation() && _width == width &&
+        _height == height) {
+        return _tex;
+    }
+    const Texture* tex = sprite.Rasterise(cache, width, height);
+    if (tex && tex->Width == width && tex->Height == height) {
+        _sprite = &sprite;
+        _cache = &cache;
+        _generation = cache.Generation();
+        _width = width;
+        _height = height;
+        _tex = tex;
+    } else {
+        _sprite = nullptr;
+    }
+    return tex;
+}

@@ -3,6 +3,7 @@
 // SVG text the game makes, or SVG made for the exact pixel size it is shown at (rounded
 // panels whose corners must stay round at every aspect). Rasterised at the size it is
 // drawn, so it stays sharp at the device's pixel density.
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -27,3 +28,19 @@ struct Sprite {
     const Texture* Rasterise(TextureCache& cache, int width, int height) const;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
+
+// The texture a drawer got last, so a picture drawn at an unchanged size is not looked up by
+// its name every frame. A warmed stand-in of another size is not kept (its own size comes
+// later), nor a failed picture. Reset it when the drawer's sprite changes.
+class TextureMemo {
+public:
+    const Texture* Get(const Sprite& sprite, TextureCache& cache, int width, int height);
+    void Reset() { _sprite = nullptr; }
+
+private:
+    const Sprite* _sprite = nullptr;
+    const TextureCache* _cache = nullptr;
+    std::uint64_t _generation = 0;
+    int _width = 0, _height = 0;
+    const Texture* _tex = nullptr;
+};

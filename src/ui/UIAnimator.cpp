@@ -52,8 +52,17 @@ void UIAnimator::TweenScale(const glm::vec3& to, float duration, Ease ease, floa
         return;
     }
     Ref<RectTransform> ref(panel);
+    // An overshooting ease (OutBack) carries a shrink to nothing past zero: the panel would
+    // come back mirrored and upside down for the last frames of the hide. A scale axis
+    // heading for zero stops there; growing tweens keep their overshoot.
+    const glm::bvec3 floorAtZero{to.x == 0.0f, to.y == 0.0f, to.z == 0.0f};
     Tween::To<glm::vec3>([ref] { return ref ? ref->LocalScale() : glm::vec3(1.0f); },
-                         [ref](glm::vec3 s) {
+                         [ref, floorAtZero](glm::vec3 s) {
+                             for (int i = 0; i < 3; ++i) {
+                                 if (floorAtZero[i] && s[i] < 0.0f) {
+                                     s[i] = 0.0f;
+                                 }
+                             }
                              if (ref) {
                                  ref->SetLocalScale(s);
                              }

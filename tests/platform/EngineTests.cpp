@@ -227,4 +227,47 @@ TEST_F(EngineTest, AsyncLoadHoldsActivationAndSurvivorsStay) {
     EXPECT_EQ(SceneObject::Find("Keeper"), keeper);
     EXPECT_THAT(rec.Calls, ::testing::IsSupersetOf({"main.Awake", "main.Start"}));
 }
+
+TEST_F(EngineTest, AHeldLoadIsBuiltAheadAsleepAndWokenOnlyAtActivation) {
+    int builds = 0;
+    engine.RegisterScene("Game", [this, &builds](Scene&) {
+        ++builds;
+        SceneObject* main = SceneObject::Create("Main");
+        main->AddComponent<Recorder>(rec, "main");
+        SceneObject::Create("Child", main)->AddComponent<Recorder>(rec, "child");
+    });
+    auto* old = SceneObject::Create("Old");
+    old->AddComponent<Recorder>(rec, "old")->RecordFrames = false;
+    Step();
+    rec.Clear();
+    auto op = engine.LoadSceneAsync("Game");
+    op->AllowSceneActivation = false;
+    Step(5);
+    // Built once while held: nothing of it wakes, runs or can be found yet.
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(rec.Calls.empty());
+    EXPECT_EQ(SceneObject::Find("Main"), nullptr);
+    EXPECT_EQ(engine.ActiveScene()->Name(), "Untitled");
+    op->AllowSceneActivation = true;
+    Step();
+    EXPECT_EQ(builds, 1);
+    EXPECT_NE(SceneObject::Find("Child"), nullptr);
+    // The old scene goes first, then the new one wakes parent first, as an unheld load does.
+    ASSERT_GE(rec.Calls.size(), 6u);
+    EXPECT_THAT(std::vector<std::string>(rec.Calls.begin(), rec.Calls.begin() + 6),
+                ::testing::ElementsAre("old.OnDisable", "old.OnDestroy", "main.Awake", "main.OnEnable",
+                                       "child.Awake", "child.OnEnable"));
+
+    // A held scene still waiting when everything is cleared goes without a callback.
+    engine.RegisterScene(
+        "Other", [this](Scene&) { SceneObject::Create("Other")->AddComponent<Recorder>(rec, "other"); });
+    auto held = engine.LoadSceneAsync("Other");
+    held->AllowSceneActivation = false;
+    Step(2);
+    rec.Clear();
+    engine.Clear();
+    for (const std::string& call : rec.Calls) {
+        EXPECT_EQ(call.rfind("other.", 0), std::string::npos) << call;
+    }
+}
 } // namespace

@@ -76,6 +76,9 @@ TEST_P(UIRenderTest, LooksAsStored) {
         Settle();
         RenderSystem::Get().Build(list, w, h);
         renderer.Submit(list, RenderSystem::Get().ClearColor);
+        // Pictures, glyphs and flat colours share atlas pages: a handful of draw calls for
+        // the whole screen instead of one per picture and text.
+        EXPECT_LE(renderer.LastDrawCalls(), 4) << "quads " << list.QuadCount();
         ASSERT_TRUE(renderer.SavePng(out, w, h));
         Font::ReleaseAtlases();
         RenderSystem::Get().SetTextures(nullptr);

@@ -46,17 +46,13 @@ void Canvas::Awake() {
     if (!_root) {
         _root = GetSceneObject().AddComponent<RectTransform>();
     }
-    _scaler = Ref<CanvasScaler>(GetSceneObject().GetComponent<CanvasScaler>());
 }
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
     if (_mode != RenderMode::ScreenSpaceOverlay) {
         return 1.0f;
     }
-    const CanvasScaler* scaler = _scaler.Get();
-    if (!scaler) {
-        scaler = GetSceneObject().GetComponent<CanvasScaler>(); // added after creation
-    }
+    const CanvasScaler* scaler = Scaler();
     float factor = scaler ? scaler->ComputeScaleFactor(screenWidth, screenHeight) : 1.0f;
     return factor > 0.0f && std::isfinite(factor) ? factor : 1.0f;
 }
@@ -133,45 +129,138 @@ bool Canvas::ScreenToCanvas(glm::vec2 screen, glm::vec2& p) const {
     return true;
 }
 
+CanvasScaler* Canvas::Scaler() const {
+    const SceneObject& o = GetSceneObject();
+    if (!_scalerChecked || _scalerVersion != o.ComponentsVersion()) {
+        _scalerChecked = true;
+        _scalerVersion = o.ComponentsVersion();
+        _scaler = o.GetComponent<CanvasScaler>();
+    }
+    return _scaler;
+}
+
+void Canvas::ForceFullLayout(int screenWidth, int screenHeight) {
+    _laidOnce = false;
+    UpdateLayout(screenWidth, screenHeight);
+}
+
 void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     if (!_root) {
         return;
     }
-    _screenWidth = screenWidth;
-    _screenHeight = screenHeight;
-    ++_layoutCount;
-    _graphics.clear();
-    _clips.clear();
     RectTransform& root = *_root;
     root._canvas = this;
+    float scale = 1.0f;
     if (_mode == RenderMode::ScreenSpaceOverlay) {
-        _scaleFactor = ScaleFactorFor(screenWidth, screenHeight);
+        scale = ScaleFactorFor(screenWidth, screenHeight);
+    } else {
+        // Root space is the rectangle's own space; the object's world placement maps it (it
+        // may move every frame without anything below it changing).
+        glm::vec3 position = root.GetTransform().Position();
+        _worldRoot = LocalMap(root.GetTransform(), {position.x, position.y});
+        _worldZ = position.z;
+    }
+    bool full =
+        !_laidOnce || screenWidth != _screenWidth || screenHeight != _screenHeight || scale != _laidScale;
+    bool changed = root.LayoutDirty() || _laidStamp != RectTransform::LayoutStamp();
+    if (!full && !changed) {
+        // Nothing changed since the last layout: its results stand. A world canvas's mask
+        // clips are in screen pixels and follow the camera.
+        if (_mode == RenderMode::WorldSpace && !_clips.empty()) {
+            _graphics.clear();
+            _clips.clear();
+            if (Graphic* g = root._graphic; g && g->IsActiveAndEnabled()) {
+                _graphics.push_back({g, -1});
+            }
+            CollectChildren(root, -1);
+        }
+        return;
+    }
+    _laidOnce = true;
+    _screenWidth = screenWidth;
+    _screenHeight = screenHeight;
+    _laidScale = scale;
+    _scaleFactor = scale;
+    ++_layoutCount;
+    if (_mode == RenderMode::ScreenSpaceOverlay) {
         glm::vec2 size{static_cast<float>(screenWidth) / _scaleFactor,
                        static_cast<float>(screenHeight) / _scaleFactor};
         root._rect = {-size.x * root._pivot.x, -size.y * root._pivot.y, size.x, size.y};
         root._toCanvas = Affine2{{1, 0}, {0, 1}, size * root._pivot};
         _worldRoot = Affine2{};
     } else {
-        _scaleFactor = 1.0f;
         glm::vec2 size = root._sizeDelta;
         root._rect = {-size.x * root._pivot.x, -size.y * root._pivot.y, size.x, size.y};
-        // Root space is the rectangle's own space; the object's world placement maps it.
-        glm::vec3 position = root.GetTransform().Position();
-        Affine2 local = LocalMap(root.GetTransform(), {position.x, position.y});
-        _worldRoot = local;
-        _worldZ = position.z;
         root._toCanvas = Affine2{};
     }
+    bool forced = full || root._layoutDirty;
+    root._layoutDirty = false;
+    RectTransform::SetInLayout(true);
+    if (forced || root._subtreeDirty) {
+        LayoutChildren(root, forced);
+    }
+    root._subtreeDirty = false;
+    RectTransform::SetInLayout(false);
+
+    _graphics.clear();
+    _clips.clear();
     int clip = -1;
     if (Graphic* g = root._graphic; g && g->IsActiveAndEnabled()) {
         _graphics.push_back({g, clip});
     }
-    LayoutChildren(root, clip);
+    CollectChildren(root, clip);
+    // Markings made by the layout itself (controllers setting sizes) are already placed.
+    _laidStamp = RectTransform::LayoutStamp();
 }
 
-void Canvas::LayoutChildren(RectTransform& parent, int clip) {
+void Canvas::LayoutChildren(RectTransform& parent, bool forced) {
     SceneObject& object = parent.GetSceneObject();
-    if (object.GetComponent<RectMask>()) {
+    // Indexing: children may be re-laid by controllers, never added or removed here.
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject* child = object.Children()[i];
+        if (!child->ActiveInHierarchy()) {
+            continue;
+        }
+        if (RectTransform* rect = child->UiRect()) {
+            LayoutOne(*rect, parent, forced);
+        }
+    }
+}
+
+void Canvas::LayoutOne(RectTransform& rect, RectTransform& parent, bool forced) {
+    bool self = forced || rect._layoutDirty;
+    rect._layoutDirty = false;
+    if (self) {
+        auto place = [&] {
+            const UIRect& pr = parent._rect;
+            glm::vec2 anchorMinPoint = pr.Min() + rect._anchorMin * pr.Size();
+            glm::vec2 anchorMaxPoint = pr.Min() + rect._anchorMax * pr.Size();
+            glm::vec2 size = anchorMaxPoint - anchorMinPoint + rect._sizeDelta;
+            glm::vec2 pivotPoint =
+                anchorMinPoint + (anchorMaxPoint - anchorMinPoint) * rect._pivot + rect.AnchoredPosition();
+            rect._rect = {-size.x * rect._pivot.x, -size.y * rect._pivot.y, size.x, size.y};
+            rect._toCanvas = parent._toCanvas * LocalMap(rect.GetTransform(), pivotPoint);
+        };
+        rect._canvas = this;
+        rect._layoutFrame = _layoutCount;
+        place();
+        // Layout controllers of this object (fitters first) may change its own size or its
+        // children's rectangles.
+        ILayoutController* list[4];
+        int n = rect.LayoutControllers(list, 4);
+        for (int i = 0; i < n; ++i) {
+            list[i]->SetLayout(rect);
+            place();
+        }
+    }
+    if (self || rect._subtreeDirty) {
+        LayoutChildren(rect, self);
+    }
+    rect._subtreeDirty = false;
+}
+
+void Canvas::CollectChildren(RectTransform& parent, int clip) {
+    if (parent.HasMask()) {
         glm::vec2 corners[4];
         parent.GetScreenCorners(corners);
         Clip c{corners[0], corners[0]};
@@ -190,64 +279,19 @@ void Canvas::LayoutChildren(RectTransform& parent, int clip) {
             _graphics.back().Clip = clip;
         }
     }
-    // Indexing: children may be re-laid by controllers, never added or removed here.
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        SceneObject* child = object.GetChild(i);
+    for (SceneObject* child : parent.GetSceneObject().Children()) {
         if (!child->ActiveInHierarchy()) {
             continue;
         }
-        if (RectTransform* rect = RectOf(child)) {
-            LayoutOne(*rect, &parent, clip);
+        RectTransform* rect = child->UiRect();
+        if (!rect) {
+            continue;
         }
-    }
-}
-
-void Canvas::LayoutOne(RectTransform& rect, RectTransform* parent, int clip) {
-    auto place = [&] {
-        const UIRect& pr = parent->_rect;
-        glm::vec2 anchorMinPoint = pr.Min() + rect._anchorMin * pr.Size();
-        glm::vec2 anchorMaxPoint = pr.Min() + rect._anchorMax * pr.Size();
-        glm::vec2 size = anchorMaxPoint - anchorMinPoint + rect._sizeDelta;
-        glm::vec2 pivotPoint =
-            anchorMinPoint + (anchorMaxPoint - anchorMinPoint) * rect._pivot + rect.AnchoredPosition();
-        rect._rect = {-size.x * rect._pivot.x, -size.y * rect._pivot.y, size.x, size.y};
-        rect._toCanvas = parent->_toCanvas * LocalMap(rect.GetTransform(), pivotPoint);
-    };
-    rect._canvas = this;
-    rect._layoutFrame = _layoutCount;
-    place();
-    // Layout controllers of this object (fitters first) may change its own size or its
-    // children's rectangles.
-    _controllers.clear();
-    for (const auto& c : rect.GetSceneObject().Components()) {
-        if (auto* lc = dynamic_cast<ILayoutController*>(c.get()); lc && c->Enabled()) {
-            _controllers.push_back(lc);
+        if (Graphic* g = rect->_graphic; g && g->IsActiveAndEnabled()) {
+            _graphics.push_back({g, clip});
         }
+        CollectChildren(*rect, clip);
     }
-    if (!_controllers.empty()) {
-        // A stable insertion sort: there are a handful at most, and std::stable_sort would
-        // allocate its buffer on every layout of every rectangle with a controller.
-        for (std::size_t i = 1; i < _controllers.size(); ++i) {
-            ILayoutController* c = _controllers[i];
-            std::size_t j = i;
-            for (; j > 0 && _controllers[j - 1]->LayoutPriority() > c->LayoutPriority(); --j) {
-                _controllers[j] = _controllers[j - 1];
-            }
-            _controllers[j] = c;
-        }
-        // Copy: a controller's own queries may reuse the scratch list.
-        ILayoutController* list[4];
-        std::size_t n = std::min<std::size_t>(_controllers.size(), 4);
-        std::copy_n(_controllers.begin(), n, list);
-        for (std::size_t i = 0; i < n; ++i) {
-            list[i]->SetLayout(rect);
-            place();
-        }
-    }
-    if (Graphic* g = rect._graphic; g && g->IsActiveAndEnabled()) {
-        _graphics.push_back({g, clip});
-    }
-    LayoutChildren(rect, clip);
 }
 
 void Canvas::Draw(DrawList& list, int pixelWidth, int pixelHeight) {
@@ -273,6 +317,16 @@ void Canvas::Draw(DrawList& list, int pixelWidth, int pixelHeight) {
     if (current >= 0) {
         list.PopClip();
     }
+}
+
+bool Canvas::OffScreen(const glm::vec2 corners[4]) const {
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (int i = 1; i < 4; ++i) {
+        lo = glm::min(lo, corners[i]);
+        hi = glm::max(hi, corners[i]);
+    }
+    return hi.x < 0.0f || hi.y < 0.0f || lo.x > static_cast<float>(_screenWidth) ||
+           lo.y > static_cast<float>(_screenHeight);
 }
 
 Graphic* Canvas::Raycast(glm::vec2 screenPoint) const {

@@ -2,7 +2,8 @@
 // Canvases, their scaler, and the graphics they draw.
 //
 // A Canvas sits on the root object of a UI tree (with a RectTransform). Once per frame
-// it lays out every active rectangle below it in hierarchy order, and it draws every
+// it lays out the active rectangles below it that changed (RectTransform.h), in hierarchy
+// order, and it draws every
 // graphic in that order: later siblings and children are drawn over earlier ones, and
 // the hit test takes the topmost raycast target.
 //
@@ -94,8 +95,17 @@ public:
     glm::vec2 CanvasToScreen(glm::vec2 p) const;
     bool ScreenToCanvas(glm::vec2 screen, glm::vec2& p) const;
     int ScreenHeight() const { return _screenHeight; }
+    int ScreenWidth() const { return _screenWidth; }
+    // Whether a quad (draw-list pixels, top-left origin) lies wholly outside the output:
+    // parked screens are neither drawn nor rasterised.
+    bool OffScreen(const glm::vec2 corners[4]) const;
     // Number of graphics drawn by the last layout.
     std::size_t GraphicCount() const { return _graphics.size(); }
+    // How many times this canvas has actually laid anything out (a frame in which nothing
+    // changed does not count).
+    std::uint64_t LayoutCount() const { return _layoutCount; }
+    // Lays out every rectangle below the root again, dirty or not (tests compare the two).
+    void ForceFullLayout(int screenWidth, int screenHeight);
 
     // Every enabled canvas, highest sort order first (the hit-test order).
     static const std::vector<Canvas*>& All();
@@ -110,14 +120,17 @@ private:
     struct Clip {
         glm::vec2 Min, Max; // screen pixels, bottom-left origin
     };
-    void LayoutChildren(RectTransform& parent, int clip);
-    void LayoutOne(RectTransform& rect, RectTransform* parent, int clip);
+    // Places the dirty rectangles below `parent` (all of them when `forced`).
+    void LayoutChildren(RectTransform& parent, bool forced);
+    void LayoutOne(RectTransform& rect, RectTransform& parent, bool forced);
+    // The draw order and mask clips of the active graphics below `parent`.
+    void CollectChildren(RectTransform& parent, int clip);
+    CanvasScaler* Scaler() const;
     static void SortCanvases();
 
     RenderMode _mode = RenderMode::ScreenSpaceOverlay;
     int _sortOrder = 0;
     RectTransform* _root = nullptr;
-    Ref<CanvasScaler> _scaler; // found at creation
     float _scaleFactor = 1.0f;
     int _screenWidth = 0;
     int _screenHeight = 0;
@@ -126,8 +139,15 @@ private:
     int _pass = 0;
     std::vector<Drawn> _graphics; // draw order
     std::vector<Clip> _clips;
-    std::vector<ILayoutController*> _controllers; // scratch
     std::uint64_t _layoutCount = 0;
+    // What the last layout was made for: nothing changed means nothing to do.
+    std::uint64_t _laidStamp = 0;
+    float _laidScale = 0.0f;
+    bool _laidOnce = false;
+    // The scaler on the canvas's object, looked up again only when its components change.
+    mutable CanvasScaler* _scaler = nullptr;
+    mutable std::uint32_t _scalerVersion = 0;
+    mutable bool _scalerChecked = false;
 };
 
 // Anything the canvas draws. One graphic per object. Colour is the graphic's own colour;

@@ -8,19 +8,11 @@
 #include <cstring>
 
 namespace {
-constexpr int AtlasSize = 1024;
-
-struct AtlasPage {
-    const Texture* Tex = nullptr;
-    std::string Key;
-    int ShelfY = 0, ShelfH = 0, X = 0;
-};
-
+// Glyph images live in the texture cache's atlas pages, next to the pictures they are
+// drawn with; this remembers which cache holds the current placements.
 struct AtlasState {
     TextureCache* Owner = nullptr;
-    std::vector<AtlasPage> Pages;
-    std::vector<Font*> Fonts;
-    int NextKey = 0;
+    std::uint64_t Generation = 0;
 };
 AtlasState& Atlas() {
     static AtlasState state;
@@ -50,13 +42,8 @@ void SyncAtlasOwner(TextureCache* cache);
 
 void Font::ReleaseAtlases() {
     AtlasState& a = Atlas();
-    if (a.Owner) {
-        for (const AtlasPage& p : a.Pages) {
-            a.Owner->Release(p.Key);
-        }
-    }
-    a.Pages.clear();
     a.Owner = nullptr;
+    a.Generation = 0;
     for (auto& [name, font] : Fonts()) {
         for (auto& [key, g] : font->_glyphs) {
             g.Rasterised = false;
@@ -64,22 +51,20 @@ void Font::ReleaseAtlases() {
             g.Atlas = nullptr;
         }
     }
+    ++_placementGeneration;
 }
 
 namespace {
 void SyncAtlasOwner(TextureCache* cache) {
     AtlasState& a = Atlas();
-    if (a.Owner == cache) {
-        if (!a.Pages.empty() && cache && cache->Find(a.Pages.front().Key) != a.Pages.front().Tex) {
-            Font::ReleaseAtlases();
-            a.Owner = cache;
-        }
+    std::uint64_t generation = cache ? cache->Generation() : 0;
+    if (a.Owner == cache && a.Generation == generation) {
         return;
     }
-    a.Owner = nullptr; // the old cache is gone with its textures: nothing to release there
-    a.Pages.clear();
+    // Another cache (or none): the old placements are gone with the old cache's pages.
     Font::ReleaseAtlases();
     a.Owner = cache;
+    a.Generation = generation;
 }
 } // namespace
 
@@ -193,48 +178,19 @@ void Font::Rasterise(char32_t codepoint, int pixels, bool bold, Glyph& glyph) {
     if (!surface) {
         return;
     }
+    const Texture* region = cache->Pack(surface->pixels, surface->w, surface->h, surface->pitch);
     int w = surface->w, h = surface->h;
-    if (w <= 0 || h <= 0 || w > AtlasSize - 2 || h > AtlasSize - 2) {
-        SDL_FreeSurface(surface);
+    SDL_FreeSurface(surface);
+    if (!region) {
         return;
     }
-    AtlasState& a = Atlas();
-    auto fits = [&](AtlasPage& p) {
-        if (p.X + w + 1 > AtlasSize) {
-            p.ShelfY += p.ShelfH + 1;
-            p.ShelfH = 0;
-            p.X = 0;
-        }
-        return p.ShelfY + h + 1 <= AtlasSize;
-    };
-    if (a.Pages.empty() || !fits(a.Pages.back())) {
-        SDL_Texture* tex = SDL_CreateTexture(cache->Renderer(), SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, AtlasSize, AtlasSize);
-        if (!tex) {
-            SDL_FreeSurface(surface);
-            return;
-        }
-        std::vector<Uint32> clear(static_cast<std::size_t>(AtlasSize) * AtlasSize, 0u);
-        SDL_UpdateTexture(tex, nullptr, clear.data(), AtlasSize * 4);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        AtlasPage page;
-        page.Key = "font-atlas#" + std::to_string(a.NextKey++);
-        page.Tex = cache->Adopt(page.Key, tex, AtlasSize, AtlasSize);
-        a.Pages.push_back(page);
-    }
-    AtlasPage& page = a.Pages.back();
-    SDL_Rect dst{page.X, page.ShelfY, w, h};
-    SDL_UpdateTexture(page.Tex->Handle, &dst, surface->pixels, surface->pitch);
-    SDL_FreeSurface(surface);
-    glyph.Atlas = page.Tex;
-    glyph.Uv0 = {static_cast<float>(dst.x) / AtlasSize, static_cast<float>(dst.y) / AtlasSize};
-    glyph.Uv1 = {static_cast<float>(dst.x + w) / AtlasSize, static_cast<float>(dst.y + h) / AtlasSize};
+    glyph.Atlas = region;
+    glyph.Uv0 = {0.0f, 0.0f};
+    glyph.Uv1 = {1.0f, 1.0f};
     glyph.Width = w;
     glyph.Height = h;
     glyph.Rasterised = true;
     glyph.RasterFailed = false;
-    page.X += w + 1;
-    page.ShelfH = std::max(page.ShelfH, h);
 }
 
 int Font::Ascent(int pixels, bool bold) {

@@ -1,7 +1,7 @@
 #pragma once
 // Fonts through SDL2_ttf, from the OFL fonts in assets/fonts/. Glyph metrics work without
-// a renderer (layout in tests); glyph images go into shared atlas pages of the live
-// texture cache the first time they are drawn and stay there.
+// a renderer (layout in tests); glyph images go into the live texture cache's atlas pages
+// (shared with the pictures) the first time they are drawn and stay there.
 #include "platform/Render.h"
 
 #include <cstdint>
@@ -34,8 +34,11 @@ public:
     static Font& Get(std::string_view family);
     // Frees every face and forgets the atlases (shutdown and tests).
     static void Shutdown();
-    // Call before the texture cache that holds the atlases goes away.
+    // Forgets every glyph placement (call before the texture cache that holds them goes away).
     static void ReleaseAtlases();
+    // Changes whenever glyph placements are forgotten: texts that cached their glyph quads
+    // build them again.
+    static std::uint64_t PlacementGeneration() { return _placementGeneration; }
 
     // Metrics in pixels at a pixel size (clamped to MinPixels..MaxPixels).
     const Glyph& GetGlyph(char32_t codepoint, int pixels, bool bold);
@@ -60,6 +63,7 @@ private:
     std::unordered_map<std::uint64_t, Glyph> _glyphs;
     bool _loaded = false;
     bool _loggedMissing = false;
+    static inline std::uint64_t _placementGeneration = 1;
 };
 
 // Decodes one UTF-8 code point at `i` and advances it; bad bytes give U+FFFD.

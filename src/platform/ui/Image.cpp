@@ -54,6 +54,11 @@ void Image::Populate(DrawList& list, const Canvas& canvas, int /*clip*/) {
             r.Height = h;
         }
     }
+    const glm::vec2 corners[4] = {ToPixels(canvas, {r.X, r.Y + r.Height}), ToPixels(canvas, r.Max()),
+                                  ToPixels(canvas, {r.X + r.Width, r.Y}), ToPixels(canvas, r.Min())};
+    if (canvas.OffScreen(corners)) {
+        return;
+    }
     const Texture* tex = nullptr;
     if (_sprite) {
         if (TextureCache* cache = RenderSystem::Get().Textures()) {
@@ -62,14 +67,12 @@ void Image::Populate(DrawList& list, const Canvas& canvas, int /*clip*/) {
             float pixelsPerUnit = std::sqrt(unit.x * unit.x + unit.y * unit.y);
             int w = SnapPixels(_rect->Rect().Width * pixelsPerUnit);
             int h = SnapPixels(_rect->Rect().Height * pixelsPerUnit);
-            tex = _sprite->Rasterise(*cache, w, h);
+            tex = _memo.Get(*_sprite, *cache, w, h);
             if (!tex) {
                 return; // art that failed to load (logged once) draws nothing, not a block
             }
         }
     }
-    const glm::vec2 corners[4] = {ToPixels(canvas, {r.X, r.Y + r.Height}), ToPixels(canvas, r.Max()),
-                                  ToPixels(canvas, {r.X + r.Width, r.Y}), ToPixels(canvas, r.Min())};
     const glm::vec2 uvs[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
     list.AddQuad(tex, corners, uvs, color);
 }

@@ -15,7 +15,10 @@ public:
     enum class FillMethod { Horizontal, Vertical };
 
     const SpritePtr& GetSprite() const { return _sprite; }
-    void SetSprite(SpritePtr sprite) { _sprite = std::move(sprite); }
+    void SetSprite(SpritePtr sprite) {
+        _sprite = std::move(sprite);
+        _memo.Reset();
+    }
     ImageType Type = ImageType::Simple;
     FillMethod Method = FillMethod::Horizontal;
     // 0: fill from the left (bottom); 1: from the right (top).
@@ -27,5 +30,6 @@ public:
 
 private:
     SpritePtr _sprite;
+    TextureMemo _memo;
     float _fillAmount = 1.0f;
 };

@@ -2,6 +2,10 @@
 // Automatic layout: a vertical layout group stacks its active children top to bottom;
 // a content size fitter sizes its own rectangle to its preferred size (the text's, or the
 // layout group's); a layout element overrides the preferred size of its object.
+//
+// Their fields are editor-set: the canvas lays a group out again when its rectangle, its
+// children, their texts or their activity change. Code that changes a field (spacing,
+// padding, a preferred size) after the first layout calls MarkLayoutDirty on the rectangle.
 #include "platform/ui/Canvas.h"
 
 struct RectOffset {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool Affine2::Inverse(Affine2& out) const {
@@ -46,7 +47,86 @@ void RectTransform::SetAnchoredPosition(glm::vec2 p) {
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     RectTransform* parent = ParentRect();
     float parentSize = parent ? parent->_rect.Size()[axis] : 0.0f;
-    _sizeDelta[axis] = size - (_anchorMax[axis] - _anchorMin[axis]) * parentSize;
+    glm::vec2 v = _sizeDelta;
+    v[axis] = size - (_anchorMax[axis] - _anchorMin[axis]) * parentSize;
+    Set(_sizeDelta, v);
+}
+
+void MarkRectLayoutDirty(RectTransform* rect) {
+    if (rect) {
+        rect->MarkLayoutDirty();
+    }
+}
+
+void RectTransform::MarkLayoutDirty() {
+    ++_stamp;
+    if (_inLayout) {
+        return; // set by a layout controller while its subtree is being placed anyway
+    }
+    _layoutDirty = true;
+    // Ancestors lead the canvas to this rectangle; those with layout controllers (groups,
+    // fitters) depend on their children's sizes and activity, so they are laid out again.
+    for (SceneObject* o = GetSceneObject().Parent(); o; o = o->Parent()) {
+        RectTransform* r = o->UiRect();
+        if (!r) {
+            break;
+        }
+        r->_subtreeDirty = true;
+        ILayoutController* unused[MaxControllers];
+        if (r->LayoutControllers(unused, MaxControllers) > 0) {
+            r->_layoutDirty = true;
+        }
+    }
+}
+
+void RectTransform::RefreshComponentCache() {
+    const SceneObject& o = GetSceneObject();
+    if (_cacheValid && _cacheVersion == o.ComponentsVersion()) {
+        return;
+    }
+    // Only when the components change: the per-frame path does no type tests.
+    _cacheValid = true;
+    _cacheVersion = o.ComponentsVersion();
+    _hasMask = false;
+    _controllerCount = 0;
+    for (const auto& c : o.Components()) {
+        if (c->IsDestroyPending()) {
+            continue;
+        }
+        if (dynamic_cast<RectMask*>(c.get())) {
+            _hasMask = true;
+        }
+        if (auto* lc = dynamic_cast<ILayoutController*>(c.get()); lc && _controllerCount < MaxControllers) {
+            _controllerSlots[_controllerCount++] = {c.get(), lc};
+        }
+    }
+    // Fitters first; a stable insertion sort of a handful (std::stable_sort may allocate).
+    for (int i = 1; i < _controllerCount; ++i) {
+        ControllerSlot slot = _controllerSlots[i];
+        int j = i;
+        for (; j > 0 &&
+               _controllerSlots[j - 1].Controller->LayoutPriority() > slot.Controller->LayoutPriority();
+             --j) {
+            _controllerSlots[j] = _controllerSlots[j - 1];
+        }
+        _controllerSlots[j] = slot;
+    }
+}
+
+bool RectTransform::HasMask() {
+    RefreshComponentCache();
+    return _hasMask;
+}
+
+int RectTransform::LayoutControllers(ILayoutController* out[], int capacity) {
+    RefreshComponentCache();
+    int n = 0;
+    for (int i = 0; i < _controllerCount && n < capacity; ++i) {
+        if (_controllerSlots[i].Owner->Enabled()) {
+            out[n++] = _controllerSlots[i].Controller;
+        }
+    }
+    return n;
 }
 
 void RectTransform::GetScreenCorners(glm::vec2 out[4]) const {
@@ -82,15 +162,5 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 RectTransform* RectOf(const SceneObject* object) {
-    if (!object) {
-        return nullptr;
-    }
-    // The rectangle is normally the first component: check it before the full search.
-    const auto& components = object->Components();
-    if (!components.empty()) {
-        if (auto* r = dynamic_cast<RectTransform*>(components.front().get()); r && !r->IsDestroyPending()) {
-            return r;
-        }
-    }
-    return object->GetComponent<RectTransform>();
+    return object ? object->UiRect() : nullptr;
 }

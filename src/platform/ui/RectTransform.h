@@ -12,8 +12,12 @@
 // transform's local scale and rotation (about z). Units are canvas units: on a screen
 // canvas one unit is ScaleFactor pixels; on a world canvas one unit is one world unit.
 //
-// The canvas lays every rectangle out once per frame (Canvas::UpdateLayout); the results
-// below (Rect, corners, screen mapping) are those of the last layout.
+// The canvas lays rectangles out once per frame (Canvas::UpdateLayout), and only those
+// that changed: anything that changes a rectangle's size, anchors, pivot, position, scale,
+// rotation, parent, children, components, text or active state marks it dirty, and the
+// canvas re-places dirty rectangles with everything below them (and re-runs the layout
+// controllers above them). The results below (Rect, corners, screen mapping) are those of
+// the last layout.
 #include "platform/Component.h"
 
 #include <glm/vec2.hpp>
@@ -57,13 +61,13 @@ public:
     static RectTransform* CreateStretched(std::string name, SceneObject* parent);
 
     glm::vec2 AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(glm::vec2 v) { _anchorMin = v; }
+    void SetAnchorMin(glm::vec2 v) { Set(_anchorMin, v); }
     glm::vec2 AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(glm::vec2 v) { _anchorMax = v; }
+    void SetAnchorMax(glm::vec2 v) { Set(_anchorMax, v); }
     glm::vec2 Pivot() const { return _pivot; }
-    void SetPivot(glm::vec2 v) { _pivot = v; }
+    void SetPivot(glm::vec2 v) { Set(_pivot, v); }
     glm::vec2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(glm::vec2 v) { _sizeDelta = v; }
+    void SetSizeDelta(glm::vec2 v) { Set(_sizeDelta, v); }
     glm::vec2 AnchoredPosition() const;
     void SetAnchoredPosition(glm::vec2 p);
     glm::vec3 AnchoredPosition3D() const { return GetTransform().LocalPosition(); }
@@ -96,9 +100,47 @@ public:
     // Parent rectangle (null at a canvas root).
     RectTransform* ParentRect() const;
 
+    // --- dirty-flag layout ---
+    // Marks this rectangle for layout at the next canvas layout (see the top of the file).
+    void MarkLayoutDirty();
+    bool LayoutDirty() const { return _layoutDirty || _subtreeDirty; }
+    // Whether the object has a mask, and its enabled layout controllers (fitters first),
+    // cached until its components change.
+    bool HasMask();
+    int LayoutControllers(class ILayoutController* out[], int capacity);
+    // Counts every marking (any rectangle): a canvas whose root is clean and that saw no
+    // new marking has nothing to lay out or collect.
+    static std::uint64_t LayoutStamp() { return _stamp; }
+    // While a canvas lays out, controllers set rectangles that are being placed anyway.
+    static void SetInLayout(bool on) { _inLayout = on; }
+
+    void OnEnable() override { MarkLayoutDirty(); }
+    void OnDisable() override { MarkLayoutDirty(); }
+
 private:
     friend class Canvas;
     friend class Graphic;
+    void Set(glm::vec2& field, glm::vec2 v) {
+        if (field != v) {
+            field = v;
+            MarkLayoutDirty();
+        }
+    }
+    void RefreshComponentCache();
+    struct ControllerSlot {
+        Component* Owner;
+        class ILayoutController* Controller;
+    };
+    static constexpr int MaxControllers = 4;
+    ControllerSlot _controllerSlots[MaxControllers] = {};
+    int _controllerCount = 0;
+    bool _hasMask = false;
+    bool _cacheValid = false;
+    std::uint32_t _cacheVersion = 0;
+    bool _layoutDirty = true;
+    bool _subtreeDirty = false;
+    static inline std::uint64_t _stamp = 1;
+    static inline bool _inLayout = false;
     glm::vec2 _anchorMin{0.5f, 0.5f};
     glm::vec2 _anchorMax{0.5f, 0.5f};
     glm::vec2 _pivot{0.5f, 0.5f};

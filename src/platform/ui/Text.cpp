@@ -173,24 +173,62 @@ void Text::Populate(DrawList& list, const Canvas& canvas, int /*clip*/) {
     const UIRect& r = _rect->Rect();
     glm::vec2 unit = canvas.CanvasToScreen({1, 0}) - canvas.CanvasToScreen({0, 0});
     float ppu = std::sqrt(unit.x * unit.x + unit.y * unit.y);
-    _lastPixelsPerUnit = ppu > 0.0f ? ppu : 1.0f;
+    float measured = ppu > 0.0f ? ppu : 1.0f;
+    if (measured != _lastPixelsPerUnit) {
+        // Preferred sizes are measured at the drawn pixel size: lay out again with it.
+        _lastPixelsPerUnit = measured;
+        _rect->MarkLayoutDirty();
+    }
     if (_dirty || _laidWidth != r.Width || _laidScale != ppu) {
         _blockSize = Layout(r.Width, _wrap, ppu, _glyphs, _lines);
         _laidWidth = r.Width;
         _laidScale = ppu;
         _dirty = false;
+        _quadsValid = false;
     }
     Color base = FinalColor();
     if (base.a <= 0.0f) {
         return;
     }
+    // Parked off screen (a hidden screen): nothing to draw or rasterise. The block may
+    // overflow its rectangle, so its size widens the test.
+    glm::vec2 spill = glm::max(_blockSize - r.Size(), glm::vec2(0.0f));
+    const glm::vec2 box[4] = {
+        ToPixels(canvas, {r.X - spill.x, r.Y + r.Height + spill.y}), ToPixels(canvas, r.Max() + spill),
+        ToPixels(canvas, {r.X + r.Width + spill.x, r.Y - spill.y}), ToPixels(canvas, r.Min() - spill)};
+    if (canvas.OffScreen(box)) {
+        return;
+    }
+    const bool textured = RenderSystem::Get().Textures() != nullptr;
+    if (!_quadsValid || _quadsTextured != textured || _quadsPlacement != Font::PlacementGeneration() ||
+        _quadsAlignment != _alignment || _quadsRect.X != r.X || _quadsRect.Y != r.Y ||
+        _quadsRect.Width != r.Width || _quadsRect.Height != r.Height) {
+        BuildQuads(textured);
+    }
+    for (const GlyphQuad& q : _quads) {
+        const LaidGlyph& g = _glyphs[static_cast<std::size_t>(q.Glyph)];
+        Color c = g.HasColor ? Color{g.C.r, g.C.g, g.C.b, g.C.a * _color.a} * _tint : base;
+        const glm::vec2 corners[4] = {ToPixels(canvas, {q.Min.x, q.Max.y}), ToPixels(canvas, q.Max),
+                                      ToPixels(canvas, {q.Max.x, q.Min.y}), ToPixels(canvas, q.Min)};
+        const glm::vec2 uvs[4] = {q.Uv0, {q.Uv1.x, q.Uv0.y}, q.Uv1, {q.Uv0.x, q.Uv1.y}};
+        list.AddQuad(q.Tex, corners, uvs, c);
+    }
+}
+
+void Text::BuildQuads(bool textured) {
+    const UIRect& r = _rect->Rect();
+    _quads.clear();
+    _quadsValid = true;
+    _quadsTextured = textured;
+    _quadsPlacement = Font::PlacementGeneration();
+    _quadsAlignment = _alignment;
+    _quadsRect = r;
     int column = static_cast<int>(_alignment) % 3;
     int row = static_cast<int>(_alignment) / 3;
     float top = row == 0   ? r.Y + r.Height
                 : row == 1 ? r.Y + r.Height * 0.5f + _blockSize.y * 0.5f
                            : r.Y + _blockSize.y;
     Font& font = Font::Get(_family);
-    const bool textured = RenderSystem::Get().Textures() != nullptr;
     for (const Line& line : _lines) {
         float left = column == 0   ? r.X
                      : column == 1 ? r.X + (r.Width - line.Width) * 0.5f
@@ -200,33 +238,31 @@ void Text::Populate(DrawList& list, const Canvas& canvas, int /*clip*/) {
             if (g.Codepoint == U' ') {
                 continue;
             }
-            Color c = g.HasColor ? Color{g.C.r, g.C.g, g.C.b, g.C.a * _color.a} * _tint : base;
             glm::vec2 origin{left + g.Pen.x, top + g.Pen.y};
-            glm::vec2 min, max;
-            const Texture* tex = nullptr;
-            glm::vec2 uv0{0, 0}, uv1{1, 1};
+            GlyphQuad q{};
+            q.Glyph = k;
+            q.Uv0 = {0, 0};
+            q.Uv1 = {1, 1};
             if (textured) {
                 const Font::Glyph& fg = font.GetRasterisedGlyph(g.Codepoint, g.Pixels, g.Bold);
                 if (!fg.Rasterised) {
                     continue;
                 }
                 float ascent = static_cast<float>(font.Ascent(g.Pixels, g.Bold)) * g.UnitScale;
-                min = {origin.x + static_cast<float>(std::min(0, fg.MinX)) * g.UnitScale,
-                       origin.y + ascent - static_cast<float>(fg.Height) * g.UnitScale};
-                max = {min.x + static_cast<float>(fg.Width) * g.UnitScale, origin.y + ascent};
-                tex = fg.Atlas;
-                uv0 = fg.Uv0;
-                uv1 = fg.Uv1;
+                q.Min = {origin.x + static_cast<float>(std::min(0, fg.MinX)) * g.UnitScale,
+                         origin.y + ascent - static_cast<float>(fg.Height) * g.UnitScale};
+                q.Max = {q.Min.x + static_cast<float>(fg.Width) * g.UnitScale, origin.y + ascent};
+                q.Tex = fg.Atlas;
+                q.Uv0 = fg.Uv0;
+                q.Uv1 = fg.Uv1;
             } else {
                 // No renderer: a box per glyph keeps the draw list's shape for tests.
                 const Font::Glyph& fg = font.GetGlyph(g.Codepoint, g.Pixels, g.Bold);
-                min = origin;
-                max = origin + glm::vec2(fg.Advance * g.UnitScale, _fontSize * 0.7f);
+                q.Min = origin;
+                q.Max = origin + glm::vec2(fg.Advance * g.UnitScale, _fontSize * 0.7f);
+                q.Tex = nullptr;
             }
-            const glm::vec2 corners[4] = {ToPixels(canvas, {min.x, max.y}), ToPixels(canvas, max),
-                                          ToPixels(canvas, {max.x, min.y}), ToPixels(canvas, min)};
-            const glm::vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
-            list.AddQuad(tex, corners, uvs, c);
+            _quads.push_back(q);
         }
     }
 }

@@ -68,7 +68,14 @@ private:
         int First, Count;
         float Width, Ascent, Height;
     };
-    void Invalidate() { _dirty = true; }
+    // The text's preferred size may change: its rectangle (and any layout group above it)
+    // is laid out again.
+    void Invalidate() {
+        _dirty = true;
+        if (_rect) {
+            _rect->MarkLayoutDirty();
+        }
+    }
     void Parse();
     // Lays the text out for a rectangle `width` wide at `pixelsPerUnit`; returns the block size.
     glm::vec2 Layout(float width, bool wrap, float pixelsPerUnit, std::vector<LaidGlyph>& glyphs,
@@ -91,6 +98,21 @@ private:
     glm::vec2 _blockSize{0.0f};
     std::vector<LaidGlyph> _glyphs;
     std::vector<Line> _lines;
+    // The glyph quads of the last layout in the rectangle's own space, kept until the text,
+    // its layout, its rectangle, its alignment or the glyph placements change.
+    struct GlyphQuad {
+        glm::vec2 Min, Max;
+        const Texture* Tex;
+        glm::vec2 Uv0, Uv1;
+        int Glyph; // index into _glyphs (colour)
+    };
+    void BuildQuads(bool textured);
+    std::vector<GlyphQuad> _quads;
+    bool _quadsValid = false;
+    bool _quadsTextured = false;
+    std::uint64_t _quadsPlacement = 0;
+    UIRect _quadsRect;
+    TextAnchor _quadsAlignment = TextAnchor::MiddleCenter;
     // Scratch for preferred-size queries.
     std::vector<LaidGlyph> _measureGlyphs;
     std::vector<Line> _measureLines;

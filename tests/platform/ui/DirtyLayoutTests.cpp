@@ -1,0 +1,157 @@
+// Layout only where something changed must give exactly what a full layout gives. Each
+// kind of change is made to the real game screens (and to a small list with a layout
+// group and a fitter, which the screens do not use yet); the draw list after the dirty
+// layout is compared with the one after laying everything out again.
+#include "platform/Render.h"
+#include "platform/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Text.h"
+#include "scenes/Scenes.h"
+#include "support/Harness.h"
+#include "ui/UIController.h"
+
+#include <functional>
+
+namespace {
+class DirtyLayoutTest : public Harness {
+protected:
+    DirtyLayoutTest() {
+        TweenManager::Get().Clear();
+        Time::SetTimeScale(1.0f);
+        Input::SetScreen(540, 960, 0.0f);
+        Scenes::RegisterScenes(engine);
+        engine.LoadScene(Scenes::LoaderSceneName);
+        StepSeconds(5.0f); // the loader's hold and the main menu's show animation
+    }
+    Canvas& Screens() { return *UIController::Instance->UICanvas(); }
+    SceneObject& Menu() { return *SceneObject::Find("UI Main Menu"); }
+    SceneObject& In(const char* name) { return *Menu().FindInChildren(name); }
+
+    // Draws the canvas after only the dirty layout, then after a full one, and compares.
+    void ExpectSameAsFullLayout(const std::string& change) {
+        Canvas& c = Screens();
+        int w = Input::ScreenWidth(), h = Input::ScreenHeight();
+        c.UpdateLayout(w, h);
+        DrawList dirty, full;
+        c.Draw(dirty, w, h);
+        c.ForceFullLayout(w, h);
+        c.Draw(full, w, h);
+        ASSERT_EQ(dirty.Vertices().size(), full.Vertices().size()) << change;
+        int differing = 0;
+        for (std::size_t i = 0; i < full.Vertices().size(); ++i) {
+            glm::vec2 d = dirty.Vertices()[i].Position - full.Vertices()[i].Position;
+            differing += std::abs(d.x) > 1e-3f || std::abs(d.y) > 1e-3f ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << change;
+        EXPECT_EQ(dirty.Batches().size(), full.Batches().size()) << change;
+    }
+};
+
+TEST_F(DirtyLayoutTest, EveryKindOfChangeGivesTheRectanglesOfAFullLayout) {
+    ASSERT_NE(UIController::Instance.Get(), nullptr);
+    ASSERT_NE(Menu().FindInChildren("Play"), nullptr);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"size",
+         [&] {
+             RectOf(&In("Play"))->SetSizeDelta({200, 60});
+         }},
+        {"anchors",
+         [&] {
+             RectOf(&In("Options"))->SetAnchorMin({0.1f, 0.2f});
+         }},
+        {"pivot",
+         [&] {
+             RectOf(&In("Credits"))->SetPivot({0.0f, 1.0f});
+         }},
+        {"position",
+         [&] {
+             RectOf(&In("Shop"))->SetAnchoredPosition({13, -7});
+         }},
+        {"scale and rotation",
+         [&] {
+             RectTransform* panel = RectOf(Menu().GetChild(0));
+             panel->SetLocalScale({0.8f, 0.9f, 1.0f});
+             panel->SetRotationZ(10.0f);
+         }},
+        {"text", [&] { In("Play").GetComponentInChildren<Text>()->SetText("Play a longer game now"); }},
+        {"deactivated", [&] { In("Missions").SetActive(false); }},
+        {"activated", [&] { In("Missions").SetActive(true); }},
+        {"child added",
+         [&] {
+             RectTransform::Create("Badge", &In("Play"), {1, 1}, {1, 1}, {0, 0}, {20, 20})
+                 ->GetSceneObject()
+                 .AddComponent<Image>();
+         }},
+        {"sibling order", [&] { In("Play").SetAsFirstSibling(); }},
+        {"parent", [&] { In("Options").SetParent(&In("Credits"), false); }},
+        {"graphic switched off", [&] { In("Shop").GetComponent<Image>()->SetEnabled(false); }},
+        {"mask added", [&] { In("Credits").AddComponent<RectMask>(); }},
+        {"screen size", [&] { Input::SetScreen(960, 540, 0.0f); }},
+        {"reference resolution",
+         [&] {
+             UIController::Instance->SetDeviceOrientation(UIController::DeviceOrientationType::Landscape);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        ExpectSameAsFullLayout(name);
+        Step(); // through the engine, as the game lays out
+        ExpectSameAsFullLayout(std::string(name) + " (after a frame)");
+    }
+}
+
+TEST_F(DirtyLayoutTest, AFrameWithoutChangesLaysNothingOut) {
+    Canvas& c = Screens();
+    int w = Input::ScreenWidth(), h = Input::ScreenHeight();
+    DrawList list;
+    c.Draw(list, w, h); // texts measure themselves at the drawn size once
+    c.UpdateLayout(w, h);
+    std::uint64_t before = c.LayoutCount();
+    for (int i = 0; i < 5; ++i) {
+        list.Clear();
+        c.Draw(list, w, h);
+    }
+    EXPECT_EQ(c.LayoutCount(), before);
+    RectOf(&In("Play"))->SetAnchoredPosition({1, 1});
+    c.UpdateLayout(w, h);
+    EXPECT_EQ(c.LayoutCount(), before + 1);
+}
+
+TEST_F(DirtyLayoutTest, AGroupAndAFitterFollowTheirChildren) {
+    RectTransform* list = RectTransform::Create("List", &Screens().GetSceneObject(), {0, 1}, {0, 1},
+                                                {20, -20}, {200, 0}, {0, 1});
+    auto* group = list->GetSceneObject().AddComponent<VerticalLayoutGroup>();
+    group->Spacing = 4;
+    list->GetSceneObject().AddComponent<ContentSizeFitter>();
+    std::vector<SceneObject*> rows;
+    for (const char* words : {"one", "two words", "three words here"}) {
+        RectTransform* row = RectTransform::Create("Row", &list->GetSceneObject());
+        row->GetSceneObject().AddComponent<Text>()->SetText(words);
+        rows.push_back(&row->GetSceneObject());
+    }
+    ExpectSameAsFullLayout("list built");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"text wraps to more lines",
+         [&] { rows[0]->GetComponent<Text>()->SetText("a much longer text that wraps onto lines"); }},
+        {"row hidden", [&] { rows[1]->SetActive(false); }},
+        {"row shown", [&] { rows[1]->SetActive(true); }},
+        {"rows reordered", [&] { rows[2]->SetAsFirstSibling(); }},
+        {"font size", [&] { rows[2]->GetComponent<Text>()->SetFontSize(40.0f); }},
+        {"row added",
+         [&] {
+             RectTransform::Create("Row", &list->GetSceneObject())
+                 ->GetSceneObject()
+                 .AddComponent<LayoutElement>()
+                 ->PreferredHeight = 33.0f;
+         }},
+        {"group switched off", [&] { group->SetEnabled(false); }},
+        {"group switched on", [&] { group->SetEnabled(true); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        ExpectSameAsFullLayout(name);
+    }
+}
+} // namespace
