@@ -84,7 +84,10 @@ TEST_F(WorldTest, GameOverTwiceEntersTheAnimationOnceAndShowsTheScreenOnce) {
 }
 
 TEST_F(WorldTest, TutorialRunsInsteadOfPlayAndHandsOverInTheFirstPlayingFrame) {
+    // The HUD's score text and hearts: hidden while the tutorial runs, back for normal play.
     auto* score = SceneObject::Create("Score");
+    auto* hearts = SceneObject::Create("Hearts");
+    world->SetHudObjects(score, hearts);
     screens->Tutorial->SetInProgress(true);
     screens->SetActiveUI(UIController::UIType::Tutorial);
     world->StartGame();
@@ -92,12 +95,15 @@ TEST_F(WorldTest, TutorialRunsInsteadOfPlayAndHandsOverInTheFirstPlayingFrame) {
     EXPECT_TRUE(world->IsRunningTutorial());
     EXPECT_EQ(world->CurrentTutorialState(), WorldController::TutorialStateType::TutorialMovement);
     EXPECT_EQ(layout->Count("Enemy"), 0);
-    (void)score;
+    EXPECT_FALSE(score->ActiveSelf());
+    EXPECT_FALSE(hearts->ActiveSelf());
     screens->Tutorial->SetInProgress(false);
     screens->SetActiveUI(UIController::UIType::Game);
     const int setups = player->Setups;
     StepSeconds(2.0f + 2 * Dt, Dt);
     EXPECT_FALSE(world->IsRunningTutorial());
+    EXPECT_TRUE(score->ActiveSelf());
+    EXPECT_TRUE(hearts->ActiveSelf());
     EXPECT_THAT(pools->ReturnedPools, ::testing::ElementsAre(PoolController::PoolType::Coin));
     EXPECT_EQ(player->Setups, setups + 1);
 }

@@ -162,7 +162,10 @@ TEST_F(InGameScreensTest, TheMissionLineFollowsTheCountAndACompletedMissionIsOff
     ASSERT_NE(mission, nullptr);
     EXPECT_EQ(Label("UI Game", "Mission Content")->GetText(), mission->Content);
     EXPECT_EQ(Label("UI Game", "Mission Current Counter")->GetText(), "0");
-    EXPECT_EQ(Label("UI Game", "Mission Max Counter")->GetText(), "/" + std::to_string(mission->MaxCounter));
+    // Built in two steps: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string here.
+    std::string target = "/";
+    target += std::to_string(mission->MaxCounter);
+    EXPECT_EQ(Label("UI Game", "Mission Max Counter")->GetText(), target);
 
     GameController::Instance->AddScore(4, 0.0f);
     EXPECT_EQ(Label("UI Game", "Mission Current Counter")->GetText(), "4");
