@@ -347,7 +347,6 @@ void UIMainMenu::IsMissionUnclaimed() {
 void UIMainMenu::Hide(bool bg) {
     ContractHide(bg);
     HideCrossPromotion();
-    }
 }
 
 void UIPause::Display(bool bg) {

@@ -26,17 +26,10 @@ struct Outcome {
     int PrivacyChecks = 0;
 };
 
-class CustomBannerFeedTest : public Harness {
+class CustomBannerFeedTest : public WithAdServer<Harness> {
 protected:
-    static void SetUpTestSuite() { server = new AdServerForTests(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-        AdServerForTests::RestoreClientDefaults();
-    }
     void SetUp() override {
-        server->TrustAndShortenTimeouts();
-        server->Server->SetConfig(AdServerForTests::DefaultConfig());
+        WithAdServer::SetUp();
         SaveGameController::Instance.Reset();
         save = SceneObject::Create("Save")->AddComponent<SaveGameController>();
         Data().AgeRangeType = AgeRangeType::EighteenAndOlder;
@@ -73,7 +66,6 @@ protected:
         Step(2);
     }
 
-    static inline AdServerForTests* server = nullptr;
     SaveGameController* save = nullptr;
     std::string machineId;
     Outcome outcome;

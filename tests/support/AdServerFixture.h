@@ -85,3 +85,22 @@ struct AdServerForTests {
         return out;
     }
 };
+
+// One local ad server for a whole test suite (made before its first test, gone after its
+// last), trusted by the web client, and back on its default replies at the start of every
+// test. `Base` is the suite's own fixture (the harness, or the game scene's fixture).
+template <typename Base> class WithAdServer : public Base {
+protected:
+    static void SetUpTestSuite() { server = new AdServerForTests(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+        AdServerForTests::RestoreClientDefaults();
+    }
+    void SetUp() override {
+        Base::SetUp();
+        server->TrustAndShortenTimeouts();
+        server->Server->SetConfig(AdServerForTests::DefaultConfig());
+    }
+    static inline AdServerForTests* server = nullptr;
+};
