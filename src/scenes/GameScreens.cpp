@@ -1,6 +1,8 @@
 #include "scenes/GameScreens.h"
+
 #include "scenes/GameWorld.h"
 #include "scenes/MenuScreens.h"
+#include "scenes/Palette.h"
 
 #include "core/AssetController.h"
 #include "scenes/MissionScreen.h"
@@ -30,20 +32,13 @@
 #include <string>
 
 namespace {
-// The palette: meadow greens, warm orange and coral accents, cream panels, dark brown text.
-constexpr Color Cream{1.0f, 0.97f, 0.88f, 1.0f};
-constexpr Color Brown{0.30f, 0.19f, 0.11f, 1.0f};
-constexpr Color Meadow{0.42f, 0.68f, 0.30f, 1.0f};
-constexpr Color Orange{0.97f, 0.60f, 0.22f, 1.0f};
-constexpr Color Coral{0.95f, 0.45f, 0.38f, 1.0f};
-constexpr Color Gold{1.0f, 0.82f, 0.25f, 1.0f};
-
-std::string Css(const Color& c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(c.r * 255.0f + 0.5f),
-                  static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f));
-    return buf;
-}
+using Palette::Brown;
+using Palette::Coral;
+using Palette::Cream;
+using Palette::Css;
+using Palette::Gold;
+using Palette::Meadow;
+using Palette::Orange;
 
 // A rounded panel with a soft shadow and a border, drawn for the size it is shown at so the
 // corners stay round on wide buttons and tall panels alike. `radius` is a percentage of the

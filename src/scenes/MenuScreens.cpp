@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "scenes/Palette.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
@@ -21,21 +22,15 @@
 #include <string>
 
 namespace {
-// The palette of the screens: cream panels, dark brown ink, meadow green, orange, coral.
-constexpr Color Cream{1.0f, 0.97f, 0.88f, 1.0f};
-constexpr Color Brown{0.30f, 0.19f, 0.11f, 1.0f};
-constexpr Color Meadow{0.42f, 0.68f, 0.30f, 1.0f};
-constexpr Color Orange{0.97f, 0.60f, 0.22f, 1.0f};
-constexpr Color Coral{0.95f, 0.45f, 0.38f, 1.0f};
+using Palette::Brown;
+using Palette::Coral;
+using Palette::Cream;
+using Palette::Css;
+using Palette::Meadow;
+using Palette::Orange;
+// The menus' colours beyond the shared palette.
 constexpr Color Amber{0.60f, 0.36f, 0.0f, 1.0f}; // coins written on cream
 constexpr Color Sand{0.90f, 0.84f, 0.70f, 1.0f}; // wells and tracks on the cream panels
-
-std::string Css(const Color& c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(c.r * 255.0f + 0.5f),
-                  static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f));
-    return buf;
-}
 
 std::string Num(float v) {
     return std::to_string(v);
