@@ -206,9 +206,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             if (!IsKnownScreenName(v)) {
-                return Refuse("--show wants options, credits, shop, missions, missions-claim, hud, pause, "
-                              "gameover, banner, ads-banner, interstitial or rewarded",
-                              v);
+                return Refuse(
+                    "--show wants options, credits, shop, missions, missions-claim, hud, pause, "
+                    "gameover, banner, ads-banner, interstitial, rewarded or tutorial1 to tutorial5",
+                    v);
             }
             o.Show = v;
         } else if (a == "--scene") {

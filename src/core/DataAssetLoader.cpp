@@ -278,6 +278,10 @@ std::shared_ptr<TutorialAsset> DataAssetLoader::LoadTutorialAsset(const std::str
                   TutorialData data;
                   data.MissionTextString = r.String("MissionTextString");
                   data.MissionCount = r.Float("MissionCount");
+                  // A count of nothing would be done before it is seen; an hour is no tutorial.
+                  if (r.Ok && !(data.MissionCount > 0.0f && data.MissionCount <= 3600.0f)) {
+                      r.Fail("member \"MissionCount\" is out of range");
+                  }
                   if (!r.Ok) {
                       return std::nullopt;
                   }
@@ -288,6 +292,15 @@ std::shared_ptr<TutorialAsset> DataAssetLoader::LoadTutorialAsset(const std::str
                   }
                   return std::pair{*type, std::move(data)};
               });
+    // The tutorial plays every step in turn: one missing stops it there.
+    for (TutorialStateType step : {TutorialStateType::TutorialMovement, TutorialStateType::TutorialAttack,
+                                   TutorialStateType::TutorialTree, TutorialStateType::TutorialHealth,
+                                   TutorialStateType::TutorialCurrency}) {
+        if (!asset->TutorialAssetDictionary.Contains(step)) {
+            Report(path, "no row for tutorial step " + std::to_string(static_cast<int>(step)) +
+                             ": the tutorial stops at that step");
+        }
+    }
     return asset;
 }
 

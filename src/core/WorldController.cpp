@@ -32,7 +32,12 @@ WorldController::WorldController(Settings s)
       _maxFrogCount(s.MaxFrogCount), _enemySpawnRate(s.EnemySpawnRate), _leafSpawnRate(s.LeafSpawnRate),
       _worldTransform(s.WorldTransform), _scoreTextObject(s.ScoreTextObject),
       _heartContainerObject(s.HeartContainerObject), _worldCanvasRect(s.WorldCanvasRect),
-      _worldLayout(s.WorldLayout), _world(std::move(s.World)) {}
+      _worldLayout(s.WorldLayout), _tutorialLeafSpawnRate(s.Tutorial.TutorialLeafSpawnRate),
+      _tutorialMissionTexts(std::move(s.Tutorial.TutorialMissionTexts)),
+      _playerTextObject(s.Tutorial.PlayerTextObject), _clawsTextObject(s.Tutorial.ClawsTextObject),
+      _healthTextObject(s.Tutorial.HealthTextObject), _frontTextObject(s.Tutorial.FrontTextObject),
+      _backTextObject(s.Tutorial.BackTextObject), _joystickObject(s.Tutorial.JoystickObject),
+      _world(std::move(s.World)) {}
 
 void WorldController::Awake() {
     if (!Registration::RegisterAndSurvive(Instance, *this)) {
@@ -269,6 +274,10 @@ void WorldController::Update() {
                 pools->ReturnAllPooledObjects(PoolController::PoolType::Coin);
             }
             SetupPlayer();
+            // The tutorial's enemies were never counted in but were counted out as they died;
+            // none is left by now (the coins step returned them), so the run starts from none.
+            _enemyCount = 0;
+            _frogCount = 0;
         }
         return;
     }
@@ -278,11 +287,12 @@ void WorldController::Update() {
     if (tutorial && tutorial->TutorialInProgress()) {
         if (!_isRunningTutorial) {
             _isRunningTutorial = true;
+            // A tutorial played again in the same launch starts from its first step.
+            _currentTutorialState = TutorialStateType::TutorialNotPlaying;
+            _furthestTutorialStep = -1;
             SetActiveIfSet(_scoreTextObject, false);
             SetActiveIfSet(_heartContainerObject, false);
         }
-        if (::WorldLayout* layout = _worldLayout.Get()) {
-            layout->RunTutorial();
-        }
+        RunTutorial();
     }
 }

@@ -26,9 +26,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Canvas;
+class Text;
 class WorldLayout;
 class Enemy;
 
@@ -78,6 +80,20 @@ public:
         std::string Source = "the scene's World Controller";
     };
 
+    // The in-world tutorial's editor-set objects and rate (the world controller runs it).
+    struct TutorialSettings {
+        // Seconds between leaves in the tree step.
+        float TutorialLeafSpawnRate = 1.0f;
+        // One mission label per step, indexed by the step's value.
+        std::vector<Ref<Text>> TutorialMissionTexts;
+        Ref<SceneObject> PlayerTextObject;
+        Ref<SceneObject> ClawsTextObject;
+        Ref<SceneObject> HealthTextObject;
+        Ref<SceneObject> FrontTextObject;
+        Ref<SceneObject> BackTextObject;
+        Ref<SceneObject> JoystickObject;
+    };
+
     // Editor-set values. Durations and rates are seconds.
     struct Settings {
         float GameStartAnimationTime = 1.0f;
@@ -92,6 +108,7 @@ public:
         Ref<SceneObject> HeartContainerObject;
         Ref<SceneObject> WorldCanvasRect;
         Ref<::WorldLayout> WorldLayout;
+        TutorialSettings Tutorial;
         WorldSettings World;
     };
 
@@ -110,6 +127,10 @@ public:
         _heartContainerObject = Ref<SceneObject>(heartContainerObject);
     }
 
+    // The tutorial's labels and the joystick (they live on the screens, built after this
+    // controller); the leaf rate stays the one it was created with.
+    void SetTutorialObjects(TutorialSettings objects);
+
     void StartGame();
     void GameOver();
     void ClearGame();
@@ -123,6 +144,21 @@ public:
     bool IsRunningTutorial() const { return _isRunningTutorial; }
     TutorialStateType CurrentTutorialState() const { return _currentTutorialState; }
     SceneObject* WorldTransform() const { return _worldTransform.Get(); }
+
+    // --- the in-world tutorial (WorldControllerTutorial.cpp) ---
+    // One tutorial step: the step follows the pages' current page; its world set-up runs when
+    // the step is entered from the one before it; the count is written into its mission label
+    // and, once used up, "DONE!" and the checkpoint is reported to the pages.
+    void RunTutorial();
+    // A dying enemy in the attack step (-1), the player moving in the movement step (-dt),
+    // a landed leaf in the tree step (-1).
+    void ChangeTutorialMissionCount(float delta) { _currentMissionCount += delta; }
+    // A leaf that hits the player outside a tree: the step starts over, unless it is done.
+    void ResetTutorialMissionCount();
+    float CurrentMissionCount() const { return _currentMissionCount; }
+    float TutorialLeafSpawnTimer() const { return _tutorialLeafSpawnTimer; }
+    // The label a finished step shows.
+    static constexpr const char* TutorialDoneText = "<size=200%><color=lightblue>DONE!</color>";
     SceneObject* WorldCanvasRect() const { return _worldCanvasRect.Get(); }
     ::Canvas* WorldCanvas() const { return _worldCanvas.Get(); }
     SceneObject* PoolWorldUIContainerRect() const { return _poolWorldUIContainerRect.Get(); }
@@ -168,10 +204,6 @@ public:
     void LayOutTreesWithIndicator();
     Enemy* SpawnTutorialEnemy(EnemyType type);
     void DropLeafAt(const glm::vec2& position);
-    // The tutorial's step count (the in-world tutorial reads and resets it).
-    void ChangeTutorialMissionCount(int change) { _tutorialMissionCount += change; }
-    void ResetTutorialMissionCount() { _tutorialMissionCount = 0; }
-    int TutorialMissionCount() const { return _tutorialMissionCount; }
 
     const std::vector<Ref<SceneObject>>& EnemySpawnPoints() const { return _world.EnemySpawnPoints; }
     glm::vec2 WorldWidth() const { return _world.WorldWidth; }
@@ -237,7 +269,27 @@ private:
     Ref<::WorldLayout> _worldLayout;
     bool _isRunningTutorial = false;
     TutorialStateType _currentTutorialState = TutorialStateType::TutorialNotPlaying;
-    int _tutorialMissionCount = 0;
+    // The tutorial run.
+    void EnterTutorialStep(TutorialStateType step, float missionCount);
+    void TutorialSpawnEnemy(int enemyType);
+    void TutorialLayOutTrees();
+    void TutorialDropLeaf(glm::vec2 position);
+    void ShowTutorialCount(TutorialStateType step, const std::string& format, float count, bool whole);
+    void SetTutorialLabel(TutorialStateType step, std::string_view text);
+    float _tutorialLeafSpawnRate;
+    std::vector<Ref<Text>> _tutorialMissionTexts;
+    Ref<SceneObject> _playerTextObject;
+    Ref<SceneObject> _clawsTextObject;
+    Ref<SceneObject> _healthTextObject;
+    Ref<SceneObject> _frontTextObject;
+    Ref<SceneObject> _backTextObject;
+    Ref<SceneObject> _joystickObject;
+    float _currentMissionCount = 0.0f;
+    int _furthestTutorialStep = -1; // the furthest step set up in this tutorial
+    float _tutorialLeafSpawnTimer = 0.0f;
+    std::string _tutorialLabel; // reused: no allocation per frame once grown
+    bool _loggedTutorialPage = false;
+    bool _loggedTutorialData = false;
     WorldSettings _world;
     bool _worldValidated = false;
 

@@ -2,7 +2,9 @@
 
 #include "platform/Application.h"
 
+#include <SDL.h>
 #include <SDL_locale.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <ifaddrs.h>
@@ -114,7 +116,29 @@ NetworkReachability Platform::InternetReachability() {
 }
 
 void Platform::Vibrate() {
-    Application::RaiseLogMessage("Vibrate", "", LogKind::Log);
+    // A desktop has no motor of its own: a force-feedback device (a gamepad) rumbles when
+    // SDL finds one, and otherwise the request is told once and then ignored.
+    static SDL_Haptic* haptic = nullptr;
+    static bool probed = false;
+    if (!probed) {
+        probed = true;
+        if (SDL_WasInit(SDL_INIT_HAPTIC) != 0 || SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
+            for (int i = 0; i < SDL_NumHaptics() && !haptic; ++i) {
+                haptic = SDL_HapticOpen(i);
+                if (haptic && SDL_HapticRumbleInit(haptic) != 0) {
+                    SDL_HapticClose(haptic);
+                    haptic = nullptr;
+                }
+            }
+        }
+        if (!haptic) {
+            Application::RaiseLogMessage("Vibrate: no vibration device here, vibrations are skipped", "",
+                                         LogKind::Log);
+        }
+    }
+    if (haptic) {
+        SDL_HapticRumblePlay(haptic, 0.6f, 120);
+    }
 }
 
 std::string Platform::PreferredLocaleName() {

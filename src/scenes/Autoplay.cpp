@@ -132,6 +132,9 @@ void Autoplay::BeforeFrame(float dt) {
         }
         return;
     }
+    if (active == UIController::UIType::Tutorial && FollowTutorial(dt)) {
+        return;
+    }
     // A question over the game-over screen (a mission's reward) is answered "not now", and
     // the tutorial's pages are read through, each after a moment, as a player would.
     if (active == UIController::UIType::Confirm || active == UIController::UIType::RateGame ||
@@ -158,6 +161,10 @@ void Autoplay::BeforeFrame(float dt) {
     if (!_inRun && player && !player->IsDead()) {
         OnRunStarted();
     }
+    Steer(dt);
+}
+
+void Autoplay::Steer(float dt) {
     glm::vec2 direction;
     if (_style == Style::Circles) {
         float angle = _time * 0.7f;
@@ -320,6 +327,65 @@ glm::vec2 Autoplay::ChooseDirection() const {
     return glm::length(centre - me) > 2.0f ? Unit(centre - me) : facing;
 }
 
+bool Autoplay::FollowTutorial(float dt) {
+    UIController* screens = UIController::Instance.Get();
+    ::UITutorial* pages = screens ? screens->UITutorial() : nullptr;
+    WorldController* world = WorldController::Instance.Get();
+    if (!pages || !pages->TutorialInProgress() || !world) {
+        return false;
+    }
+    // Each page's task is played as a run is (moving, claws first into the bugs, under a tree
+    // from the leaves, over the coins); the hearts' page is read with the stick away. A task done, the player
+    // reads the page a moment and goes on, and plays from the last one.
+    if (pages->TutorialCheckpointIsComplete()) {
+        _tutorialReadTime += dt;
+        Release();
+        if (_tutorialReadTime > 0.8f) {
+            _tutorialReadTime = 0.0f;
+            if (pages->CurrentTutorialPageIndex() + 1 >= pages->MaxTutorialPages()) {
+                pages->EntireTutorialSuccessfullyComplete();
+            } else {
+                pages->NextTutorialPageUsingNextButton();
+            }
+        }
+        return true;
+    }
+    _tutorialReadTime = 0.0f;
+    if (world->CurrentTutorialState() == WorldController::TutorialStateType::TutorialHealth) {
+        Release(); // the stick is away on this page
+        return true;
+    }
+    Steer(dt);
+    return true;
+}
+
+namespace {
+// "tutorial1" .. "tutorial5": the page of that step, or 0.
+int TutorialPageOf(const std::string& name) {
+    if (name.size() == 9 && name.compare(0, 8, "tutorial") == 0 && name[8] >= '1' && name[8] <= '5') {
+        return name[8] - '0';
+    }
+    return 0;
+}
+
+// A run with the tutorial, paged on to the asked page whether or not its tasks are done.
+void OpenTutorialPage(UIController& screens, int page) {
+    using T = UIController::UIType;
+    if (screens.ActiveUI() == T::MainMenu) {
+        if (SaveGameController* save = SaveGameController::Instance.Get()) {
+            save->SaveGameData().TutorialEnabled = true;
+        }
+        screens.DisplayUIGame();
+        return;
+    }
+    ::UITutorial* pages = screens.UITutorial();
+    static int frames = 0;
+    if (screens.ActiveUI() == T::Tutorial && pages && pages->CurrentTutorialPageIndex() + 1 < page &&
+        ++frames % 20 == 0) {
+        pages->NextTutorialPageUsingNextButton();
+    }
+}
+} // namespace
 void Autoplay::EnterAdultBirthDate() {
     UIPrivacyController* gate = UIPrivacyController::Instance.Get();
     if (!gate) {
@@ -346,7 +412,8 @@ void Autoplay::EnterAdultBirthDate() {
 bool IsKnownScreenName(const std::string& name) {
     return name == "options" || name == "credits" || name == "shop" || name == "missions" ||
            name == "missions-claim" || name == "hud" || name == "pause" || name == "gameover" ||
-           name == "banner" || name == "ads-banner" || name == "interstitial" || name == "rewarded";
+           name == "banner" || name == "ads-banner" || name == "interstitial" || name == "rewarded" ||
+           TutorialPageOf(name) != 0;
 }
 
 namespace {
@@ -449,6 +516,10 @@ void OpenScreenFromMainMenu(const std::string& name) {
         if (screens->ActiveUI() == UIController::UIType::MainMenu) {
             ShowAd(*screens, name);
         }
+        return;
+    }
+    if (const int page = TutorialPageOf(name)) {
+        OpenTutorialPage(*screens, page);
         return;
     }
     if (screens->ActiveUI() != UIController::UIType::MainMenu) {

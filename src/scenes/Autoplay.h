@@ -32,6 +32,10 @@ public:
     glm::vec2 ChooseDirection() const;
 
 private:
+    // Plays the tutorial's pages as a new player would; false when none is in progress.
+    bool FollowTutorial(float dt);
+    // One frame of steering, the way the style says.
+    void Steer(float dt);
     void Hold(glm::vec2 direction);
     void Release();
     void OnRunStarted();
@@ -40,6 +44,7 @@ private:
     Style _style;
     void EnterAdultBirthDate();
     float _time = 0.0f;
+    float _tutorialReadTime = 0.0f;
     float _menuTime = 0.0f;
     bool _holding = false;
     bool _inRun = false;

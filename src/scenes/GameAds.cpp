@@ -1,6 +1,7 @@
 #include "scenes/GameAds.h"
 
 #include "ads/AdServerSettings.h"
+#include "scenes/Palette.h"
 
 #include "ads/AdController.h"
 #include "ads/UIPrivacyController.h"
@@ -22,22 +23,16 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-// The game's palette.
-constexpr Color Cream{1.0f, 0.97f, 0.88f, 1.0f};
-constexpr Color Brown{0.30f, 0.19f, 0.11f, 1.0f};
-constexpr Color Meadow{0.42f, 0.68f, 0.30f, 1.0f};
+using Palette::Brown;
+using Palette::Cream;
+using Palette::Css;
+using Palette::Gold;
+using Palette::Meadow;
+using Palette::Orange;
+// The gate's colours beyond the shared palette.
 constexpr Color DeepMeadow{0.23f, 0.42f, 0.20f, 1.0f};
-constexpr Color Orange{0.97f, 0.60f, 0.22f, 1.0f};
-constexpr Color Gold{1.0f, 0.82f, 0.25f, 1.0f};
 constexpr Color Paper{1.0f, 1.0f, 0.98f, 1.0f};
 constexpr Color Muted{0.55f, 0.50f, 0.45f, 1.0f};
-
-std::string Css(const Color& c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(c.r * 255.0f + 0.5f),
-                  static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f));
-    return buf;
-}
 
 // A rounded shape with a soft shadow and a dark border, drawn at its shown size (the same
 // look as the screens' panels and buttons).

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "platform/ui/Text.h"
 #include "pool/TestPoolWorldUI.h"
 #include "progression/MissionController.h"
 #include "scenes/GameAds.h"
@@ -82,6 +83,7 @@ WorldController::Settings WorldSettings(SceneObject* world, SceneObject* worldCa
     settings.LeafSpawnRate = 4.0f;
     settings.WorldTransform = Ref<SceneObject>(world);
     settings.WorldCanvasRect = Ref<SceneObject>(worldCanvas);
+    settings.Tutorial.TutorialLeafSpawnRate = 1.2f;
     return settings;
 }
 
@@ -239,6 +241,17 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              // The HUD's parts the state machine and the player drive.
              if (worldController) {
                  worldController->SetHudObjects(screens.ScoreTextObject, screens.HeartContainerObject);
+                 WorldController::TutorialSettings tutorial;
+                 for (Text* label : screens.Tutorial.MissionTexts) {
+                     tutorial.TutorialMissionTexts.emplace_back(label);
+                 }
+                 tutorial.PlayerTextObject = Ref<SceneObject>(screens.Tutorial.PlayerText);
+                 tutorial.ClawsTextObject = Ref<SceneObject>(screens.Tutorial.ClawsText);
+                 tutorial.HealthTextObject = Ref<SceneObject>(screens.Tutorial.HealthText);
+                 tutorial.FrontTextObject = Ref<SceneObject>(screens.Tutorial.FrontText);
+                 tutorial.BackTextObject = Ref<SceneObject>(screens.Tutorial.BackText);
+                 // The joystick is the input facade's (found once the scene is up).
+                 worldController->SetTutorialObjects(std::move(tutorial));
              }
              if (player) {
                  player->SetHearts(screens.Hearts, screens.HeartAnimators);

@@ -1,6 +1,10 @@
 #include "scenes/GameScreens.h"
-#include "scenes/GameWorld.h"
 
+#include "scenes/GameWorld.h"
+#include "scenes/MenuScreens.h"
+#include "scenes/Palette.h"
+
+#include "core/AssetController.h"
 #include "scenes/MissionScreen.h"
 
 #include "ads/CrossPromotion.h"
@@ -28,21 +32,13 @@
 #include <string>
 
 namespace {
-// The palette: meadow greens, warm orange and coral accents, cream panels, dark brown text.
-constexpr Color Cream{1.0f, 0.97f, 0.88f, 1.0f};
-constexpr Color Brown{0.30f, 0.19f, 0.11f, 1.0f};
-constexpr Color Meadow{0.42f, 0.68f, 0.30f, 1.0f};
-constexpr Color Orange{0.97f, 0.60f, 0.22f, 1.0f};
-constexpr Color Coral{0.95f, 0.45f, 0.38f, 1.0f};
-constexpr Color Gold{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr Color Amber{0.60f, 0.36f, 0.0f, 1.0f}; // coins written on cream
-
-std::string Css(const Color& c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(c.r * 255.0f + 0.5f),
-                  static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f));
-    return buf;
-}
+using Palette::Brown;
+using Palette::Coral;
+using Palette::Cream;
+using Palette::Css;
+using Palette::Gold;
+using Palette::Meadow;
+using Palette::Orange;
 
 // A rounded panel with a soft shadow and a border, drawn for the size it is shown at so the
 // corners stay round on wide buttons and tall panels alike. `radius` is a percentage of the
@@ -158,54 +154,6 @@ S* MakeScreen(SceneObject* canvas, const std::string& name, glm::vec2 panelSize,
     screen->GetSceneObject().AddComponent<UIAnimator>();
     cardOut = card;
     return screen->GetSceneObject().AddComponent<S>();
-}
-
-// The claw looks of the shop, one page each, in a pager with page buttons at its sides.
-// Buying and equipping arrive with the shop itself; the pages show what is on offer.
-void BuildShopPager(SceneObject* panel) {
-    RectTransform* view =
-        RectTransform::Create("Shop Pager", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {190, 170});
-    view->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches drags
-    view->GetSceneObject().AddComponent<RectMask>();
-    auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
-    scroll->Vertical = false;
-    scroll->Movement = ScrollRect::MovementType::Unrestricted;
-    scroll->Inertia = false;
-    RectTransform* content = RectTransform::Create("Content", &view->GetSceneObject());
-    scroll->SetContent(content);
-    auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
-    if (items) {
-        for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
-            RectTransform* page = RectTransform::Create("Page", &content->GetSceneObject(), {0.5f, 0.5f},
-                                                        {0.5f, 0.5f}, {0, 0}, {190, 170});
-            RectTransform* art = RectTransform::Create("Claws", &page->GetSceneObject(), {0.5f, 1.0f},
-                                                       {0.5f, 1.0f}, {0, -52}, {84, 84});
-            Image* picture = art->GetSceneObject().AddComponent<Image>();
-            picture->SetSprite(Sprite::FromFile(ShopItemPictureAsset(item.Picture)));
-            picture->RaycastTarget = false;
-            RectTransform* title =
-                RectTransform::Create("Title", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 52}, {0, 30});
-            Label(&title->GetSceneObject(), item.Title, 20.0f, Brown)->SetBold(true);
-            RectTransform* price =
-                RectTransform::Create("Price", &page->GetSceneObject(), {0, 0}, {1, 0}, {0, 24}, {0, 26});
-            Label(&price->GetSceneObject(),
-                  item.Price == 0 ? std::string("Free") : std::to_string(item.Price) + " coins", 17.0f,
-                  Amber);
-        }
-    }
-    auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
-    auto pageButton = [&](const char* name, const char* caption, float x) {
-        Button* b = MakeButton(panel, name, caption, {x, 8}, {36, 36}, Coral, [] {});
-        return b;
-    };
-    Button* previous = pageButton("Previous Page", "<", -106);
-    Button* next = pageButton("Next Page", ">", 106);
-    previous->OnClick.AddListener([pager] { pager->PreviousPage(); });
-    next->OnClick.AddListener([pager] { pager->NextPage(); });
-    pager->SetPageButtons(previous, next);
-    pager->ButtonChildType = UIScrollRectSnapScroll::ChildType::Text;
-    pager->SetButtonChildTexts(previous->GetSceneObject().GetComponentInChildren<Text>(),
-                               next->GetSceneObject().GetComponentInChildren<Text>());
 }
 
 UIController* C() {
@@ -507,7 +455,16 @@ const char* ScreensOnlySceneName() {
 }
 
 void RegisterScreensOnlyScene(Engine& engine) {
-    engine.RegisterScene(ScreensOnlySceneName(), [&engine](Scene&) { BuildScreens(engine); });
+    engine.RegisterScene(ScreensOnlySceneName(), [&engine](Scene&) {
+        // The shop's cards and the tutorial read their tables even without the game.
+        AssetController::Assets assets;
+        assets.ShopItemAsset =
+            DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
+        assets.TutorialAsset =
+            DataAssetLoader::LoadTutorialAsset(DataAssetLoader::DataFolder() + "/tutorial.json");
+        SceneObject::Create("Asset Controller")->AddComponent<AssetController>(std::move(assets));
+        BuildScreens(engine);
+    });
 }
 
 // The cross-promotion buttons: a framed icon at the bottom centre, the left or the right
@@ -576,43 +533,31 @@ HudViews BuildScreens(Engine&) {
 
     // Every card is laid out from its edges: the title along the top, the buttons that
     // close it along the bottom, clear of the outline, so nothing sits on a border.
-    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 250}, "Clawmeadow", panel);
+    s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 300}, "Clawmeadow", panel);
     MakeButton(
-        panel, "Play", "Play", {0, -95}, {200, 50}, Orange, [] { C()->DisplayUIGame(); }, Top);
+        panel, "Play", "Play", {0, -110}, {200, 46}, Orange, [] { C()->DisplayUIGame(); }, Top);
     MakeButton(
-        panel, "Options", "Options", {-62, -152}, {116, 40}, Meadow, [] { C()->DisplayUIOptions(); }, Top);
+        panel, "Options", "Options", {-62, -162}, {116, 38}, Meadow, [] { C()->DisplayUIOptions(); }, Top);
     MakeButton(
-        panel, "Credits", "Credits", {62, -152}, {116, 40}, Meadow, [] { C()->DisplayUICredits(); }, Top);
+        panel, "Credits", "Credits", {62, -162}, {116, 38}, Meadow, [] { C()->DisplayUICredits(); }, Top);
     MakeButton(
-        panel, "Shop", "Shop", {-62, -204}, {116, 40}, Coral, [] { C()->DisplayUIShop(); }, Top);
+        panel, "Shop", "Shop", {-62, -208}, {116, 38}, Coral, [] { C()->DisplayUIShop(); }, Top);
     Button* missions = MakeButton(
-        panel, "Missions", "Missions", {62, -204}, {116, 40}, Coral, [] { C()->DisplayUIMission(); }, Top);
+        panel, "Missions", "Missions", {62, -208}, {116, 38}, Coral, [] { C()->DisplayUIMission(); }, Top);
     AddUnclaimedMissionNotice(s.MainMenu, missions);
+    BuildMainMenuExtras(panel, s.MainMenu);
 
-    // A text between the title and a Back button at the bottom.
-    auto simple = [&](const std::string& body) {
-        RectTransform* b = RectTransform::Create("Body", panel, {0, 0}, {1, 1}, {0, 6}, {-40, -140});
-        FittedBlock(&b->GetSceneObject(), body, 18.0f, Brown);
-        BottomButton(panel, "Back", "Back", 0, {140, 40}, Meadow, [] { C()->UIHide(); });
-    };
-    s.Options = MakeScreen<UIOptions>(canvas, "UI Options", {280, 270}, "Options", panel);
-    {
-        RectTransform* b = RectTransform::Create("Body", panel, {0, 1}, {1, 1}, {0, -92}, {-40, 56});
-        FittedBlock(&b->GetSceneObject(), "Music, sound and\nvibration switches", 18.0f, Brown);
-        UIOptions* options = s.Options;
-        MakeButton(
-            panel, "Tutorial", "Tutorial", {-62, -150}, {116, 40}, Meadow,
-            [options] { options->ConfirmEnableTutorial(); }, Top);
-        MakeButton(
-            panel, "Reset", "Reset", {62, -150}, {116, 40}, Coral, [options] { options->ConfirmResetGame(); },
-            Top);
-        BottomButton(panel, "Back", "Back", 0, {140, 40}, Meadow, [] { C()->UIHide(); });
-    }
-    s.Credits = MakeScreen<UICredits>(canvas, "UI Credits", {280, 260}, "Credits", panel);
-    simple("Made with <color=#F09838>care</color>\nin the meadow");
-    s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {280, 300}, "Shop", panel);
-    BuildShopPager(panel);
-    BottomButton(panel, "Back", "Back", 0, {140, 40}, Meadow, [] { C()->UIHide(); });
+    s.Options = MakeScreen<UIOptions>(canvas, "UI Options",
+                                      {MenuPanelSizes::OptionsWidth, MenuPanelSizes::OptionsHeight},
+                                      "Options", panel);
+    BuildOptionsContents(panel, s.Options);
+    s.Credits = MakeScreen<UICredits>(canvas, "UI Credits",
+                                      {MenuPanelSizes::CreditsWidth, MenuPanelSizes::CreditsHeight},
+                                      "Credits", panel);
+    BuildCreditsContents(panel, s.Credits);
+    s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {MenuPanelSizes::ShopWidth, MenuPanelSizes::ShopHeight},
+                                "Shop", panel);
+    BuildShopContents(panel, s.Shop);
     s.Mission = BuildMissionScreen(canvas, views.MissionCoin);
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
@@ -623,19 +568,7 @@ HudViews BuildScreens(Engine&) {
     s.GameOver = MakeScreen<UIGameOver>(canvas, "UI Game Over", {300, 344}, "Game Over", panel);
     BuildGameOver(panel, s.GameOver);
 
-    s.Tutorial = MakeScreen<UITutorial>(canvas, "UI Tutorial", {280, 260}, "How to play", panel);
-    {
-        UITutorial* tutorial = s.Tutorial;
-        // The pages arrive with the tutorial itself; until then runs open no tutorial.
-        tutorial->TutorialEnabled = false;
-        BottomButton(panel, "Play", "Play", 0, {160, 44}, Orange, [tutorial] {
-            if (tutorial->TutorialInProgress()) {
-                tutorial->EntireTutorialSuccessfullyComplete();
-            } else {
-                C()->UIHide();
-            }
-        });
-    }
+    s.Tutorial = BuildTutorialScreen(canvas, views.Tutorial);
 
     views.CrossPromotion = BuildCrossPromotionButtons(canvas);
 

@@ -6,10 +6,12 @@
 #include "platform/Color.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
+#include "scenes/MenuScreens.h"
 
 #include <functional>
 #include <vector>
 
+class Text;
 class SceneObject;
 class UIController;
 class UIViewCoin;
@@ -37,6 +39,8 @@ struct HudViews {
     std::vector<Ref<SceneObject>> Hearts;
     std::vector<Ref<Animator>> HeartAnimators;
     CrossPromotionButtons CrossPromotion;
+    // The tutorial screen's labels, for the in-world tutorial.
+    TutorialViews Tutorial;
 };
 
 // The cream of every panel and dialog: coloured words on them must read against it.

@@ -746,6 +746,8 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     jc.KnobRadius = 40.0f;
     jc.KnobMovementRadius = 70.0f;
     jc.InputRadiusRatio = 2.0f;
+    // The tutorial is played in the world under its pages: the stick steers there too.
+    jc.ConfigurationFlags |= JoystickConfiguration::AllowInputDuringTutorial;
     RectTransform* stickRect =
         RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 70}, {jc.BaseRadius, jc.BaseRadius});
     auto* joystick = stickRect->GetSceneObject().AddComponent<TessikJoystick>(jc);

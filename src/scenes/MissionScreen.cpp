@@ -9,6 +9,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "progression/Mission.h"
+#include "scenes/Palette.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIController.h"
 #include "ui/UIFit.h"
@@ -22,13 +23,14 @@
 #include <string>
 
 namespace {
-// The game's palette (as the other screens use it).
-constexpr Color Cream{1.0f, 0.97f, 0.88f, 1.0f};
+using Palette::Brown;
+using Palette::Coral;
+using Palette::Cream;
+using Palette::Css;
+using Palette::Meadow;
+using Palette::Orange;
+// The mission rows' colours beyond the shared palette.
 constexpr Color Paper{0.99f, 0.92f, 0.76f, 1.0f};
-constexpr Color Brown{0.30f, 0.19f, 0.11f, 1.0f};
-constexpr Color Meadow{0.42f, 0.68f, 0.30f, 1.0f};
-constexpr Color Orange{0.97f, 0.60f, 0.22f, 1.0f};
-constexpr Color Coral{0.95f, 0.45f, 0.38f, 1.0f};
 constexpr Color Leaf{0.25f, 0.52f, 0.20f, 1.0f};
 
 // The claim settings of every row.
@@ -37,13 +39,6 @@ constexpr float ClaimAnimationDuration = 0.4f;
 constexpr float RowHeight = 64.0f;
 // The top-right corner the rewarded-video control covers over the menus, with a margin.
 constexpr glm::vec2 RewardControlCorner{64.0f, 64.0f};
-
-std::string Css(const Color& c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(c.r * 255.0f + 0.5f),
-                  static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f));
-    return buf;
-}
 
 // A rounded card with a dark outline and a soft shadow, drawn for the size it is shown at.
 SpritePtr Card(const std::string& key, const Color& fill, float radius, float fillOpacity = 1.0f) {

@@ -8,12 +8,13 @@
 #include "platform/ui/Text.h"
 #include "pool/PoolWorldUIAnimator.h"
 #include "pool/ProgressBarView.h"
+#include "scenes/Palette.h"
 
 namespace {
+using Palette::Brown;
+using Palette::Cream;
+using Palette::Gold;
 using PoolType = PoolController::PoolType;
-constexpr Color Brown{0.30f, 0.19f, 0.11f, 1.0f};
-constexpr Color Gold{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr Color Cream{1.0f, 0.97f, 0.88f, 1.0f};
 
 RectTransform* Rect(SceneObject& o, glm::vec2 size) {
     auto* r = o.AddComponent<RectTransform>();

@@ -152,6 +152,7 @@ void UIConfirm::Yes() {
             c->UIMainMenu()->Display(false);
         }
         if (c && c->UIOptions()) {
+            c->UIOptions()->ResetPlayerPreferences(); // left-handed play goes back to the default too
             c->UIOptions()->UpdateGameUI();
         }
         PlayButtonClick();

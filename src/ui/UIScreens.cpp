@@ -4,6 +4,7 @@
 #include "audio/AudioController.h"
 #include "core/AssetController.h"
 #include "core/GameController.h"
+#include "core/NumberFormat.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
 #include "platform/Tween.h"
@@ -269,20 +270,57 @@ void UIMainMenu::Display(bool bg) {
         save->SaveGameData().GamePlayCounter += 1;
         save->SaveGame();
     }
+    UpdateHubLabels();
+    // The cross-promotion button: the first menu of a launch waits until its game has loaded.
     if (_firstTimeMainMenuDisplayed) {
         _firstTimeMainMenuDisplayed = false;
-        StartRoutine(WaitForCrossPromotion());
+        StartRoutine(WaitForCrossPromotionGame());
     } else {
-        ScreenAds::DisplayCrossPromotion();
+        DisplayCrossPromotion();
     }
     IsMissionUnclaimed();
 }
 
-Routine UIMainMenu::WaitForCrossPromotion() {
-    while (!ScreenAds::CrossPromotionGameLoaded()) {
+void UIMainMenu::UpdateHubLabels() {
+    SaveGameController* save = SaveGameController::Instance.Get();
+    if (!save) {
+        return;
+    }
+    if (Text* t = _coinText.Get()) {
+        t->SetText(NumberFormat::FormatN0(save->SaveGameData().Coin));
+    }
+    if (Text* t = _bestScoreText.Get()) {
+        t->SetText("Best " + NumberFormat::FormatN0(save->SaveGameData().HighScore) + " m");
+    }
+}
+
+Routine UIMainMenu::WaitForCrossPromotionGame() {
+    while (!CrossPromotionGameLoaded()) {
         co_await Seconds{0.1f};
     }
-    ScreenAds::DisplayCrossPromotion();
+    DisplayCrossPromotion();
+}
+
+// Hooks set by a test stand in for the cross-promotion controller; otherwise the real one
+// is reached through the ads seam.
+bool UIMainMenu::CrossPromotionGameLoaded() const {
+    return _crossPromotion.GameLoaded ? _crossPromotion.GameLoaded() : ScreenAds::CrossPromotionGameLoaded();
+}
+
+void UIMainMenu::DisplayCrossPromotion() {
+    if (_crossPromotion.Display) {
+        _crossPromotion.Display();
+    } else {
+        ScreenAds::DisplayCrossPromotion();
+    }
+}
+
+void UIMainMenu::HideCrossPromotion() {
+    if (_crossPromotion.Hide) {
+        _crossPromotion.Hide();
+    } else {
+        ScreenAds::HideCrossPromotion();
+    }
 }
 
 void UIMainMenu::IsMissionUnclaimed() {
@@ -308,51 +346,7 @@ void UIMainMenu::IsMissionUnclaimed() {
 
 void UIMainMenu::Hide(bool bg) {
     ContractHide(bg);
-    ScreenAds::HideCrossPromotion();
-}
-
-void UIShop::EquipShopItem() {
-    if (PlayerController* player = PlayerController::Instance.Get()) {
-        player->EquipShopItem();
-    }
-}
-
-void UIOptions::Hide(bool bg) {
-    ContractHide(bg);
-    // Every change made on the screen is stored when it closes.
-    if (SaveGameController::Instance) {
-        SaveGameController::Instance->SaveGame();
-    }
-}
-
-void UIOptions::UpdateGameUI() {
-    // The music and effects steps; the switches' pictures and sliders come with the
-    // screen's contents.
-    SaveGameController* save = SaveGameController::Instance.Get();
-    AudioController* audio = AudioController::Instance();
-    if (!save || !audio) {
-        return;
-    }
-    const SaveGameData& d = save->SaveGameData();
-    if (_uiOptionsType == UIOptionsType::Image) {
-        audio->SetBackgroundMusicVolume(d.BackgroundMusicEnabled ? 1.0f : 0.0f);
-        audio->SetSoundEffectsVolume(d.SoundEffectsEnabled ? 1.0f : 0.0f);
-    } else {
-        audio->SetBackgroundMusicVolume(d.BackgroundMusicVolume);
-        audio->SetSoundEffectsVolume(d.SoundEffectsVolume);
-    }
-}
-
-void UIOptions::ConfirmEnableTutorial() {
-    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
-        c->UIConfirm()->EnableTutorial();
-    }
-}
-
-void UIOptions::ConfirmResetGame() {
-    if (UIController* c = UIController::Instance.Get(); c && c->UIConfirm()) {
-        c->UIConfirm()->ResetGame();
-    }
+    HideCrossPromotion();
 }
 
 void UIPause::Display(bool bg) {
@@ -482,44 +476,5 @@ void UIGameOver::SetLastScoresText() {
             t->SetColor(EmptyScoreColor);
         }
         t->SetText(line);
-    }
-}
-
-void UITutorial::Display(bool) {
-    ContractDisplay(DisplayUIBackgroundDuringTutorial);
-    // SEAM(tutorial pages): PauseGame when the tutorial pauses gameplay; first page.
-}
-
-void UITutorial::DisplayTutorial() {
-    SaveGameController* save = SaveGameController::Instance.Get();
-    if (!TutorialEnabled || !save || !save->SaveGameData().TutorialEnabled) {
-        return;
-    }
-    UIController* ui = UIController::Instance.Get();
-    if (!ui) {
-        return;
-    }
-    ui->DisplayUITutorial();
-    _tutorialInProgress = true;
-    if (::UIGame* game = ui->UIGame()) {
-        game->SetPauseButtonInteractableState(false);
-    }
-}
-
-void UITutorial::EntireTutorialSuccessfullyComplete() {
-    if (!_tutorialInProgress) {
-        return;
-    }
-    _tutorialInProgress = false;
-    UIController* ui = UIController::Instance.Get();
-    if (ui) {
-        if (::UIGame* game = ui->UIGame()) {
-            game->SetPauseButtonInteractableState(true);
-        }
-        ui->UIHide();
-    }
-    if (SaveGameController* save = SaveGameController::Instance.Get()) {
-        save->SaveGameData().TutorialEnabled = false;
-        save->SaveGame();
     }
 }

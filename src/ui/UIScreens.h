@@ -2,11 +2,15 @@
 // The screens whose own contents come with their features: each follows the screen
 // contract with its panel and its transition, so the whole flow can be driven now.
 // The work they add to the contract lands with the controllers they call (marked SEAM).
+#include "platform/Routine.h"
 #include "platform/ui/Text.h"
+#include "ui/UICredits.h"
 #include "ui/UIGame.h"
 #include "ui/UIMission.h"
+#include "ui/UIOptions.h"
 #include "ui/UIPause.h"
 #include "ui/UIScreen.h"
+#include "ui/UIShop.h"
 #include "ui/UITutorial.h"
 
 #include <string>
@@ -28,43 +32,36 @@ public:
     }
     void IsMissionUnclaimed();
 
+    // Stand-ins for the cross-promotion controller's calls (tests set them; unset, the
+    // controller itself is called).
+    // The first menu of a launch waits, checking every 0.1 s of game time, until its game
+    // has loaded; every later menu shows it at once.
+    struct CrossPromotionCalls {
+        std::function<bool()> GameLoaded;
+        std::function<void()> Display;
+        std::function<void()> Hide;
+    };
+    void SetCrossPromotion(CrossPromotionCalls calls) { _crossPromotion = std::move(calls); }
+    bool FirstTimeMainMenuDisplayed() const { return _firstTimeMainMenuDisplayed; }
+    // The hub's coins and best score, written whenever the menu shows.
+    void SetHubLabels(Text* coins, Text* best) {
+        _coinText = Ref<Text>(coins);
+        _bestScoreText = Ref<Text>(best);
+    }
+
 private:
-    // The first showing waits for the cross-promotion's first icon.
-    Routine WaitForCrossPromotion();
-    bool _firstTimeMainMenuDisplayed = true;
+    void UpdateHubLabels();
+    Routine WaitForCrossPromotionGame();
+    bool CrossPromotionGameLoaded() const;
+    void DisplayCrossPromotion();
+    void HideCrossPromotion();
+
     bool _missionEnabled = false;
     Ref<SceneObject> _unclaimedMissionNotificationContainerObject;
-};
-
-class UIOptions : public UIScreen {
-public:
-    // Sliders and toggles (the volumes decide), or image buttons (the switches decide).
-    enum class UIOptionsType { Default = 0, Image = 1 };
-    UIController::UIType ScreenType() const override { return UIController::UIType::Options; }
-    void Hide(bool bg) override;
-    UIOptionsType CurrentUIOptions() const { return _uiOptionsType; }
-    void SetUIOptionsType(UIOptionsType type) { _uiOptionsType = type; }
-    // The screen and the two volumes follow the save record again, without changing it:
-    // at the scene's set-up (before the first sound) and after a reset.
-    void UpdateGameUI();
-    // Buttons: ask whether to play the tutorial again, or to reset the game.
-    void ConfirmEnableTutorial();
-    void ConfirmResetGame();
-
-private:
-    UIOptionsType _uiOptionsType = UIOptionsType::Default;
-};
-
-class UICredits : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Credits; }
-};
-
-class UIShop : public UIScreen {
-public:
-    UIController::UIType ScreenType() const override { return UIController::UIType::Shop; }
-    // The creature wears the stored look (after a reset of the game).
-    void EquipShopItem();
+    bool _firstTimeMainMenuDisplayed = true;
+    CrossPromotionCalls _crossPromotion;
+    Ref<Text> _coinText;
+    Ref<Text> _bestScoreText;
 };
 
 // The game-over overlay: the run's score, the best score and the last ten scores (newest

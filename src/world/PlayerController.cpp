@@ -84,8 +84,12 @@ void PlayerController::Update() {
     if (SceneObject* trail = _trailEffectObject.Get()) {
         trail->SetActive(true);
     }
-    // The tutorial's movement step counts down through the world controller's tutorial
-    // run, which reads DidStop; nothing more to do here until that step lands.
+    // The tutorial's movement step counts the time spent moving.
+    WorldController* world = WorldController::Instance.Get();
+    if (world && world->IsRunningTutorial() &&
+        world->CurrentTutorialState() == WorldController::TutorialStateType::TutorialMovement) {
+        world->ChangeTutorialMissionCount(-Time::DeltaTime());
+    }
 }
 
 void PlayerController::StopMovement() {

@@ -8,6 +8,8 @@
 // logs once and runs without scenery or spawns.
 #include "platform/Component.h"
 
+#include <glm/vec2.hpp>
+
 class WorldLayout : public Component {
 public:
     // Before the first frame, once per launch.
@@ -20,6 +22,11 @@ public:
     // Each time the enemy or the leaf timer runs out during play.
     virtual void EnemySpawnLogic() = 0;
     virtual void LeafSpawnLogic() = 0;
-    // One frame of the in-world tutorial.
-    virtual void RunTutorial() = 0;
+    // One frame of the in-world tutorial, beside the world controller's own tutorial run.
+    virtual void RunTutorial() {}
+    // The tutorial's variants of the spawns: one enemy of a kind (EnemyType value) with its
+    // indicator, trees with their indicators, a leaf falling at a point.
+    virtual void SpawnTutorialEnemy(int /*enemyType*/) {}
+    virtual void LayOutTreesWithIndicator() {}
+    virtual void DropLeafAt(glm::vec2 /*position*/) {}
 };

@@ -3,6 +3,7 @@
 // range, on the ads service stand-in with short deterministic delays and a trace file.
 #include "ads/AdController.h"
 #include "ads/UIPrivacyController.h"
+#include "core/SaveGameController.h"
 #include "core/SaveGameData.h"
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
@@ -59,6 +60,10 @@ protected:
         Scenes::RegisterScenes(engine);
         engine.LoadScene(Scenes::GameSceneName);
         Step();
+        // The runs here start straight into play, without the first run's tutorial.
+        if (SaveGameController* save = SaveGameController::Instance.Get()) {
+            save->SaveGameData().TutorialEnabled = false;
+        }
     }
 
     AdController& Ads() { return *AdController::Instance.Get(); }

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <fstream>
+#include <unistd.h>
 
 using Fault = AdServer::Fault;
 
@@ -25,27 +26,24 @@ struct Outcome {
     int PrivacyChecks = 0;
 };
 
-class CustomBannerFeedTest : public Harness {
+class CustomBannerFeedTest : public WithAdServer<Harness> {
 protected:
-    static void SetUpTestSuite() { server = new AdServerForTests(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-        AdServerForTests::RestoreClientDefaults();
-    }
     void SetUp() override {
-        server->TrustAndShortenTimeouts();
-        server->Server->SetConfig(AdServerForTests::DefaultConfig());
+        WithAdServer::SetUp();
         SaveGameController::Instance.Reset();
         save = SceneObject::Create("Save")->AddComponent<SaveGameController>();
         Data().AgeRangeType = AgeRangeType::EighteenAndOlder;
-        machineId = (std::filesystem::temp_directory_path() / "clawmeadow-machine-id").string();
+        machineId =
+            (std::filesystem::temp_directory_path() / ("clawmeadow-machine-id-" + std::to_string(::getpid())))
+                .string();
         std::ofstream(machineId) << "0123456789abcdef0123456789abcdef\n";
         DeviceInfo::SetMachineIdFileForTests(machineId);
         DeviceInfo::SetResolveInlineForTests(true);
     }
     void TearDown() override {
         DeviceInfo::SetMachineIdFileForTests("");
+        std::error_code ec;
+        std::filesystem::remove(machineId, ec);
         DeviceInfo::SetHostNameForTests(std::nullopt);
         DeviceInfo::SetResolveInlineForTests(false);
     }
@@ -68,7 +66,6 @@ protected:
         Step(2);
     }
 
-    static inline AdServerForTests* server = nullptr;
     SaveGameController* save = nullptr;
     std::string machineId;
     Outcome outcome;
@@ -228,7 +225,9 @@ TEST(CustomBannerAnchorTest, BothBannersTakeThePointOfThePosition) {
 
 TEST(DeviceInfoTest, ModelAndAppSpecificId) {
     EXPECT_EQ(DeviceInfo::ModelFromFile("/no/such/file"), "Desktop");
-    std::string path = (std::filesystem::temp_directory_path() / "clawmeadow-product-name").string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("clawmeadow-product-name-" + std::to_string(::getpid())))
+            .string();
     std::ofstream(path) << "Think|Pad X1\n";
     EXPECT_EQ(DeviceInfo::ModelFromFile(path), "Think Pad X1"); // no field separator inside
     std::string a = DeviceInfo::AppSpecificId("machine", "app-one");

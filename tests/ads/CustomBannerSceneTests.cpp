@@ -11,17 +11,10 @@ using Fault = AdServer::Fault;
 
 namespace {
 // The game's own feed code, as the scene builds it, against the local server over TLS.
-class CustomBannerSceneTest : public GameSceneFixture {
+class CustomBannerSceneTest : public WithAdServer<GameSceneFixture> {
 protected:
-    static void SetUpTestSuite() { server = new AdServerForTests(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-        AdServerForTests::RestoreClientDefaults();
-    }
     void SetUp() override {
-        server->TrustAndShortenTimeouts();
-        server->Server->SetConfig(AdServerForTests::DefaultConfig());
+        WithAdServer::SetUp();
         AdServerSettings settings;
         settings.ServerURL = server->Server->BaseUrl();
         settings.FeedPath = "/adb?d={dataobject}&p=u&size=320x50&type=1";
@@ -48,7 +41,6 @@ protected:
         }
     }
     AdController& Ads() { return *AdController::Instance.Get(); }
-    static inline AdServerForTests* server = nullptr;
     int before = 0;
 };
 

@@ -7,16 +7,10 @@
 #include "platform/ui/EventSystem.h"
 
 namespace {
-class CustomBannerWebViewTest : public Harness {
+class CustomBannerWebViewTest : public WithAdServer<Harness> {
 protected:
-    static void SetUpTestSuite() { server = new AdServerForTests(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-        AdServerForTests::RestoreClientDefaults();
-    }
     void SetUp() override {
-        server->TrustAndShortenTimeouts();
+        WithAdServer::SetUp();
         Input::SetScreen(540, 960, 0.0f);
         SceneObject::Create("Event System")->AddComponent<EventSystem>();
         SceneObject* root = SceneObject::Create("Ad Canvas");
@@ -30,7 +24,6 @@ protected:
     }
     void TearDown() override { Platform::SetOpenURLHookForTests(nullptr); }
 
-    static inline AdServerForTests* server = nullptr;
     RectTransform* banner = nullptr;
     CustomBannerWebView* view = nullptr;
     std::vector<std::string> opened;

@@ -13,17 +13,10 @@ using ::testing::ElementsAre;
 using Fault = AdServer::Fault;
 
 namespace {
-class MarketingTest : public GameSceneFixture {
+class MarketingTest : public WithAdServer<GameSceneFixture> {
 protected:
-    static void SetUpTestSuite() { server = new AdServerForTests(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-        AdServerForTests::RestoreClientDefaults();
-    }
     void SetUp() override {
-        server->TrustAndShortenTimeouts();
-        server->Server->SetConfig(AdServerForTests::DefaultConfig());
+        WithAdServer::SetUp();
         AdServerSettings settings;
         settings.ServerURL = server->Server->BaseUrl();
         settings.CrossPromotionPath = "/crosspromotion";
@@ -72,7 +65,6 @@ protected:
         TapButton("UI Options", "Back");
     }
 
-    static inline AdServerForTests* server = nullptr;
     std::vector<std::string> opened;
     bool hiddenOnOptions = false;
     int iconsBefore = 0;

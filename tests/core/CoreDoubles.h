@@ -15,7 +15,8 @@
 struct PauseDouble : UIPause {};
 
 struct TutorialDouble : UITutorial {
-    void SetInProgress(bool on) { _tutorialInProgress = on; }
+    using UITutorial::UITutorial;
+    void SetInProgress(bool on) { SetTutorialInProgress(on); }
 };
 
 struct HudDouble : UIGame {
@@ -73,6 +74,15 @@ struct LayoutDouble : WorldLayout {
     void EnemySpawnLogic() override { Calls.push_back("Enemy"); }
     void LeafSpawnLogic() override { Calls.push_back("Leaf"); }
     void RunTutorial() override { Calls.push_back("Tutorial"); }
+    void SpawnTutorialEnemy(int enemyType) override {
+        Calls.push_back("TutorialEnemy" + std::to_string(enemyType));
+    }
+    void LayOutTreesWithIndicator() override { Calls.push_back("TreesWithIndicator"); }
+    void DropLeafAt(glm::vec2 at) override {
+        Calls.push_back("LeafAt");
+        LeafSpots.push_back(at);
+    }
+    std::vector<glm::vec2> LeafSpots;
 };
 
 struct CoinViewDouble : UIViewCoin {

@@ -36,6 +36,8 @@ protected:
         AssetController::Assets assets;
         assets.MissionAsset =
             DataAssetLoader::LoadMissionAsset(DataAssetLoader::DataFolder() + "/missions.json");
+        assets.TutorialAsset =
+            DataAssetLoader::LoadTutorialAsset(DataAssetLoader::DataFolder() + "/tutorial.json");
         SceneObject::Create("Assets")->AddComponent<AssetController>(assets);
         auto* views = SceneObject::Create("Views");
         coinView = views->AddComponent<CoinViewDouble>();

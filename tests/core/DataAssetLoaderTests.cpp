@@ -137,3 +137,29 @@ TEST_F(DataAssetTest, LookupOfAMissingKeyEndsTheCallingOperationWithALogLine) {
     EXPECT_THROW(AssetController::Instance->MissionAsset(), MissingDataKeyError);
 }
 } // namespace
+
+namespace {
+TEST_F(DataAssetTest, TutorialRowsOutOfRangeAreLeftOutAndMissingStepsReported) {
+    LogCapture logs;
+    std::string path = Write("tutorial.json", R"({"rows": [
+        {"TutorialState": "TutorialMovement", "MissionTextString": "Move {0}", "MissionCount": 3},
+        {"TutorialState": "TutorialAttack", "MissionTextString": "Hit", "MissionCount": 0},
+        {"TutorialState": "TutorialTree", "MissionTextString": "Hide", "MissionCount": 99999},
+        {"TutorialState": "TutorialNotPlaying", "MissionTextString": "None", "MissionCount": 1},
+        {"TutorialState": "TutorialHealth", "MissionTextString": "Hearts", "MissionCount": 4},
+        {"TutorialState": "TutorialCurrency", "MissionTextString": "Coins", "MissionCount": 2.5}
+    ]})");
+    auto asset = DataAssetLoader::LoadTutorialAsset(path);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->TutorialAssetDictionary.Count(), 3u);
+    EXPECT_FLOAT_EQ(asset->TutorialAssetDictionary.Get(TutorialStateType::TutorialCurrency).MissionCount,
+                    2.5f);
+    for (const char* expected :
+         {"tutorial.json: row 2: member \"MissionCount\" is out of range",
+          "tutorial.json: row 3: member \"MissionCount\" is out of range",
+          "tutorial.json: row 4: unknown tutorial step \"TutorialNotPlaying\"",
+          "tutorial.json: no row for tutorial step 1", "tutorial.json: no row for tutorial step 2"}) {
+        EXPECT_TRUE(logs.Contains(expected)) << expected;
+    }
+}
+} // namespace

@@ -93,7 +93,7 @@ TEST_F(WorldTest, TutorialRunsInsteadOfPlayAndHandsOverInTheFirstPlayingFrame) {
     world->StartGame();
     Step(3, Dt);
     EXPECT_TRUE(world->IsRunningTutorial());
-    EXPECT_EQ(layout->Count("Tutorial"), 3);
+    EXPECT_EQ(world->CurrentTutorialState(), WorldController::TutorialStateType::TutorialMovement);
     EXPECT_EQ(layout->Count("Enemy"), 0);
     EXPECT_FALSE(score->ActiveSelf());
     EXPECT_FALSE(hearts->ActiveSelf());

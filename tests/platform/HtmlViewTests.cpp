@@ -6,21 +6,13 @@
 #include <SDL_image.h>
 
 namespace {
-class HtmlViewTest : public Harness {
+class HtmlViewTest : public WithAdServer<Harness> {
 protected:
-    static void SetUpTestSuite() { server = new AdServerForTests(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-        AdServerForTests::RestoreClientDefaults();
-    }
-    void SetUp() override { server->TrustAndShortenTimeouts(); }
     static std::uint32_t PixelAt(const HtmlView& view, int x, int y) {
         const std::uint8_t* p =
             view.Pixels().data() + (static_cast<std::size_t>(y) * view.PixelWidth() + x) * 4;
         return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
     }
-    static inline AdServerForTests* server = nullptr;
 };
 
 // The local server's banner page: its background colour, its text, its image (fetched

@@ -8,27 +8,14 @@ namespace {
 using Result = WebRequest::Result;
 using Fault = AdServer::Fault;
 
-class WebRequestTest : public Harness {
+class WebRequestTest : public WithAdServer<Harness> {
 protected:
-    static void SetUpTestSuite() { server = new AdServerForTests(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-        AdServerForTests::RestoreClientDefaults();
-    }
-    void SetUp() override {
-        server->TrustAndShortenTimeouts();
-        server->Server->SetConfig(AdServerForTests::DefaultConfig());
-    }
-
     std::shared_ptr<WebRequest> Fetch(const std::string& path,
                                       WebRequest::Kind kind = WebRequest::Kind::Text) {
         auto request = WebRequest::Get(server->Server->BaseUrl() + path, kind);
         EXPECT_TRUE(WebClient::Shared().WaitFor(request, 20.0)) << path;
         return request;
     }
-
-    static inline AdServerForTests* server = nullptr;
 };
 
 TEST_F(WebRequestTest, TextAndImageArriveOverVerifiedTls) {

@@ -87,7 +87,8 @@ TEST_F(AdsFlowTest, TheGateComesFirstThenBannersAndSpacedInterstitials) {
     Play(1.2f); // the autoplayer answers
     EXPECT_EQ(UIPrivacyController::Instance->AgeRange(), AgeRangeType::EighteenAndOlder);
     EXPECT_EQ(SaveGameController::Instance->SaveGameData().AgeRangeType, AgeRangeType::EighteenAndOlder);
-    Play(2.5f); // it starts a run from the menu
+    SaveGameController::Instance->SaveGameData().TutorialEnabled = false; // runs straight into play
+    Play(2.5f);                                                           // it starts a run from the menu
     ASSERT_EQ(UIController::Instance->ActiveUI(), UI::Game);
     EXPECT_EQ(Shows("placeholder").size(), 1u); // the banner of the game screen
 

@@ -1,6 +1,7 @@
 // The desktop additions to the phone game, through the real game scene: the arrow keys and
 // W, A, S, D steer the creature as a second input to the joystick, only while a run is in
 // play; losing the window's focus during a run opens the pause screen.
+#include "core/SaveGameController.h"
 #include "core/WorldController.h"
 #include "input/InputController.h"
 #include "platform/Tween.h"
@@ -27,6 +28,8 @@ protected:
     ~DesktopShellTest() override { Time::SetTimeScale(1.0f); }
 
     void StartRun() {
+        // A fresh save plays the tutorial first; these runs start straight into play.
+        SaveGameController::Instance->SaveGameData().TutorialEnabled = false;
         SceneObject* play = SceneObject::Find("UI Main Menu")->FindInChildren("Play");
         glm::vec2 c[4];
         RectOf(play)->GetScreenCorners(c);

@@ -55,6 +55,7 @@ TEST_F(GameFlowTest, FromTheLoaderThroughARunToGameOverAndHome) {
     ASSERT_NE(UIController::Instance.Get(), nullptr);
     EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
 
+    SaveGameController::Instance->SaveGameData().TutorialEnabled = false; // straight into play
     TapButton("UI Main Menu", "Play");
     EXPECT_EQ(Screens().ActiveUI(), UI::Game);
     StepSeconds(1.2f); // the start animation
@@ -111,6 +112,7 @@ TEST_F(GameFlowTest, FromTheLoaderThroughARunToGameOverAndHome) {
 
 TEST_F(GameFlowTest, PauseStopsTheRunUntilResumed) {
     StepSeconds(4.5f);
+    SaveGameController::Instance->SaveGameData().TutorialEnabled = false; // straight into play
     TapButton("UI Main Menu", "Play");
     StepSeconds(1.2f);
     ASSERT_EQ(World().CurrentGameState(), State::GamePlaying);
@@ -162,6 +164,7 @@ TEST_F(GameFlowTest, TheShopPagesThroughItsClawLooksByButtonAndDrag) {
 }
 TEST_F(GameFlowTest, AHitDuringTheTutorialFlashesButCostsNoHealth) {
     StepSeconds(4.5f);
+    SaveGameController::Instance->SaveGameData().TutorialEnabled = false; // straight into play
     TapButton("UI Main Menu", "Play");
     StepSeconds(1.2f);
     ASSERT_EQ(World().CurrentGameState(), State::GamePlaying);

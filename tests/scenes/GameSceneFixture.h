@@ -1,6 +1,7 @@
 #pragma once
 // The game as the shell starts it, for tests through the real game scene: the loader, then
 // the "Game" scene with every controller, the meadow and the screens.
+#include "core/SaveGameController.h"
 #include "core/WorldController.h"
 #include "platform/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -44,6 +45,8 @@ protected:
     // From the main menu's play button to a run in play.
     void StartRun() {
         ToMainMenu();
+        // A fresh save plays the tutorial first; these runs start straight into play.
+        SaveGameController::Instance->SaveGameData().TutorialEnabled = false;
         TapButton("UI Main Menu", "Play");
         StepSeconds(0.7f);
         ASSERT_TRUE(WorldController::Instance->GamePlaying());

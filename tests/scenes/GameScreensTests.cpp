@@ -96,7 +96,7 @@ TEST_F(GameScreensTest, AcceptingTheTutorialQuestionSwitchesTheTutorialOnAndGoes
     save.TutorialEnabled = false;
     TapButton("UI Main Menu", "Options");
     ASSERT_EQ(Screens().ActiveUI(), UI::Options);
-    TapButton("UI Options", "Tutorial");
+    TapButton("UI Options", "Replay Tutorial");
     ASSERT_EQ(Screens().ActiveUI(), UI::Confirm);
     EXPECT_EQ(Screens().UIConfirm()->TitleText(), "Display Tutorial");
     EXPECT_FALSE(save.TutorialEnabled); // asking changes nothing

@@ -126,6 +126,8 @@ TEST_F(GameWorldTest, EveryShopItemHasItsOwnClawArtOnTheCreatureAndInTheShop) {
     SceneObject& creature = player->GetSceneObject();
     auto* left = creature.FindInChildren("Left Claw")->GetComponent<SpriteRenderer>();
     auto* right = creature.FindInChildren("Right Claw")->GetComponent<SpriteRenderer>();
+    Screens().DisplayUIShop(); // the cards show their items once the shop is open
+    StepSeconds(0.3f);
     SceneObject* pages = SceneObject::Find("UI Shop")->FindInChildren("Content");
     ASSERT_EQ(pages->ChildCount(), items->ShopItemDictionary.Rows().size());
     SaveGameData& save = SaveGameController::Instance->SaveGameData();
@@ -144,7 +146,7 @@ TEST_F(GameWorldTest, EveryShopItemHasItsOwnClawArtOnTheCreatureAndInTheShop) {
                        [](unsigned char c) { return std::tolower(c); });
         EXPECT_NE(art.find(word), std::string::npos) << art;
         EXPECT_TRUE(seenArt.insert(art).second) << art << " is worn by two looks";
-        auto* picture = pages->GetChild(page++)->FindInChildren("Claws")->GetComponent<Image>();
+        auto* picture = pages->GetChild(page++)->FindInChildren("Item Image")->GetComponent<Image>();
         EXPECT_EQ(picture->GetSprite()->AssetPath, art);
     }
 }

@@ -7,6 +7,7 @@
 #include "ads/AdServerSettings.h"
 #include "platform/WebRequest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -57,12 +58,14 @@ struct AdServerForTests {
         std::filesystem::remove_all(Folder, ec);
     }
 
-    // Trust the test certificates, with short timeouts so a dripping server ends fast.
-    void TrustAndShortenTimeouts(long totalMilliseconds = 2000) const {
+    // Trust the test certificates. The limits stay generous by default, because a loaded CI
+    // machine (two cores, sanitizers) can take seconds for a TLS handshake; the dripping-server
+    // test passes its own short total.
+    void TrustAndShortenTimeouts(long totalMilliseconds = 15000) const {
         WebClient::Settings s;
         s.ExtraCaFile = BundleFile;
         s.TotalTimeoutMilliseconds = totalMilliseconds;
-        s.ConnectTimeoutMilliseconds = 2000;
+        s.ConnectTimeoutMilliseconds = std::min(totalMilliseconds, 10000L);
         WebClient::Shared().Configure(s);
     }
     static void RestoreClientDefaults() { WebClient::Shared().Configure(WebClient::Settings{}); }
@@ -81,4 +84,23 @@ struct AdServerForTests {
         }
         return out;
     }
+};
+
+// One local ad server for a whole test suite (made before its first test, gone after its
+// last), trusted by the web client, and back on its default replies at the start of every
+// test. `Base` is the suite's own fixture (the harness, or the game scene's fixture).
+template <typename Base> class WithAdServer : public Base {
+protected:
+    static void SetUpTestSuite() { server = new AdServerForTests(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+        AdServerForTests::RestoreClientDefaults();
+    }
+    void SetUp() override {
+        Base::SetUp();
+        server->TrustAndShortenTimeouts();
+        server->Server->SetConfig(AdServerForTests::DefaultConfig());
+    }
+    static inline AdServerForTests* server = nullptr;
 };

@@ -44,6 +44,8 @@ protected:
         Scenes::RegisterScenes(engine);
         engine.LoadScene(Scenes::GameSceneName);
         StepSeconds(0.5f); // the main menu is up
+        // A fresh save opens the tutorial first; these runs start straight into play.
+        SaveGameController::Instance->SaveGameData().TutorialEnabled = false;
     }
     ~InGameScreensTest() override {
         ButtonClickSinkForTests = nullptr;
@@ -210,7 +212,7 @@ TEST_F(InGameScreensTest, AFinishedLadderReadsMissionsComplete) {
 
 TEST_F(InGameScreensTest, TheTutorialTakesOverTheHudUntilItsPlayButton) {
     UITutorial* tutorial = Screens().UITutorial();
-    tutorial->TutorialEnabled = true;
+    tutorial->SetTutorialEnabled(true);
     Record().TutorialEnabled = true;
     Screens().DisplayUIGame();
     StepSeconds(0.5f);

@@ -1,6 +1,7 @@
 // What the screen canvas draws while screens change: a screen that shrinks away with an
 // overshooting ease must never come back through a negative scale (it would flash an
 // upside-down miniature of itself over the run for a few frames).
+#include "core/SaveGameController.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -52,6 +53,7 @@ TEST_F(TransitionRenderTest, TheMainMenuShrinksAwayWithoutTurningUpsideDown) {
     StepSeconds(0.5f); // the menu's show animation has settled
     ASSERT_EQ(UpsideDownQuads(), 0);
 
+    SaveGameController::Instance->SaveGameData().TutorialEnabled = false; // straight to the game screen
     SceneObject* play = SceneObject::Find("UI Main Menu")->FindInChildren("Play");
     ASSERT_NE(play, nullptr);
     glm::vec2 c[4];
