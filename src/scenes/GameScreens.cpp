@@ -223,7 +223,9 @@ public:
             line->SetAnchoredPosition({0, -76});
             notice->SetAnchorMin({0.5f, 0});
             notice->SetAnchorMax({0.5f, 0});
-            notice->SetAnchoredPosition({0, 30});
+            // Above the banner strip that the game screen shows at the bottom edge (50
+            // density-independent pixels, about 30 canvas units on a landscape phone).
+            notice->SetAnchoredPosition({0, 74});
         } else {
             score->SetAnchoredPosition({0, 0});
             score->SetSizeDelta({-112, -6});
