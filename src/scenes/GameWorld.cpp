@@ -740,7 +740,8 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     rig->AddComponent<CameraController>(std::move(cs));
 
     // Joystick at the lower left of the screen, and the input facade. Its rectangle sits on
-    // the screen, anchored to the lower left corner, 70 UI units in from both edges.
+    // the screen, anchored to the lower left corner, 70 UI units in from the side and 82 up
+    // from the bottom, so its base stays clear of the 50-dp banner strip at the bottom edge.
     JoystickConfiguration jc;
     jc.BaseRadius = 90.0f;
     jc.KnobRadius = 40.0f;
@@ -749,7 +750,7 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     // The tutorial is played in the world under its pages: the stick steers there too.
     jc.ConfigurationFlags |= JoystickConfiguration::AllowInputDuringTutorial;
     RectTransform* stickRect =
-        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 70}, {jc.BaseRadius, jc.BaseRadius});
+        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 82}, {jc.BaseRadius, jc.BaseRadius});
     auto* joystick = stickRect->GetSceneObject().AddComponent<TessikJoystick>(jc);
     joystick->SetJoystickImages(MakeSprite("art/joystick_base.svg", {1, 1}),
                                 MakeSprite("art/joystick_knob.svg", {1, 1}), Color::White(), Color::White());

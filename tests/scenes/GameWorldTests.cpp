@@ -88,7 +88,7 @@ TEST_F(GameWorldTest, TheJoystickFollowsItsRectangleAndTheCanvasScaleWhenTheWind
         EXPECT_FLOAT_EQ(TessikJoystick::CanvasScaleFactor(), s);
         glm::vec2 centre = Joystick().Center();
         EXPECT_NEAR(centre.x, 70.0f * s, 1e-3f);
-        EXPECT_NEAR(centre.y, 70.0f * s, 1e-3f);
+        EXPECT_NEAR(centre.y, 82.0f * s, 1e-3f);
         EXPECT_FLOAT_EQ(c.TapRadiusInPixels, c.BaseRadius * c.TapRadiusRatio * s * 0.5f);
         EXPECT_FLOAT_EQ(c.InputRadiusInPixels, c.BaseRadius * c.InputRadiusRatio * s * 0.5f);
         EXPECT_FLOAT_EQ(c.KnobMovementRadiusInPixels, c.KnobMovementRadius * s * 0.5f);
