@@ -167,3 +167,26 @@ void DebugController::DeactivateEmptyGroups() {
         }
     }
 }
+
+DebugController::Panel DebugController::CreatePanel(const std::string& name, AnchorType anchor,
+                                                    const std::string& fontAsset, float fontSize,
+                                                    std::function<void()> onClick) {
+    Panel panel;
+    RectTransform* root = Root();
+    if (!root) {
+        return panel;
+    }
+    panel.Rect = RectTransform::Create(name, &root->GetSceneObject(), {0, 1}, {0, 1}, {0, 0}, {0, 0}, {0, 1});
+    SceneObject& object = panel.Rect->GetSceneObject();
+    panel.Label = object.AddComponent<Text>();
+    if (!fontAsset.empty()) {
+        panel.Label->SetFont(fontAsset);
+    }
+    panel.Label->SetWrap(false);
+    panel.Label->SetRichText(true);
+    panel.Label->SetFontSize(fontSize);
+    panel.Tap = object.AddComponent<Button>();
+    panel.Tap->OnClick.AddListener(std::move(onClick));
+    SetAnchorPosition(anchor, *panel.Rect, *panel.Label);
+    return panel;
+}

@@ -9,10 +9,13 @@
 // while it holds a panel. On the desktop F1 shows and hides the whole overlay.
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
+#include <string>
 
 class Canvas;
 class Image;
@@ -54,6 +57,17 @@ public:
     // wants. An anchor outside the table only tidies the groups.
     void SetAnchorPosition(AnchorType anchor, RectTransform& rect);
     void SetAnchorPosition(AnchorType anchor, RectTransform& rect, Text& label);
+
+    // A panel as both panels make theirs: an object named `name` under the root with a
+    // rich-text label (the font asset when one is set, no wrapping, `fontSize`) and a button
+    // whose click calls `onClick`, docked at `anchor`. Null before the root exists.
+    struct Panel {
+        RectTransform* Rect = nullptr;
+        Text* Label = nullptr;
+        Button* Tap = nullptr;
+    };
+    Panel CreatePanel(const std::string& name, AnchorType anchor, const std::string& fontAsset,
+                      float fontSize, std::function<void()> onClick);
 
     // The group object of an anchor type (null before creation or outside the table).
     SceneObject* Group(AnchorType anchor) const;

@@ -56,22 +56,11 @@ void DebugFPS::Awake() {
     if (!controller || !controller->Root()) {
         return;
     }
-    RectTransform* rect = RectTransform::Create("Debug FPS", &controller->Root()->GetSceneObject(), {0, 1},
-                                                {0, 1}, {0, 0}, {0, 0}, {0, 1});
-    SceneObject& panel = rect->GetSceneObject();
-    auto* text = panel.AddComponent<Text>();
-    if (!_s.FontAsset.empty()) {
-        text->SetFont(_s.FontAsset);
-    }
-    text->SetWrap(false);
-    text->SetRichText(true);
-    text->SetFontSize(_s.PrimaryFontSize);
-    auto* button = panel.AddComponent<Button>();
-    button->OnClick.AddListener([this] { ChangeAnchorPosition(); });
-    _rect = Ref<RectTransform>(rect);
-    _text = Ref<Text>(text);
-    _button = Ref<Button>(button);
-    controller->SetAnchorPosition(_s.Anchor, *rect, *text);
+    DebugController::Panel panel = controller->CreatePanel(
+        "Debug FPS", _s.Anchor, _s.FontAsset, _s.PrimaryFontSize, [this] { ChangeAnchorPosition(); });
+    _rect = Ref<RectTransform>(panel.Rect);
+    _text = Ref<Text>(panel.Label);
+    _button = Ref<Button>(panel.Tap);
     _previousAnchor = _s.Anchor;
     // The first interval starts now: frames counted from creation are divided by the time
     // since creation, not since the app started (the loader ran before this scene).

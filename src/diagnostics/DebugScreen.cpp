@@ -13,23 +13,12 @@ void DebugScreen::Awake() {
     if (!controller || !controller->Root()) {
         return;
     }
-    RectTransform* rect = RectTransform::Create("Debug Screen", &controller->Root()->GetSceneObject(), {0, 1},
-                                                {0, 1}, {0, 0}, {0, 0}, {0, 1});
-    SceneObject& panel = rect->GetSceneObject();
-    auto* text = panel.AddComponent<Text>();
-    if (!_s.FontAsset.empty()) {
-        text->SetFont(_s.FontAsset);
-    }
-    text->SetWrap(false);
-    text->SetRichText(true);
-    text->SetFontSize(_s.FontSize);
-    auto* button = panel.AddComponent<Button>();
-    button->OnClick.AddListener([this] { ClearScreen(); });
-    _rect = Ref<RectTransform>(rect);
-    _text = Ref<Text>(text);
-    _button = Ref<Button>(button);
-
-    controller->SetAnchorPosition(_s.Anchor, *rect, *text);
+    DebugController::Panel made = controller->CreatePanel("Debug Screen", _s.Anchor, _s.FontAsset,
+                                                          _s.FontSize, [this] { ClearScreen(); });
+    _rect = Ref<RectTransform>(made.Rect);
+    _text = Ref<Text>(made.Label);
+    _button = Ref<Button>(made.Tap);
+    SceneObject& panel = made.Rect->GetSceneObject();
     // In a bottom group the log sits above the panels docked before it, so it reads from
     // the top down; in a top group it goes below them.
     if (DebugController::IsBottom(_s.Anchor)) {

@@ -194,6 +194,23 @@ void UIGame::UpdateMissionInfo() {
     }
 }
 
+// One sequence on a label's colour: to `flash` in 0.01 s, held `hold` seconds, then back to
+// `source` over `back` seconds (game time, so it stands still while the game is paused).
+static void FlashTextColor(Text& label, const Color& flash, float hold, const Color& source, float back) {
+    Ref<Text> t(&label);
+    auto get = [t] { return t ? t->GetColor() : Color::White(); };
+    auto set = [t](Color c) {
+        if (t) {
+            t->SetColor(c);
+        }
+    };
+    Sequence::Create()
+        .Append(Tween::To<Color>(get, set, flash, 0.01f))
+        .AppendInterval(hold)
+        .Append(Tween::To<Color>(get, set, source, back))
+        .SetTarget(&label);
+}
+
 void UIGame::FlairMissionInfo() {
     MissionController* missions = MissionController::Instance.Get();
     const Color flash = ColorExtension::HexToColor(FlairColorHex);
@@ -214,18 +231,7 @@ void UIGame::FlairMissionInfo() {
                          },
                          glm::vec3(0.1f), 2.5f, 10, 0.0f)
                 .SetTarget(rect);
-            Ref<Text> t(notice);
-            auto get = [t] { return t ? t->GetColor() : Color::White(); };
-            auto set = [t](Color c) {
-                if (t) {
-                    t->SetColor(c);
-                }
-            };
-            Sequence::Create()
-                .Append(Tween::To<Color>(get, set, flash, 0.01f))
-                .AppendInterval(1.0f)
-                .Append(Tween::To<Color>(get, set, _missionCompleteTextSourceColor, 1.5f))
-                .SetTarget(notice);
+            FlashTextColor(*notice, flash, 1.0f, _missionCompleteTextSourceColor, 1.5f);
         }
         if (AudioController* audio = AudioController::Instance()) {
             audio->PlaySoundEffect(AudioController::SoundEffectType::MissionComplete);
@@ -234,18 +240,7 @@ void UIGame::FlairMissionInfo() {
     }
     if (Text* count = _missionCurrentCounterText.Get()) {
         TweenManager::Get().Kill(count);
-        Ref<Text> t(count);
-        auto get = [t] { return t ? t->GetColor() : Color::White(); };
-        auto set = [t](Color c) {
-            if (t) {
-                t->SetColor(c);
-            }
-        };
-        Sequence::Create()
-            .Append(Tween::To<Color>(get, set, flash, 0.01f))
-            .AppendInterval(0.1f)
-            .Append(Tween::To<Color>(get, set, _missionCurrentCounterTextSourceColor, 0.4f))
-            .SetTarget(count);
+        FlashTextColor(*count, flash, 0.1f, _missionCurrentCounterTextSourceColor, 0.4f);
     }
 }
 
