@@ -1,8 +1,11 @@
 // The custom banner's HTML page, as the ad server sends it: any text is refused or laid out
 // and drawn without a crash, and a click anywhere on it gives an address or nothing.
+// Offline, so a page's pictures are refused at once instead of being fetched (a fetch would
+// make runs depend on the network and the system's resolver).
 #include "FuzzSupport.h"
 #include "platform/Engine.h"
 #include "platform/HtmlView.h"
+#include "platform/Platform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Engine engine;
+    Platform::SetReachabilityForTests(NetworkReachability::NotReachable);
     const std::string html(reinterpret_cast<const char*>(data), size);
     HtmlView view;
     std::string error;
