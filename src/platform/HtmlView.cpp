@@ -72,16 +72,35 @@ struct HtmlView::Container : public litehtml::document_container {
     static Uint32 Map(SDL_Surface* s, const litehtml::web_color& c) {
         return SDL_MapRGBA(s->format, c.red, c.green, c.blue, c.alpha);
     }
+    // A page can ask for any geometry: rectangles are cut to the target's clip in 64-bit
+    // arithmetic before SDL sees them, so no sum overflows and no layer outgrows the banner.
+    bool VisiblePart(long long x, long long y, long long w, long long h, SDL_Rect& out) const {
+        SDL_Rect clip;
+        SDL_GetClipRect(Target, &clip);
+        const long long x0 = std::max<long long>(x, clip.x);
+        const long long y0 = std::max<long long>(y, clip.y);
+        const long long x1 = std::min<long long>(x + w, static_cast<long long>(clip.x) + clip.w);
+        const long long y1 = std::min<long long>(y + h, static_cast<long long>(clip.y) + clip.h);
+        if (x1 <= x0 || y1 <= y0) {
+            return false;
+        }
+        out = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+               static_cast<int>(y1 - y0)};
+        return true;
+    }
     void Fill(const litehtml::position& p, const litehtml::web_color& c) {
-        if (c.alpha == 0 || p.width <= 0 || p.height <= 0) {
+        FillArea(p.x, p.y, p.width, p.height, c);
+    }
+    void FillArea(long long x, long long y, long long w, long long h, const litehtml::web_color& c) {
+        SDL_Rect r;
+        if (c.alpha == 0 || w <= 0 || h <= 0 || !VisiblePart(x, y, w, h, r)) {
             return;
         }
-        SDL_Rect r{p.x, p.y, p.width, p.height};
         if (c.alpha == 255) {
             SDL_FillRect(Target, &r, Map(Target, c));
             return;
         }
-        SDL_Surface* layer = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* layer = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(layer, nullptr, Map(layer, c));
         SDL_SetSurfaceBlendMode(layer, SDL_BLENDMODE_BLEND);
         SDL_BlitSurface(layer, nullptr, Target, &r);
@@ -192,16 +211,17 @@ struct HtmlView::Container : public litehtml::document_container {
     }
     void draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p,
                       bool) override {
-        auto side = [&](const litehtml::border& border, litehtml::position r) {
+        auto side = [&](const litehtml::border& border, long long x, long long y, long long w, long long h) {
             if (border.width > 0 && border.style != litehtml::border_style_none &&
                 border.style != litehtml::border_style_hidden) {
-                Fill(r, border.color);
+                FillArea(x, y, w, h, border.color);
             }
         };
-        side(b.top, {p.x, p.y, p.width, b.top.width});
-        side(b.bottom, {p.x, p.y + p.height - b.bottom.width, p.width, b.bottom.width});
-        side(b.left, {p.x, p.y, b.left.width, p.height});
-        side(b.right, {p.x + p.width - b.right.width, p.y, b.right.width, p.height});
+        const long long x = p.x, y = p.y, w = p.width, h = p.height;
+        side(b.top, x, y, w, b.top.width);
+        side(b.bottom, x, y + h - b.bottom.width, w, b.bottom.width);
+        side(b.left, x, y, b.left.width, h);
+        side(b.right, x + w - b.right.width, y, b.right.width, h);
     }
     void set_caption(const litehtml::tchar_t*) override {}
     void set_base_url(const litehtml::tchar_t*) override {}
