@@ -212,8 +212,8 @@ public:
 // --- tutorial -------------------------------------------------------------------------------
 
 // Places the tutorial card clear of the creature (the middle of the screen) and the
-// joystick: at the top in portrait, at the right in landscape; scaled down when the
-// canvas is smaller than the card and a margin.
+// joystick: at the top in portrait, at the right in landscape between the HUD's bar and the
+// banner strip; scaled down when the canvas is smaller than the card and a margin.
 class TutorialCardPlacement : public Component, public ILayoutController {
 public:
     explicit TutorialCardPlacement(glm::vec2 size) : _size(size) {}
@@ -231,9 +231,13 @@ public:
         // screen too short for that, over the HUD's top (the hearts page shows its own hearts).
         constexpr float UnderHud = 98.0f;
         float top = UnderHud;
+        // Landscape: between the HUD's bar at the top and the banner strip at the bottom.
+        constexpr float HudBar = 56.0f;
+        constexpr float BannerStrip = 34.0f;
         if (landscape) {
             // Beside the creature: no wider than the room right of the screen's middle.
             scale = std::min(scale, (room.x * 0.5f - 40.0f - margin) / _size.x);
+            scale = std::min(scale, (room.y - HudBar - BannerStrip) / _size.y);
         } else {
             const float head = room.y * 0.5f - 28.0f;
             if ((head - UnderHud) / _size.y < 0.7f) {
@@ -247,7 +251,8 @@ public:
         self.SetAnchorMax(anchor);
         self.SetPivot(anchor);
         self.SetSizeDelta(_size);
-        self.SetAnchoredPosition(landscape ? glm::vec2(-margin, 0.0f) : glm::vec2(0.0f, -top));
+        self.SetAnchoredPosition(landscape ? glm::vec2(-margin, (BannerStrip - HudBar) * 0.5f)
+                                           : glm::vec2(0.0f, -top));
         self.SetLocalScale({scale, scale, 1.0f});
     }
 
