@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 struct AdServer::Impl {
     std::unique_ptr<httplib::SSLServer> Server;
@@ -380,6 +381,13 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
         return 0;
     }
     _impl->Thread = std::thread([&svr] { svr.listen_after_bind(); });
+    // The server's stop only reaches a listening loop: wait until the loop runs, so a Stop
+    // right after Start (a test that never calls the server) cannot leave it listening for
+    // ever and its thread unjoinable.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!svr.is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return _impl->Port;
 }
 
