@@ -8,28 +8,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-// Lines as the platform reads them: split at line feeds, a carriage return before one
-// dropped, a last line without a line feed counted.
-std::vector<std::string> SplitLines(const std::string& t) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < t.size()) {
-        std::size_t end = t.find('\n', start);
-        if (end == std::string::npos) {
-            end = t.size();
-        }
-        std::size_t len = end - start;
-        if (len > 0 && t[start + len - 1] == '\r') {
-            --len;
-        }
-        lines.emplace_back(t, start, len);
-        start = end + 1;
-    }
-    return lines;
-}
-} // namespace
-
 std::string DebugFile::FilePath() {
     return Storage::PersistentDataPath() + FileName;
 }
@@ -78,7 +56,7 @@ void DebugFile::Log(std::string_view message, LogType log) {
         return;
     }
 
-    const std::vector<std::string> lines = SplitLines(*text);
+    const std::vector<std::string> lines = Storage::SplitLines(*text);
     bool written = false;
     if (static_cast<long long>(lines.size()) >= _maxMessages) {
         // Keep lines 2 up to _maxMessages + 1 (as far as they exist), then the new line,

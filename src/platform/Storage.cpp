@@ -89,14 +89,9 @@ std::optional<std::string> Storage::ReadAllText(const std::string& path) {
     return buffer.str();
 }
 
-std::optional<std::vector<std::string>> Storage::ReadAllLines(const std::string& path) {
-    auto text = ReadAllText(path);
-    if (!text) {
-        return std::nullopt;
-    }
+std::vector<std::string> Storage::SplitLines(const std::string& t) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    const std::string& t = *text;
     while (start < t.size()) {
         std::size_t end = t.find('\n', start);
         if (end == std::string::npos) {
@@ -110,6 +105,14 @@ std::optional<std::vector<std::string>> Storage::ReadAllLines(const std::string&
         start = end + 1;
     }
     return lines;
+}
+
+std::optional<std::vector<std::string>> Storage::ReadAllLines(const std::string& path) {
+    auto text = ReadAllText(path);
+    if (!text) {
+        return std::nullopt;
+    }
+    return SplitLines(*text);
 }
 
 bool Storage::WriteAllTextAtomic(const std::string& path, const std::string& text) {

@@ -18,6 +18,9 @@ public:
     static std::optional<std::string> ReadAllText(const std::string& path);
     // Lines without their line ends ("\n" or "\r\n"); a last line without a line feed counts.
     static std::optional<std::vector<std::string>> ReadAllLines(const std::string& path);
+    // Lines as ReadAllLines gives them: split at line feeds, a carriage return before one
+    // dropped, a last line without a line feed counted.
+    static std::vector<std::string> SplitLines(const std::string& text);
     // Writes to a temporary file beside the target, flushes it to disk, renames it over
     // the target and flushes the folder, so a crash mid-write leaves either the old or the
     // new file, never a torn one (StorageWriter::WriteDurably, on the calling thread).
