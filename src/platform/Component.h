@@ -17,11 +17,46 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class Collider2D;
+class Component;
+
+// Which of the per-frame callbacks a component type overrides. The engine walks only the
+// components that override a callback, so the hundreds of colliders, renderers and the like
+// cost nothing per frame. Found from the type when the component is added: a member that is
+// inherited unchanged from Component names Component as its class. A type whose callback
+// cannot be named from outside (private, overloaded) counts as overriding it.
+enum FrameCallback : std::uint8_t {
+    FrameCallbackFixedUpdate = 1,
+    FrameCallbackUpdate = 2,
+    FrameCallbackLateUpdate = 4,
+    FrameCallbackAll = 7,
+};
+template <typename T> constexpr std::uint8_t FrameCallbacksOf() {
+    std::uint8_t mask = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        mask |=
+            std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0 : FrameCallbackFixedUpdate;
+    } else {
+        mask |= FrameCallbackFixedUpdate;
+    }
+    if constexpr (requires { &T::Update; }) {
+        mask |= std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : FrameCallbackUpdate;
+    } else {
+        mask |= FrameCallbackUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        mask |= std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0 : FrameCallbackLateUpdate;
+    } else {
+        mask |= FrameCallbackLateUpdate;
+    }
+    return mask;
+}
 
 class Component : public Object {
 public:
@@ -77,7 +112,8 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _startQueued = false;
-    bool _enabledCalled = false; // OnEnable ran without a matching OnDisable yet
+    bool _enabledCalled = false;                     // OnEnable ran without a matching OnDisable yet
+    std::uint8_t _frameCallbacks = FrameCallbackAll; // FrameCallback bits this type overrides
 };
 
 // Marks a scene object to survive scene changes (shorthand used by the controllers).
@@ -91,6 +127,7 @@ template <typename T, typename... Args> T* SceneObject::AddComponent(Args&&... a
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    static_cast<Component*>(raw)->_frameCallbacks = FrameCallbacksOf<T>();
     Attach(std::move(component));
     return raw;
 }

@@ -82,12 +82,39 @@ SceneObject* Engine::NewObject(std::string name, SceneObject* parent) {
 }
 
 void Engine::RegisterComponent(Component* c) {
-    (_walkingComponents ? _pendingComponents : _components).push_back(c);
+    if (_walkingComponents) {
+        _pendingComponents.push_back(c);
+        return;
+    }
+    _components.push_back(c);
+    AddToFrameLists(c);
+}
+
+void Engine::AddToFrameLists(Component* c) {
+    if (c->_frameCallbacks & FrameCallbackFixedUpdate) {
+        _fixedUpdaters.push_back(c);
+    }
+    if (c->_frameCallbacks & FrameCallbackUpdate) {
+        _updaters.push_back(c);
+    }
+    if (c->_frameCallbacks & FrameCallbackLateUpdate) {
+        _lateUpdaters.push_back(c);
+    }
+}
+
+template <typename Pred> void Engine::EraseFromComponentLists(Pred gone) {
+    std::erase_if(_components, gone);
+    std::erase_if(_fixedUpdaters, gone);
+    std::erase_if(_updaters, gone);
+    std::erase_if(_lateUpdaters, gone);
 }
 
 void Engine::FlushPendingComponents() {
     if (!_pendingComponents.empty()) {
         _components.insert(_components.end(), _pendingComponents.begin(), _pendingComponents.end());
+        for (Component* c : _pendingComponents) {
+            AddToFrameLists(c);
+        }
         _pendingComponents.clear();
     }
 }
@@ -191,7 +218,7 @@ void Engine::FlushDestroys() {
             if (c->_awoken) {
                 SafeCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
             }
-            std::erase(_components, c);
+            EraseFromComponentLists([c](Component* x) { return x == c; });
             std::erase(_startQueue, c);
             for (auto& e : _invokes) {
                 if (e.Owner == c) {
@@ -244,7 +271,7 @@ void Engine::FreeObjectTree(SceneObject* object) {
     if (!dying.empty()) {
         std::sort(dying.begin(), dying.end());
         auto gone = [&dying](Component* c) { return std::binary_search(dying.begin(), dying.end(), c); };
-        std::erase_if(_components, gone);
+        EraseFromComponentLists(gone);
         std::erase_if(_pendingComponents, gone);
         std::erase_if(_startQueue, gone);
         std::erase_if(_componentDestroyQueue, gone);
@@ -628,7 +655,8 @@ void Engine::Step(float realDt) {
             s->DispatchTriggers();
         }
         _walkingComponents = true;
-        for (Component* c : _components) {
+        for (std::size_t i = 0; i < _fixedUpdaters.size(); ++i) {
+            Component* c = _fixedUpdaters[i];
             if (c->_enabledCalled && c->_started && !c->IsDestroyPending()) {
                 SafeCall(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
             }
@@ -652,7 +680,8 @@ void Engine::Step(float realDt) {
 
     // 5. Update
     _walkingComponents = true;
-    for (Component* c : _components) {
+    for (std::size_t i = 0; i < _updaters.size(); ++i) {
+        Component* c = _updaters[i];
         if (c->_enabledCalled && c->_started && !c->IsDestroyPending()) {
             SafeCall(*c, "Update", [c] { c->Update(); });
         }
@@ -669,7 +698,8 @@ void Engine::Step(float realDt) {
 
     // 8. LateUpdate
     _walkingComponents = true;
-    for (Component* c : _components) {
+    for (std::size_t i = 0; i < _lateUpdaters.size(); ++i) {
+        Component* c = _lateUpdaters[i];
         if (c->_enabledCalled && c->_started && !c->IsDestroyPending()) {
             SafeCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
         }

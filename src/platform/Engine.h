@@ -158,6 +158,8 @@ private:
 
     SceneObject* NewObject(std::string name, SceneObject* parent);
     void RegisterComponent(Component* c);
+    void AddToFrameLists(Component* c);
+    template <typename Pred> void EraseFromComponentLists(Pred gone);
     void Awaken(SceneObject& root);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
@@ -211,6 +213,11 @@ private:
     double _simulatedLoadSeconds = 0.0;
 
     std::vector<Component*> _components;
+    // The components whose type overrides FixedUpdate, Update or LateUpdate, each in
+    // creation order (a subsequence of _components): the per-frame walks visit only these.
+    std::vector<Component*> _fixedUpdaters;
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     std::vector<Component*> _pendingComponents;
     std::vector<Component*> _startQueue;
     std::vector<SceneObject*> _destroyQueue;

@@ -119,6 +119,80 @@ TEST_F(EngineTest, ComponentsAddedDuringAWalkJoinAfterIt) {
     EXPECT_THAT(rec.Calls, ElementsAre("late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"));
 }
 
+// The frame walks visit only the components whose type overrides the callback; which
+// those are is read from the type when the component is added.
+struct UpdatesThroughItsBase : Component {
+    void Update() override { ++Updates; }
+    int Updates = 0;
+};
+struct InheritsItsUpdate : UpdatesThroughItsBase {};
+class OverridesPrivately : public Component {
+    void LateUpdate() override {}
+};
+static_assert(FrameCallbacksOf<Component>() == 0);
+static_assert(FrameCallbacksOf<Recorder>() == FrameCallbackAll);
+static_assert(FrameCallbacksOf<InheritsItsUpdate>() == FrameCallbackUpdate);
+// A private override is found too (or, where a compiler will not name it, assumed).
+static_assert((FrameCallbacksOf<OverridesPrivately>() & FrameCallbackLateUpdate) != 0);
+
+TEST_F(EngineTest, SwitchesDuringAFrameWalkTakeEffectWhenTheWalkReachesThem) {
+    struct Switcher : Component {
+        CallRecord& R;
+        Recorder* Early = nullptr;
+        Recorder* Late = nullptr;
+        Recorder* Off = nullptr;
+        Recorder* Doomed = nullptr;
+        bool Armed = false;
+        explicit Switcher(CallRecord& r) : R(r) {}
+        void Update() override {
+            if (!Armed) {
+                return;
+            }
+            Armed = false;
+            Early->SetEnabled(true); // behind the walk: its next Update is next frame's
+            Late->SetEnabled(true);  // ahead of it: updated in this walk already
+            Off->SetEnabled(false);
+            SceneObject::Destroy(&Doomed->GetSceneObject());
+            SceneObject::Create("New")->AddComponent<Recorder>(R, "new");
+        }
+    };
+    auto* early = SceneObject::Create("E")->AddComponent<Recorder>(rec, "early");
+    auto* switcher = SceneObject::Create("S")->AddComponent<Switcher>(rec);
+    auto* inherited = SceneObject::Create("I")->AddComponent<InheritsItsUpdate>();
+    auto* late = SceneObject::Create("L")->AddComponent<Recorder>(rec, "late");
+    auto* off = SceneObject::Create("O")->AddComponent<Recorder>(rec, "off");
+    auto* doomed = SceneObject::Create("D")->AddComponent<Recorder>(rec, "doomed");
+    switcher->Early = early;
+    switcher->Late = late;
+    switcher->Off = off;
+    switcher->Doomed = doomed;
+    Step(1, 0.02f);
+    EXPECT_EQ(inherited->Updates, 1);
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    rec.Clear();
+    switcher->Armed = true;
+    Step(1, 0.02f);
+    EXPECT_THAT(rec.Calls,
+                ElementsAre("off.FixedUpdate", "doomed.FixedUpdate", "early.OnEnable", "late.OnEnable",
+                            "off.OnDisable", "new.Awake", "new.OnEnable", "late.Update", "early.LateUpdate",
+                            "late.LateUpdate", "doomed.OnDisable", "doomed.OnDestroy"));
+    EXPECT_EQ(inherited->Updates, 2);
+    rec.Clear();
+    Step(1, 0.02f);
+    EXPECT_THAT(rec.Calls, ElementsAre("new.Start", "early.FixedUpdate", "late.FixedUpdate",
+                                       "new.FixedUpdate", "early.Update", "late.Update", "new.Update",
+                                       "early.LateUpdate", "late.LateUpdate", "new.LateUpdate"));
+    // Removed components leave the walks with their objects.
+    SceneObject::Destroy(&late->GetSceneObject());
+    SceneObject::Destroy(inherited);
+    Step(1, 0.02f);
+    rec.Clear();
+    Step(1, 0.02f);
+    EXPECT_THAT(rec.Calls, ElementsAre("early.FixedUpdate", "new.FixedUpdate", "early.Update", "new.Update",
+                                       "early.LateUpdate", "new.LateUpdate"));
+}
+
 TEST_F(EngineTest, SiblingOrderAndReparenting) {
     auto* parent = SceneObject::Create("P");
     auto* a = SceneObject::Create("a", parent);
