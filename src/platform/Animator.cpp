@@ -15,7 +15,10 @@ std::function<void(float)> Animator::Frames(SpriteRenderer* renderer, std::vecto
         auto n = static_cast<long long>(std::floor(std::max(0.0f, t) * std::max(0.0f, framesPerSecond)));
         auto count = static_cast<long long>(frames.size());
         long long i = loop ? n % count : std::min(n, count - 1);
-        r->SetSprite(frames[static_cast<std::size_t>(i)]);
+        const SpritePtr& frame = frames[static_cast<std::size_t>(i)];
+        if (r->GetSprite() != frame) {
+            r->SetSprite(frame);
+        }
     };
 }
 
@@ -57,7 +60,14 @@ void Animator::AddTransition(const std::string& from, const std::string& to, Con
     } else if (!Find(condition.Parameter)) {
         AddBool(condition.Parameter);
     }
-    _transitions.push_back({f, t, std::move(condition)});
+    int parameter = -1;
+    for (std::size_t i = 0; i < _parameters.size(); ++i) {
+        if (_parameters[i].Name == condition.Parameter) {
+            parameter = static_cast<int>(i);
+            break;
+        }
+    }
+    _transitions.push_back({f, t, std::move(condition), parameter});
 }
 
 Animator::Parameter* Animator::Find(const std::string& name) {
@@ -131,11 +141,12 @@ void Animator::Play(const std::string& state) {
     }
 }
 
-bool Animator::Holds(const Condition& c) const {
-    const Parameter* p = Find(c.Parameter);
-    if (!p) {
+bool Animator::Holds(const Transition& t) const {
+    if (t.Parameter < 0) {
         return false;
     }
+    const Parameter* p = &_parameters[static_cast<std::size_t>(t.Parameter)];
+    const Condition& c = t.When;
     return c.Trigger ? (p->Trigger && p->Value) : (!p->Trigger && p->Value == c.Value);
 }
 
@@ -154,7 +165,7 @@ void Animator::Evaluate() {
     for (int pass = 0; pass < 2; ++pass) {
         for (const Transition& t : _transitions) {
             bool fromHere = pass == 0 ? t.From == _current : t.From == -1;
-            if (!fromHere || t.To == _current || !Holds(t.When)) {
+            if (!fromHere || t.To == _current || !Holds(t)) {
                 continue;
             }
             if (t.When.Trigger) {

@@ -67,11 +67,14 @@ private:
         int From; // -1: any
         int To;
         Condition When;
+        // Index of the condition's parameter in _parameters (never removed, so the index
+        // holds), found once instead of comparing names every frame.
+        int Parameter = -1;
     };
     int StateIndex(const std::string& name) const;
     Parameter* Find(const std::string& name);
     const Parameter* Find(const std::string& name) const;
-    bool Holds(const Condition& c) const;
+    bool Holds(const Transition& t) const;
     void Enter(int state);
     void Evaluate();
 

@@ -41,21 +41,21 @@ public:
     Ref(T* target) : _target(target) {
         if (target) {
             _life = target->LifeBlock();
+            _lifeBlock = target->LifeBlock().get();
         }
     }
 
+    // Objects live on the main thread only, so a life block that has not expired cannot
+    // go away during the call: it is read directly instead of through lock(), whose two
+    // atomic count changes cost more than the rest of a lookup.
     T* Get() const {
-        auto life = _life.lock();
-        if (!life || life->Gone || life->DestroyPending) {
+        if (_life.expired() || _lifeBlock->Gone || _lifeBlock->DestroyPending) {
             return nullptr;
         }
         return _target;
     }
     // Valid until the memory is freed, even if destruction is pending.
-    T* GetEvenIfPending() const {
-        auto life = _life.lock();
-        return (!life || life->Gone) ? nullptr : _target;
-    }
+    T* GetEvenIfPending() const { return (_life.expired() || _lifeBlock->Gone) ? nullptr : _target; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
@@ -63,9 +63,11 @@ public:
     void Reset() {
         _target = nullptr;
         _life.reset();
+        _lifeBlock = nullptr;
     }
 
 private:
     T* _target = nullptr;
     std::weak_ptr<Object::Life> _life;
+    const Object::Life* _lifeBlock = nullptr; // what _life points to, while it has not expired
 };

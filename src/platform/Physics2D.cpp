@@ -35,6 +35,21 @@ float AngleOf(const Transform& t) {
     return std::atan2(right.y, right.x);
 }
 
+// True when turning the body moves none of its shapes: all are circles about its centre.
+bool TurnMovesNoShape(const b2Body& body) {
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape* shape = f->GetShape();
+        if (shape->GetType() != b2Shape::e_circle) {
+            return false;
+        }
+        const b2Vec2& centre = static_cast<const b2CircleShape*>(shape)->m_p;
+        if (centre.x != 0.0f || centre.y != 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::uint16_t CategoryOf(int layer) {
     if (layer < 0 || layer >= LayerMask::LayerCount) {
         return 0;
@@ -123,6 +138,8 @@ PhysicsWorld::PhysicsWorld() : _world(b2Vec2(0.0f, 0.0f)), _listener(std::make_u
     std::fill(std::begin(_masks), std::end(_masks), static_cast<std::uint16_t>(0xffff));
     _bodies.reserve(256);
     _staticColliders.reserve(1024);
+    _simulatedBodies.reserve(256);
+    _simulatedStaticColliders.reserve(1024);
     _events.reserve(256);
     _pairs.reserve(512);
     _stayScratch.reserve(512);
@@ -227,6 +244,37 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
     collider._listIndex = static_cast<std::size_t>(-1);
 }
 
+namespace {
+// Adds to or removes from a list whose items keep their own index in it (removal moves the
+// last item into the gap).
+template <typename T> void SetListed(std::vector<T*>& list, T& item, std::size_t T::*index, bool listed) {
+    std::size_t& i = item.*index;
+    const std::size_t none = static_cast<std::size_t>(-1);
+    if (listed) {
+        if (i == none) {
+            i = list.size();
+            list.push_back(&item);
+        }
+        return;
+    }
+    if (i == none || i >= list.size()) {
+        return;
+    }
+    list[i] = list.back();
+    list[i]->*index = i;
+    list.pop_back();
+    i = none;
+}
+} // namespace
+
+void PhysicsWorld::SetSimulated(Rigidbody2D& body, bool simulated) {
+    SetListed(_simulatedBodies, body, &Rigidbody2D::_simulatedIndex, simulated);
+}
+
+void PhysicsWorld::SetSimulated(Collider2D& collider, bool simulated) {
+    SetListed(_simulatedStaticColliders, collider, &Collider2D::_simulatedIndex, simulated);
+}
+
 void PhysicsWorld::OnBegin(b2Fixture* fa, b2Fixture* fb) {
     if (!fa->IsSensor() && !fb->IsSensor()) {
         return;
@@ -260,7 +308,7 @@ void PhysicsWorld::OnEnd(b2Fixture* fa, b2Fixture* fb) {
 
 void PhysicsWorld::PhysicsStep(float fixedDt) {
     // Objects moved by game code since the last step: put their bodies there.
-    for (Rigidbody2D* rb : _bodies) {
+    for (Rigidbody2D* rb : _simulatedBodies) {
         b2Body* body = rb->_body;
         if (!body || !body->IsEnabled()) {
             continue;
@@ -280,7 +328,13 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
                 }
                 continue;
             }
-            if (p2 != rb->_syncedPosition || angle != rb->_syncedAngle) {
+            // A creature that faces where it walks turns a little every step. When the
+            // body never turns itself and the turn moves none of its shapes, placing the
+            // body anew would only redo its shapes' bounds and the broad phase's search
+            // for new pairs: its angle is left behind (it is only read when the body
+            // turns freely) and set with its next move. _syncedAngle stays the body's.
+            if (p2 != rb->_syncedPosition ||
+                (angle != rb->_syncedAngle && !(rb->_freezeRotation && TurnMovesNoShape(*body)))) {
                 body->SetTransform(b2Vec2(p2.x, p2.y), angle);
                 rb->_syncedPosition = p2;
                 rb->_syncedAngle = angle;
@@ -291,7 +345,7 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
             body->SetAngularVelocity(0.0f);
         }
     }
-    for (Collider2D* c : _staticColliders) {
+    for (Collider2D* c : _simulatedStaticColliders) {
         b2Body* body = c->_ownBody;
         if (!body) {
             continue;
@@ -316,7 +370,7 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
         }
     }
 
-    for (Rigidbody2D* rb : _bodies) {
+    for (Rigidbody2D* rb : _simulatedBodies) {
         if (b2Body* body = rb->_body; body && body->IsEnabled() && rb->_type != RigidbodyType2D::Static) {
             b2Vec2 bp = body->GetPosition();
             rb->_previousPosition = {bp.x, bp.y};
@@ -327,7 +381,8 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
     _world.Step(fixedDt, 8, 3);
 
     // Moving bodies write their results back (x and y; z is the object's height).
-    for (Rigidbody2D* rb : _bodies) {
+    bool anyWrote = false;
+    for (Rigidbody2D* rb : _simulatedBodies) {
         b2Body* body = rb->_body;
         if (!body || !body->IsEnabled() || rb->_type == RigidbodyType2D::Static) {
             continue;
@@ -335,16 +390,19 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
         b2Vec2 bp = body->GetPosition();
         glm::vec2 p2(bp.x, bp.y);
         Transform& t = rb->GetTransform();
+        bool wrote = false;
         if (p2 != rb->_syncedPosition) {
             glm::vec3 world = t.Position();
             t.SetPosition({p2.x, p2.y, world.z});
             rb->_syncedPosition = p2;
+            wrote = true;
         }
         if (!rb->_freezeRotation) {
             float angle = body->GetAngle();
             if (angle != rb->_syncedAngle) {
                 t.SetRotation(glm::angleAxis(angle, glm::vec3(0, 0, 1)));
                 rb->_syncedAngle = angle;
+                wrote = true;
             }
         }
         if (rb->_type == RigidbodyType2D::Dynamic) {
@@ -354,13 +412,20 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
         rb->_currentPosition = p2;
         rb->_currentAngle = body->GetAngle();
         rb->_stepped = true;
-        // Our own write-back is no move of the game's: the body already is there.
-        rb->_syncedVersion = t.HierarchyVersion();
+        // Our own write-back is no move of the game's: the body already is there. A fresh
+        // write holds the newest stamp; without one the version is still the one the sync
+        // before the step took, unless a write-back above changed a parent.
+        if (wrote) {
+            rb->_syncedVersion = t.OwnVersion();
+            anyWrote = true;
+        } else if (anyWrote) {
+            rb->_syncedVersion = t.HierarchyVersion();
+        }
     }
 }
 
 void PhysicsWorld::AfterFixedSteps(float stepFraction) {
-    for (Rigidbody2D* rb : _bodies) {
+    for (Rigidbody2D* rb : _simulatedBodies) {
         if (rb->_interpolation != RigidbodyInterpolation2D::Interpolate) {
             continue;
         }
@@ -555,6 +620,7 @@ void Rigidbody2D::OnEnable() {
     }
     body->SetLinearVelocity(b2Vec2(_velocity.x, _velocity.y));
     body->SetEnabled(true);
+    PhysicsWorld::Get().SetSimulated(*this, true);
     _stepped = false; // no blend from where the body was before it was disabled
     GetTransform().ClearDrawOffset();
 }
@@ -570,7 +636,10 @@ void Rigidbody2D::OnDisable() {
     // Disabling the body destroys its contacts; their EndContact calls queue the exits.
     if (_body) {
         _body->SetEnabled(false);
+        PhysicsWorld::Get().SetSimulated(*this, false);
     }
+    // Off the steps' lists, nothing blends it any more: drawn where it is.
+    GetTransform().ClearDrawOffset();
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -584,6 +653,7 @@ void Rigidbody2D::OnDestroy() {
             c->_rigidbody = nullptr;
         }
     }
+    world.SetSimulated(*this, false);
     world.Unregister(*this);
     world._world.DestroyBody(_body);
     _body = nullptr;
@@ -626,6 +696,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     if (_body) {
         _body->SetFixedRotation(freeze);
     }
+    _syncedVersion = ~std::uint64_t{0}; // the body may have been left at an older angle
 }
 
 glm::vec2 Rigidbody2D::Position() const {
@@ -711,6 +782,7 @@ void Collider2D::CreateFixture() {
             _syncedPosition = p2;
             _syncedAngle = def.angle;
             world.Register(*this);
+            world.SetSimulated(*this, true);
         } else {
             glm::vec3 p = GetTransform().Position();
             glm::vec2 p2(p.x, p.y);
@@ -721,6 +793,7 @@ void Collider2D::CreateFixture() {
                 _syncedAngle = a;
             }
             _ownBody->SetEnabled(true);
+            world.SetSimulated(*this, true);
         }
         body = _ownBody;
         center = _offset * scale;
@@ -741,11 +814,17 @@ void Collider2D::CreateFixture() {
     def.filter.maskBits = world.MaskFor(GetSceneObject().Layer());
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     _fixture = body->CreateFixture(&def);
+    if (_rigidbody) {
+        // A shape that turns with the body: the body takes its object's angle at the next
+        // step even if that object did not move (see PhysicsStep).
+        _rigidbody->_syncedVersion = ~std::uint64_t{0};
+    }
 }
 
 void Collider2D::DestroyFixture() {
     if (!_fixture) {
         if (_ownBody) {
+            PhysicsWorld::Get().SetSimulated(*this, false);
             PhysicsWorld::Get().Unregister(*this);
             PhysicsWorld::Get()._world.DestroyBody(_ownBody);
             _ownBody = nullptr;
@@ -755,10 +834,16 @@ void Collider2D::DestroyFixture() {
     b2Fixture* f = _fixture;
     _fixture = nullptr; // so IsSimulated is false while the exits are queued
     if (_ownBody) {
-        // Keep the static body for the next activation (pools do this often); its
-        // fixture goes, ending the contacts through EndContact.
+        // The fixture goes first, ending the contacts through EndContact; then the static
+        // body: a switched-off body would still cost every step, since Box2D walks all of
+        // its bodies several times a step. (Box2D keeps freed bodies in its own block
+        // allocator, so pools that take and return objects allocate nothing.)
         _ownBody->DestroyFixture(f);
-        _ownBody->SetEnabled(false);
+        PhysicsWorld& world = PhysicsWorld::Get();
+        world.SetSimulated(*this, false);
+        world.Unregister(*this);
+        world._world.DestroyBody(_ownBody);
+        _ownBody = nullptr;
     } else if (b2Body* body = f->GetBody()) {
         body->DestroyFixture(f);
     }

@@ -108,6 +108,7 @@ private:
     float _syncedAngle = 0.0f;
     std::uint64_t _syncedVersion = ~std::uint64_t{0}; // transform version last mirrored
     std::size_t _listIndex = static_cast<std::size_t>(-1);
+    std::size_t _simulatedIndex = static_cast<std::size_t>(-1);
     RigidbodyInterpolation2D _interpolation = RigidbodyInterpolation2D::None;
     // The pose before and after the last step, for interpolation; `_stepped` is false until
     // a step has run since the body was enabled or moved by game code.
@@ -159,6 +160,7 @@ private:
     float _syncedAngle = 0.0f;
     std::uint64_t _syncedVersion = ~std::uint64_t{0}; // transform version last mirrored
     std::size_t _listIndex = static_cast<std::size_t>(-1);
+    std::size_t _simulatedIndex = static_cast<std::size_t>(-1);
 };
 
 class CircleCollider2D : public Collider2D {
@@ -260,6 +262,10 @@ private:
     void Unregister(Rigidbody2D& body);
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
+    // Whether a body (or a collider's own static body) is in the lists the steps walk: only
+    // enabled ones are, so pooled and switched-off objects cost nothing per step.
+    void SetSimulated(Rigidbody2D& body, bool simulated);
+    void SetSimulated(Collider2D& collider, bool simulated);
     void OnBegin(b2Fixture* a, b2Fixture* b);
     void OnEnd(b2Fixture* a, b2Fixture* b);
     void Deliver(EventKind kind, Collider2D& self, Collider2D& other);
@@ -269,7 +275,9 @@ private:
     std::unique_ptr<Listener> _listener;
     std::uint16_t _masks[LayerMask::LayerCount];
     std::vector<Rigidbody2D*> _bodies;
-    std::vector<Collider2D*> _staticColliders; // colliders with a body of their own
+    std::vector<Collider2D*> _staticColliders;          // colliders with a body of their own
+    std::vector<Rigidbody2D*> _simulatedBodies;         // of _bodies, the enabled ones
+    std::vector<Collider2D*> _simulatedStaticColliders; // of _staticColliders, the enabled ones
     std::vector<Event> _events;
     std::vector<Pair> _pairs;
     std::vector<Pair> _stayScratch;

@@ -43,7 +43,11 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 glm::quat Transform::Rotation() const {
     const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
-    return parent ? parent->GetTransform().Rotation() * _localRotation : _localRotation;
+    if (!parent) {
+        return _localRotation;
+    }
+    glm::quat above = parent->GetTransform().Rotation();
+    return _rotationIdentity ? above : above * _localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -62,11 +66,19 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 
 glm::vec3 Transform::LossyScale() const {
     const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
-    return parent ? parent->GetTransform().LossyScale() * _localScale : _localScale;
+    if (!parent) {
+        return _localScale;
+    }
+    glm::vec3 above = parent->GetTransform().LossyScale();
+    return _scaleOne ? above : above * _localScale;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    glm::vec3 p = _localRotation * (_localScale * local) + _localPosition;
+    glm::vec3 p = _scaleOne ? local : _localScale * local;
+    if (!_rotationIdentity) {
+        p = _localRotation * p;
+    }
+    p += _localPosition;
     const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
     return parent ? parent->GetTransform().TransformPoint(p) : p;
 }
@@ -74,7 +86,13 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
     glm::vec3 p = parent ? parent->GetTransform().InverseTransformPoint(world) : world;
-    p = glm::inverse(_localRotation) * (p - _localPosition);
+    p -= _localPosition;
+    if (!_rotationIdentity) {
+        p = glm::inverse(_localRotation) * p;
+    }
+    if (_scaleOne) {
+        return p;
+    }
     // A zero scale axis cannot be inverted; keep that axis at 0 rather than producing NaN.
     for (int i = 0; i < 3; ++i) {
         p[i] = _localScale[i] != 0.0f ? p[i] / _localScale[i] : 0.0f;

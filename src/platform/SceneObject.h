@@ -71,6 +71,9 @@ public:
     // re-parented: systems that mirror world placement (physics) compare it to skip
     // objects that did not move, without computing world values.
     std::uint64_t HierarchyVersion() const;
+    // The stamp of this transform's own last change; right after a change it equals
+    // HierarchyVersion (every change takes the newest stamp).
+    std::uint64_t OwnVersion() const { return _version; }
 
     // The drawn pose. Between two fixed steps an interpolated rigid body is drawn a little
     // apart from where the simulation has it (Rigidbody2D::Interpolation): renderers and
@@ -97,12 +100,18 @@ private:
     // parent chain grows whenever any link of it changes.
     void Touch() {
         _version = ++_stampCounter;
+        _rotationIdentity = _localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        _scaleOne = _localScale == glm::vec3(1.0f);
         if (_uiRect) {
             MarkRectLayoutDirty(_uiRect);
         }
     }
     static inline std::uint64_t _stampCounter = 0;
     std::uint64_t _version = 0;
+    // Most transforms (containers, sprites on their object) neither turn nor scale: the world
+    // maths skips those steps for them (the results are the same, only cheaper).
+    bool _rotationIdentity = true;
+    bool _scaleOne = true;
     RectTransform* _uiRect = nullptr; // the object's UI rectangle, if it has one
     glm::vec3 DrawLocalPosition() const {
         return _hasDrawOffset && _drawBasePosition == _localPosition ? _localPosition + _drawOffset

@@ -49,6 +49,9 @@ public:
 
     const SpritePtr& GetSprite() const { return _sprite; }
     void SetSprite(SpritePtr sprite) {
+        if (sprite == _sprite) {
+            return; // frame animations set the same frame most frames: keep the memo
+        }
         _sprite = std::move(sprite);
         _memo.Reset();
     }

@@ -98,8 +98,11 @@ TEST_F(Physics2DTest, DeactivationEndsContactsAndTheOtherSideHearsExit) {
     auto* tree = Prop("Tree", {0.3f, 0.0f});
     FixedSteps(2);
     rec.Clear();
+    const int bodies = PhysicsWorld::Get().World().GetBodyCount();
     tree->SetActive(false); // returned to a pool
     EXPECT_EQ(PhysicsWorld::Get().TouchingTriggerCount(), 0u);
+    // A pooled prop costs Box2D nothing: its static body goes until it is taken again.
+    EXPECT_EQ(PhysicsWorld::Get().World().GetBodyCount(), bodies - 1);
     FixedSteps(1);
     // The pooled tree is inactive and hears nothing; no stay follows the exit.
     EXPECT_THAT(rec.Calls, ElementsAre("Ant.Exit(Tree)"));
@@ -222,6 +225,50 @@ TEST_F(Physics2DTest, BadNumbersNeverReachTheTransform) {
     rb->SetVelocity({1e30f, 0.0f});
     FixedSteps(1);
     EXPECT_TRUE(std::isfinite(ant->GetTransform().Position().x));
+}
+
+// Turning an object by game code turns every shape that the turn moves: a box at once, a
+// circle's body when it could show (a box joins it, or the body may turn freely).
+TEST_F(Physics2DTest, TurnsByGameCodeReachTheShapesTheyMove) {
+    auto distanceDown = [] {
+        RaycastHit2D hit = Physics2D::Raycast({0.0f, 3.0f}, {0.0f, -1.0f}, 10.0f);
+        return hit ? hit.Distance : -1.0f;
+    };
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    auto* plank = SceneObject::Create("Plank");
+    plank->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    plank->AddComponent<BoxCollider2D>(glm::vec2(4.0f, 0.2f));
+    FixedSteps(1);
+    EXPECT_NEAR(distanceDown(), 2.9f, 1e-3f);
+    plank->GetTransform().SetRotation(quarter);
+    FixedSteps(1);
+    EXPECT_NEAR(distanceDown(), 1.0f, 1e-3f);
+    plank->SetActive(false);
+
+    auto* ball = SceneObject::Create("Ball");
+    ball->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    ball->AddComponent<CircleCollider2D>(0.5f);
+    FixedSteps(1);
+    ball->GetTransform().SetRotation(quarter);
+    FixedSteps(1);
+    EXPECT_NEAR(distanceDown(), 2.5f, 1e-3f);
+    ball->AddComponent<BoxCollider2D>(glm::vec2(4.0f, 0.2f));
+    FixedSteps(1);
+    EXPECT_NEAR(distanceDown(), 1.0f, 1e-3f);
+    EXPECT_NEAR(ball->GetTransform().EulerAngles().z, 90.0f, 1e-3f);
+
+    // Let loose after a turn, the body starts from the object's angle, not an older one.
+    auto* wheel = SceneObject::Create("Wheel");
+    wheel->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    auto* rb = wheel->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    wheel->AddComponent<CircleCollider2D>(0.5f);
+    FixedSteps(1);
+    wheel->GetTransform().SetRotation(quarter);
+    FixedSteps(1);
+    rb->SetFreezeRotation(false);
+    FixedSteps(2);
+    EXPECT_NEAR(wheel->GetTransform().EulerAngles().z, 90.0f, 1e-3f);
+    EXPECT_NEAR(rb->Body()->GetAngle(), glm::radians(90.0f), 1e-4f);
 }
 
 TEST_F(Physics2DTest, BodiesFollowObjectsMovedByGameCodeAndKeepTheirHeight) {
