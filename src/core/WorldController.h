@@ -22,6 +22,7 @@
 #include "pool/PoolController.h"
 #include "world/TutorialStateType.h"
 
+#include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -167,6 +168,12 @@ public:
     int MaxFrogCount() const { return _maxFrogCount; }
     int EnemyCount() const { return _enemyCount; }
     int FrogCount() const { return _frogCount; }
+    // Enemies of a kind spawned since the controller woke (tutorial ones too), for the
+    // long-run statistics.
+    int SpawnedCount(EnemyType type) const {
+        auto i = static_cast<std::size_t>(type);
+        return i < _spawnedByKind.size() ? _spawnedByKind[i] : 0;
+    }
     float EnemySpawnRate() const { return _enemySpawnRate; }
     float LeafSpawnRate() const { return _leafSpawnRate; }
 
@@ -259,6 +266,7 @@ private:
     float _enemySpawnTimer = 0.0f;
     float _leafSpawnTimer = 0.0f;
     int _enemyCount = 0;
+    std::array<int, static_cast<std::size_t>(EnemyType::Count)> _spawnedByKind{};
     int _frogCount = 0;
     Ref<SceneObject> _worldTransform;
     Ref<SceneObject> _scoreTextObject;

@@ -285,6 +285,9 @@ Enemy* WorldController::SpawnEnemyOfType(EnemyType type, bool tutorial) {
     enemy->SetRandomPosition();
     object->SetActive(true);
     enemy->Move();
+    if (auto i = static_cast<std::size_t>(type); i < _spawnedByKind.size()) {
+        ++_spawnedByKind[i];
+    }
     if (tutorial) {
         enemy->SetIndicatorActive(true);
     }

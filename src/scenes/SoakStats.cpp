@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
+#include "core/WorldController.h"
 #include "platform/Engine.h"
 #include "platform/SystemInfo.h"
 #include "platform/Time.h"
@@ -34,13 +35,22 @@ void PrintSoakStats(std::FILE* out, long frame) {
         best = d.HighScore;
         coins = d.Coin;
     }
+    // Enemies spawned by kind since launch: a long run should meet all five.
+    char kinds[160] = "none";
+    if (WorldController* world = WorldController::Instance.Get()) {
+        using ET = WorldController::EnemyType;
+        std::snprintf(kinds, sizeof kinds, "ant:%d,butterfly:%d,bee:%d,grasshopper:%d,frog:%d",
+                      world->SpawnedCount(ET::Ant), world->SpawnedCount(ET::Butterfly),
+                      world->SpawnedCount(ET::Bee), world->SpawnedCount(ET::Grasshopper),
+                      world->SpawnedCount(ET::Frog));
+    }
     const MemoryUse memory = SystemInfo::Memory();
     std::fprintf(
         out,
         "stats: frame=%ld game_s=%.1f objects=%zu components=%zu routines=%zu pooled=%zu particles=%zu "
-        "pool_growth=%d rss_mb=%.1f heap_mb=%.1f runs=%d best=%d coins=%d\n",
+        "pool_growth=%d rss_mb=%.1f heap_mb=%.1f runs=%d best=%d coins=%d spawned=%s\n",
         frame, Time::GameTime(), engine.ObjectCount(), engine.ComponentCount(), engine.RunningRoutineCount(),
         pooled, particles, growth, static_cast<double>(memory.ReservedBytes) / 1048576.0,
-        static_cast<double>(memory.AllocatedBytes) / 1048576.0, runs, best, coins);
+        static_cast<double>(memory.AllocatedBytes) / 1048576.0, runs, best, coins, kinds);
     std::fflush(out);
 }

@@ -99,6 +99,9 @@ TEST_F(LayoutTest, AtTheFrogCapTheFrogsWeightIsZero) {
     StartQuietRun();
     ClearMeadow();
     PlacePlayer({-20.0f, -20.0f});
+    using ET = WorldController::EnemyType;
+    const int frogsBefore = World().SpawnedCount(ET::Frog);
+    const int hoppersBefore = World().SpawnedCount(ET::Grasshopper);
     // A draw near the top of the wheel lands on the frog, the last of the five weights.
     for (int i = 0; i < World().MaxFrogCount(); ++i) {
         Random::QueueValuesForTests({0.999f});
@@ -110,6 +113,9 @@ TEST_F(LayoutTest, AtTheFrogCapTheFrogsWeightIsZero) {
     World().EnemySpawnLogic();
     EXPECT_EQ(CountActive(PT::Frog), World().MaxFrogCount());
     EXPECT_EQ(CountActive(PT::Grasshopper), 1); // the last kind still in the wheel
+    // The long-run statistics count what was spawned, by kind.
+    EXPECT_EQ(World().SpawnedCount(ET::Frog) - frogsBefore, World().MaxFrogCount());
+    EXPECT_EQ(World().SpawnedCount(ET::Grasshopper) - hoppersBefore, 1);
     // A frog that dies frees its place.
     Active(PT::Frog).front()->GetComponent<Enemy>()->Destroy();
     EXPECT_EQ(World().FrogCount(), World().MaxFrogCount() - 1);
