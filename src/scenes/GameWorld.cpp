@@ -668,7 +668,10 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     particles(PP::PlayerHit, "Hit", {Color(1.0f, 0.45f, 0.35f, 1.0f), 14, 3.0f, 0.3f}, 3);
     particles(PP::PlayerDestroy, "Death", {Color(1.0f, 0.8f, 0.5f, 1.0f), 24, 4.0f, 0.35f}, 1);
     particles(PP::PuddleSpawn, "Splash", {Color(0.45f, 0.7f, 0.95f, 1.0f), 12, 2.5f, 0.25f}, 3);
-    particles(PP::Land, "Dust", {Color(0.85f, 0.75f, 0.55f, 0.9f), 10, 1.8f, 0.28f}, 4);
+    // A grasshopper raises dust at every landing, and a puff stays busy for about a second
+    // while its hop cycle (rest, pause, jump) takes more than two: one puff per grasshopper
+    // of its pool. Four were too few when most enemies on the meadow were grasshoppers.
+    particles(PP::Land, "Dust", {Color(0.85f, 0.75f, 0.55f, 0.9f), 10, 1.8f, 0.28f}, 10);
     particles(PP::CoinDestroy, "Sparkle", {Color(1.0f, 0.85f, 0.3f, 1.0f), 12, 2.5f, 0.22f}, 3);
     particles(PP::FrogDestroy, "Frog Puff", {Color(0.5f, 0.85f, 0.4f, 1.0f), 18, 3.0f, 0.32f}, 2);
     // Flowers and grass are laid once per launch: a run's start leaves them in place.
