@@ -29,6 +29,7 @@ void Component::SetEnabled(bool enabled) {
         // Disabling a component pauses its callbacks; unlike deactivating its object it
         // leaves its routines running.
         _enabledCalled = false;
+        engine.RefreshFrameLists(*this);
         engine.SafeCall(*this, "OnDisable", [this] { OnDisable(); });
     }
 }

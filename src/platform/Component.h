@@ -27,9 +27,9 @@ class Collider2D;
 class Component;
 
 // Which of the per-frame callbacks a component type overrides. The engine walks only the
-// components that override a callback, so the hundreds of colliders, renderers and the like
-// cost nothing per frame. Found from the type when the component is added: a member that is
-// inherited unchanged from Component names Component as its class. A type whose callback
+// enabled, started components that override a callback, so the hundreds of colliders,
+// renderers and pooled objects cost nothing per frame. Found from the type when the component is added: a
+// member that is inherited unchanged from Component names Component as its class. A type whose callback
 // cannot be named from outside (private, overloaded) counts as overriding it.
 enum FrameCallback : std::uint8_t {
     FrameCallbackFixedUpdate = 1,
@@ -114,6 +114,8 @@ private:
     bool _startQueued = false;
     bool _enabledCalled = false;                     // OnEnable ran without a matching OnDisable yet
     std::uint8_t _frameCallbacks = FrameCallbackAll; // FrameCallback bits this type overrides
+    bool _inFrameLists = false;                      // in the engine's walks (enabled and started)
+    std::uint64_t _sequence = 0;                     // creation order, which the walks keep
 };
 
 // Marks a scene object to survive scene changes (shorthand used by the controllers).

@@ -72,6 +72,7 @@ SceneObject* Engine::NewObject(std::string name, SceneObject* parent) {
     _objects.emplace(o, std::move(owned));
     if (parent) {
         o->_parent = parent;
+        o->_transform.RefreshWorldIsLocal();
         parent->_children.push_back(o);
     } else if (scene) {
         scene->_roots.push_back(o);
@@ -82,39 +83,88 @@ SceneObject* Engine::NewObject(std::string name, SceneObject* parent) {
 }
 
 void Engine::RegisterComponent(Component* c) {
-    if (_walkingComponents) {
-        _pendingComponents.push_back(c);
-        return;
-    }
-    _components.push_back(c);
-    AddToFrameLists(c);
+    c->_sequence = _nextComponentSequence++;
+    (_walkingComponents ? _pendingComponents : _components).push_back(c);
 }
 
-void Engine::AddToFrameLists(Component* c) {
-    if (c->_frameCallbacks & FrameCallbackFixedUpdate) {
-        _fixedUpdaters.push_back(c);
+void Engine::RefreshFrameLists(Component& c) {
+    const bool listed = c._enabledCalled && c._started;
+    if (listed == c._inFrameLists) {
+        return;
     }
-    if (c->_frameCallbacks & FrameCallbackUpdate) {
-        _updaters.push_back(c);
+    c._inFrameLists = listed;
+    std::vector<Component*>* lists[] = {&_fixedUpdaters, &_updaters, &_lateUpdaters};
+    const FrameCallback bits[] = {FrameCallbackFixedUpdate, FrameCallbackUpdate, FrameCallbackLateUpdate};
+    for (int i = 0; i < 3; ++i) {
+        if (c._frameCallbacks & bits[i]) {
+            if (listed) {
+                InsertInFrameList(*lists[i], c);
+            } else {
+                RemoveFromFrameList(*lists[i], c);
+            }
+        }
     }
-    if (c->_frameCallbacks & FrameCallbackLateUpdate) {
-        _lateUpdaters.push_back(c);
+}
+
+void Engine::InsertInFrameList(std::vector<Component*>& list, Component& c) {
+    auto at = std::lower_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
+        return a->_sequence < b->_sequence;
+    });
+    const std::ptrdiff_t index = at - list.begin();
+    list.insert(at, &c);
+    if (&list == _walkedList && index <= _walkCursor) {
+        ++_walkCursor; // joined behind the walk: the one being called moved up
+    }
+}
+
+void Engine::RemoveFromFrameList(std::vector<Component*>& list, Component& c) {
+    auto at = std::lower_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
+        return a->_sequence < b->_sequence;
+    });
+    if (at == list.end() || *at != &c) {
+        return;
+    }
+    const std::ptrdiff_t index = at - list.begin();
+    list.erase(at);
+    if (&list == _walkedList && index <= _walkCursor) {
+        --_walkCursor; // left behind the walk (or is the one being called): the next one moved down
     }
 }
 
 template <typename Pred> void Engine::EraseFromComponentLists(Pred gone) {
     std::erase_if(_components, gone);
-    std::erase_if(_fixedUpdaters, gone);
-    std::erase_if(_updaters, gone);
-    std::erase_if(_lateUpdaters, gone);
+    for (auto* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
+        if (list == _walkedList) {
+            // Freed during the walk (a scene unloaded from a callback): keep the cursor on
+            // the components it had not reached yet.
+            std::ptrdiff_t behind = 0;
+            for (std::ptrdiff_t i = 0; i <= _walkCursor && i < static_cast<std::ptrdiff_t>(list->size());
+                 ++i) {
+                behind += gone((*list)[static_cast<std::size_t>(i)]) ? 1 : 0;
+            }
+            _walkCursor -= behind;
+        }
+        std::erase_if(*list, gone);
+    }
+}
+
+template <typename F> void Engine::WalkFrameList(std::vector<Component*>& list, const char* what, F call) {
+    _walkingComponents = true;
+    _walkedList = &list;
+    for (_walkCursor = 0; _walkCursor < static_cast<std::ptrdiff_t>(list.size()); ++_walkCursor) {
+        Component* c = list[static_cast<std::size_t>(_walkCursor)];
+        if (c->_enabledCalled && c->_started && !c->IsDestroyPending()) {
+            SafeCall(*c, what, [c, &call] { call(*c); });
+        }
+    }
+    _walkedList = nullptr;
+    _walkingComponents = false;
+    FlushPendingComponents();
 }
 
 void Engine::FlushPendingComponents() {
     if (!_pendingComponents.empty()) {
         _components.insert(_components.end(), _pendingComponents.begin(), _pendingComponents.end());
-        for (Component* c : _pendingComponents) {
-            AddToFrameLists(c);
-        }
         _pendingComponents.clear();
     }
 }
@@ -146,6 +196,7 @@ void Engine::ActivateComponent(Component& c) {
     // Awake may have switched the object off or destroyed it.
     if (c._enabled && o._activeInHierarchy && !c._enabledCalled && !c.IsDestroyPending()) {
         c._enabledCalled = true;
+        RefreshFrameLists(c);
         SafeCall(c, "OnEnable", [&c] { c.OnEnable(); });
         if (!c._started && !c._startQueued) {
             QueueStart(c);
@@ -158,6 +209,7 @@ void Engine::DeactivateComponent(Component& c) {
     StopRoutinesOf(c);
     if (c._enabledCalled) {
         c._enabledCalled = false;
+        RefreshFrameLists(c);
         SafeCall(c, "OnDisable", [&c] { c.OnDisable(); });
     }
 }
@@ -179,6 +231,7 @@ void Engine::RunPendingStarts() {
             continue; // queued again when it is next enabled
         }
         c->_started = true;
+        RefreshFrameLists(*c);
         SafeCall(*c, "Start", [c] { c->Start(); });
     }
     _startQueue.clear();
@@ -212,6 +265,7 @@ void Engine::FlushDestroys() {
             }
             if (c->_enabledCalled) {
                 c->_enabledCalled = false;
+                RefreshFrameLists(*c);
                 SafeCall(*c, "OnDisable", [c] { c->OnDisable(); });
             }
             StopRoutinesOf(*c);
@@ -654,15 +708,7 @@ void Engine::Step(float realDt) {
         for (EngineSystem* s : _systems) {
             s->DispatchTriggers();
         }
-        _walkingComponents = true;
-        for (std::size_t i = 0; i < _fixedUpdaters.size(); ++i) {
-            Component* c = _fixedUpdaters[i];
-            if (c->_enabledCalled && c->_started && !c->IsDestroyPending()) {
-                SafeCall(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-            }
-        }
-        _walkingComponents = false;
-        FlushPendingComponents();
+        WalkFrameList(_fixedUpdaters, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
         Time::_inFixedStep = false;
     }
     if (steps == MaxFixedStepsPerFrame) {
@@ -679,15 +725,7 @@ void Engine::Step(float realDt) {
     RunPendingStarts();
 
     // 5. Update
-    _walkingComponents = true;
-    for (std::size_t i = 0; i < _updaters.size(); ++i) {
-        Component* c = _updaters[i];
-        if (c->_enabledCalled && c->_started && !c->IsDestroyPending()) {
-            SafeCall(*c, "Update", [c] { c->Update(); });
-        }
-    }
-    _walkingComponents = false;
-    FlushPendingComponents();
+    WalkFrameList(_updaters, "Update", [](Component& c) { c.Update(); });
 
     // 6. routines and delayed calls
     RunRoutines();
@@ -697,15 +735,7 @@ void Engine::Step(float realDt) {
     TweenManager::Get().Update(gameDt, realDt);
 
     // 8. LateUpdate
-    _walkingComponents = true;
-    for (std::size_t i = 0; i < _lateUpdaters.size(); ++i) {
-        Component* c = _lateUpdaters[i];
-        if (c->_enabledCalled && c->_started && !c->IsDestroyPending()) {
-            SafeCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
-        }
-    }
-    _walkingComponents = false;
-    FlushPendingComponents();
+    WalkFrameList(_lateUpdaters, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 
     for (EngineSystem* s : _systems) {
         s->EndOfFrame();

@@ -158,8 +158,13 @@ private:
 
     SceneObject* NewObject(std::string name, SceneObject* parent);
     void RegisterComponent(Component* c);
-    void AddToFrameLists(Component* c);
+    // Puts a component in or takes it out of the walks' lists as it is (enabled and
+    // started) or is not.
+    void RefreshFrameLists(Component& c);
+    void InsertInFrameList(std::vector<Component*>& list, Component& c);
+    void RemoveFromFrameList(std::vector<Component*>& list, Component& c);
     template <typename Pred> void EraseFromComponentLists(Pred gone);
+    template <typename F> void WalkFrameList(std::vector<Component*>& list, const char* what, F call);
     void Awaken(SceneObject& root);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
@@ -213,11 +218,17 @@ private:
     double _simulatedLoadSeconds = 0.0;
 
     std::vector<Component*> _components;
-    // The components whose type overrides FixedUpdate, Update or LateUpdate, each in
-    // creation order (a subsequence of _components): the per-frame walks visit only these.
+    // The enabled, started components whose type overrides FixedUpdate, Update or
+    // LateUpdate, each in creation order: the per-frame walks visit only these. A
+    // component that joins or leaves a list while it is walked moves the walk's cursor, so
+    // the walk still reaches exactly the components it reached over the full list: those
+    // ahead of it that are switched on by then, in creation order.
     std::vector<Component*> _fixedUpdaters;
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
+    const std::vector<Component*>* _walkedList = nullptr;
+    std::ptrdiff_t _walkCursor = 0;
+    std::uint64_t _nextComponentSequence = 1;
     std::vector<Component*> _pendingComponents;
     std::vector<Component*> _startQueue;
     std::vector<SceneObject*> _destroyQueue;

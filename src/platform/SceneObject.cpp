@@ -20,6 +20,11 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 std::uint64_t Transform::HierarchyVersion() const {
+    if (_worldIsLocal) {
+        // Parents at the origin, unturned and unscaled, place nothing: only a change of
+        // this transform, or of that state of the chain (stamped below), moves it.
+        return _version;
+    }
     std::uint64_t newest = 0;
     for (const SceneObject* o = _owner; o; o = o->Parent()) {
         newest = std::max(newest, o->GetTransform()._version);
@@ -27,8 +32,31 @@ std::uint64_t Transform::HierarchyVersion() const {
     return newest;
 }
 
-glm::vec3 Transform::Position() const {
+void Transform::RefreshWorldIsLocal() {
     const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    const bool worldIsLocal =
+        !parent || (parent->GetTransform()._worldIsLocal && parent->GetTransform()._identity);
+    if (worldIsLocal != _worldIsLocal) {
+        _worldIsLocal = worldIsLocal;
+        _version = ++_stampCounter; // the world placement may have changed with the chain
+        RefreshWorldIsLocalBelow();
+    }
+}
+
+void Transform::RefreshWorldIsLocalBelow() {
+    if (_owner) {
+        for (SceneObject* child : _owner->Children()) {
+            child->GetTransform().RefreshWorldIsLocal();
+        }
+    }
+}
+
+const SceneObject* Transform::ParentForWorld() const {
+    return _worldIsLocal || !_owner ? nullptr : _owner->Parent();
+}
+
+glm::vec3 Transform::Position() const {
+    const SceneObject* parent = ParentForWorld();
     if (!parent) {
         return _localPosition;
     }
@@ -36,13 +64,13 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    const SceneObject* parent = ParentForWorld();
     _localPosition = parent ? parent->GetTransform().InverseTransformPoint(world) : world;
     Touch();
 }
 
 glm::quat Transform::Rotation() const {
-    const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    const SceneObject* parent = ParentForWorld();
     if (!parent) {
         return _localRotation;
     }
@@ -51,7 +79,7 @@ glm::quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    const SceneObject* parent = ParentForWorld();
     _localRotation = parent ? glm::inverse(parent->GetTransform().Rotation()) * world : world;
     Touch();
 }
@@ -65,7 +93,7 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    const SceneObject* parent = ParentForWorld();
     if (!parent) {
         return _localScale;
     }
@@ -79,12 +107,12 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
         p = _localRotation * p;
     }
     p += _localPosition;
-    const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    const SceneObject* parent = ParentForWorld();
     return parent ? parent->GetTransform().TransformPoint(p) : p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    const SceneObject* parent = _owner ? _owner->Parent() : nullptr;
+    const SceneObject* parent = ParentForWorld();
     glm::vec3 p = parent ? parent->GetTransform().InverseTransformPoint(world) : world;
     p -= _localPosition;
     if (!_rotationIdentity) {
@@ -342,6 +370,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         std::erase(_scene->_roots, this);
     }
     _parent = parent;
+    _transform.RefreshWorldIsLocal();
     Scene* newScene = parent ? parent->_scene : Engine::Current().ActiveScene();
     if (parent) {
         parent->_children.push_back(this);

@@ -69,7 +69,8 @@ public:
 
     // Changes whenever this transform or any parent's changes, or the object is
     // re-parented: systems that mirror world placement (physics) compare it to skip
-    // objects that did not move, without computing world values.
+    // objects that did not move, without computing world values. (Parents that sit at the
+    // origin unturned and unscaled place nothing: a change that keeps them so is none.)
     std::uint64_t HierarchyVersion() const;
     // The stamp of this transform's own last change; right after a change it equals
     // HierarchyVersion (every change takes the newest stamp).
@@ -92,6 +93,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Engine;
     SceneObject* _owner = nullptr;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -102,6 +104,11 @@ private:
         _version = ++_stampCounter;
         _rotationIdentity = _localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         _scaleOne = _localScale == glm::vec3(1.0f);
+        if (bool identity = _rotationIdentity && _scaleOne && _localPosition == glm::vec3(0.0f);
+            identity != _identity) {
+            _identity = identity;
+            RefreshWorldIsLocalBelow();
+        }
         if (_uiRect) {
             MarkRectLayoutDirty(_uiRect);
         }
@@ -112,6 +119,16 @@ private:
     // maths skips those steps for them (the results are the same, only cheaper).
     bool _rotationIdentity = true;
     bool _scaleOne = true;
+    // Containers sit at the origin, unturned and unscaled: below a chain of those (roots
+    // too) the world values are the local ones, without walking the parents.
+    bool _identity = true;     // no offset, turn or scale of its own
+    bool _worldIsLocal = true; // every parent up the chain is an identity
+    // Sets _worldIsLocal from the parent, then for the whole subtree below.
+    void RefreshWorldIsLocal();
+    void RefreshWorldIsLocalBelow();
+    // The parent whose world values this transform's world values build on, or null when
+    // they are its local ones.
+    const SceneObject* ParentForWorld() const;
     RectTransform* _uiRect = nullptr; // the object's UI rectangle, if it has one
     glm::vec3 DrawLocalPosition() const {
         return _hasDrawOffset && _drawBasePosition == _localPosition ? _localPosition + _drawOffset

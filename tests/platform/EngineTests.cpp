@@ -193,6 +193,26 @@ TEST_F(EngineTest, SwitchesDuringAFrameWalkTakeEffectWhenTheWalkReachesThem) {
                                        "early.LateUpdate", "new.LateUpdate"));
 }
 
+TEST_F(EngineTest, ComponentsSwitchedOffBehindTheWalkOrByThemselvesLeaveTheRestInOrder) {
+    struct Quitter : Component {
+        Recorder* Before = nullptr;
+        void Update() override {
+            Before->SetEnabled(false);
+            SetEnabled(false);
+        }
+    };
+    auto* before = SceneObject::Create("X")->AddComponent<Recorder>(rec, "x");
+    auto* quitter = SceneObject::Create("Q")->AddComponent<Quitter>();
+    quitter->Before = before;
+    SceneObject::Create("Y")->AddComponent<Recorder>(rec, "y");
+    SceneObject::Create("Z")->AddComponent<Recorder>(rec, "z");
+    Step(1, 0.02f);
+    EXPECT_THAT(rec.Calls, ElementsAre("x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable", "z.Awake",
+                                       "z.OnEnable", "x.Start", "y.Start", "z.Start", "x.FixedUpdate",
+                                       "y.FixedUpdate", "z.FixedUpdate", "x.Update", "x.OnDisable",
+                                       "y.Update", "z.Update", "y.LateUpdate", "z.LateUpdate"));
+}
+
 TEST_F(EngineTest, SiblingOrderAndReparenting) {
     auto* parent = SceneObject::Create("P");
     auto* a = SceneObject::Create("a", parent);
