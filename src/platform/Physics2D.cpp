@@ -319,25 +319,27 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
             rb->_syncedVersion = version;
             glm::vec3 p = t.Position();
             glm::vec2 p2(p.x, p.y);
-            float angle = AngleOf(t);
-            if (!Finite(p2) || !std::isfinite(angle)) {
-                if (!_loggedBadTransform) {
-                    _loggedBadTransform = true;
-                    LogWarning("PhysicsWorld: '" + rb->GetSceneObject().Name() +
-                               "' has a position that is not a number; its body stays where it was");
-                }
-                continue;
-            }
             // A creature that faces where it walks turns a little every step. When the
             // body never turns itself and the turn moves none of its shapes, placing the
             // body anew would only redo its shapes' bounds and the broad phase's search
             // for new pairs: its angle is left behind (it is only read when the body
             // turns freely) and set with its next move. _syncedAngle stays the body's.
-            if (p2 != rb->_syncedPosition ||
-                (angle != rb->_syncedAngle && !(rb->_freezeRotation && TurnMovesNoShape(*body)))) {
-                body->SetTransform(b2Vec2(p2.x, p2.y), angle);
-                rb->_syncedPosition = p2;
-                rb->_syncedAngle = angle;
+            const bool turnMoves = !(rb->_freezeRotation && TurnMovesNoShape(*body));
+            if (p2 != rb->_syncedPosition || turnMoves) {
+                float angle = AngleOf(t);
+                if (!Finite(p2) || !std::isfinite(angle)) {
+                    if (!_loggedBadTransform) {
+                        _loggedBadTransform = true;
+                        LogWarning("PhysicsWorld: '" + rb->GetSceneObject().Name() +
+                                   "' has a position that is not a number; its body stays where it was");
+                    }
+                    continue;
+                }
+                if (p2 != rb->_syncedPosition || (turnMoves && angle != rb->_syncedAngle)) {
+                    body->SetTransform(b2Vec2(p2.x, p2.y), angle);
+                    rb->_syncedPosition = p2;
+                    rb->_syncedAngle = angle;
+                }
             }
         }
         if (rb->_type == RigidbodyType2D::Kinematic) {
