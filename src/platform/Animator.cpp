@@ -23,6 +23,7 @@ std::function<void(float)> Animator::Frames(SpriteRenderer* renderer, std::vecto
 }
 
 void Animator::AddBool(const std::string& name, bool value) {
+    _settled = false;
     if (Parameter* p = Find(name)) {
         p->Value = value;
         return;
@@ -31,12 +32,14 @@ void Animator::AddBool(const std::string& name, bool value) {
 }
 
 void Animator::AddTrigger(const std::string& name) {
+    _settled = false;
     if (!Find(name)) {
         _parameters.push_back({name, true, false});
     }
 }
 
 void Animator::AddState(const std::string& name, State state) {
+    _settled = false;
     int i = StateIndex(name);
     if (i >= 0) {
         _states[static_cast<std::size_t>(i)] = std::move(state);
@@ -50,6 +53,7 @@ void Animator::AddState(const std::string& name, State state) {
 }
 
 void Animator::AddTransition(const std::string& from, const std::string& to, Condition condition) {
+    _settled = false;
     int f = from.empty() ? -1 : StateIndex(from);
     int t = StateIndex(to);
     if ((f < 0 && !from.empty()) || t < 0) {
@@ -98,6 +102,7 @@ int Animator::StateIndex(const std::string& name) const {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
+    _settled = false;
     if (Parameter* p = Find(name)) {
         p->Value = value;
     } else {
@@ -111,6 +116,7 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 void Animator::SetTrigger(const std::string& name) {
+    _settled = false;
     if (Parameter* p = Find(name)) {
         p->Value = true;
     } else {
@@ -119,6 +125,7 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 void Animator::ResetTrigger(const std::string& name) {
+    _settled = false;
     if (Parameter* p = Find(name); p && p->Trigger) {
         p->Value = false;
     }
@@ -151,6 +158,7 @@ bool Animator::Holds(const Transition& t) const {
 }
 
 void Animator::Enter(int state) {
+    _settled = false;
     if (_current >= 0 && _states[static_cast<std::size_t>(_current)].Exit) {
         _states[static_cast<std::size_t>(_current)].Exit();
     }
@@ -162,6 +170,9 @@ void Animator::Enter(int state) {
 }
 
 void Animator::Evaluate() {
+    if (_settled) {
+        return;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         for (const Transition& t : _transitions) {
             bool fromHere = pass == 0 ? t.From == _current : t.From == -1;
@@ -175,6 +186,7 @@ void Animator::Evaluate() {
             return;
         }
     }
+    _settled = true;
 }
 
 void Animator::Start() {

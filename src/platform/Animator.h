@@ -84,4 +84,7 @@ private:
     std::vector<Transition> _transitions;
     int _current = -1;
     float _timeInState = 0.0f;
+    // No transition held at the last test, and nothing a transition depends on (state,
+    // parameters, transitions) has changed since: the frame's test is skipped.
+    bool _settled = false;
 };

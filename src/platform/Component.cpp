@@ -34,6 +34,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetFrameWalksPaused(bool paused) {
+    if (_frameWalksPaused == paused) {
+        return;
+    }
+    _frameWalksPaused = paused;
+    Engine::Current().RefreshFrameLists(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine.Valid()) {
         return {};

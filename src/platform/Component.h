@@ -103,6 +103,10 @@ public:
 
 protected:
     Component() = default;
+    // Takes the component out of the frame walks (FixedUpdate, Update, LateUpdate) while it
+    // has nothing to do, without the OnDisable/OnEnable of switching it off: an idle effect
+    // waiting in a pool. Its callbacks run again from the walk after the call that resumes it.
+    void SetFrameWalksPaused(bool paused);
 
 private:
     friend class SceneObject;
@@ -115,7 +119,8 @@ private:
     bool _enabledCalled = false;                     // OnEnable ran without a matching OnDisable yet
     std::uint8_t _frameCallbacks = FrameCallbackAll; // FrameCallback bits this type overrides
     bool _inFrameLists = false;                      // in the engine's walks (enabled and started)
-    std::uint64_t _sequence = 0;                     // creation order, which the walks keep
+    bool _frameWalksPaused = false;
+    std::uint64_t _sequence = 0; // creation order, which the walks keep
 };
 
 // Marks a scene object to survive scene changes (shorthand used by the controllers).

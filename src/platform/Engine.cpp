@@ -88,7 +88,7 @@ void Engine::RegisterComponent(Component* c) {
 }
 
 void Engine::RefreshFrameLists(Component& c) {
-    const bool listed = c._enabledCalled && c._started;
+    const bool listed = c._enabledCalled && c._started && !c._frameWalksPaused;
     if (listed == c._inFrameLists) {
         return;
     }

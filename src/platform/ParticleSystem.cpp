@@ -51,6 +51,7 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::Play(bool withChildren) {
+    SetFrameWalksPaused(false);
     _emitting = true;
     _time = 0.0f;
     _emitDebt = 0.0f;
@@ -132,6 +133,11 @@ void ParticleSystem::Update() {
         p.Position.y += p.Velocity.y * dt;
         p.Velocity *= drag;
         ++i;
+    }
+    if (!_emitting && _alive == 0) {
+        // Idle until played again (most pooled effects, most of the time): out of the
+        // frame walks until then.
+        SetFrameWalksPaused(true);
     }
 }
 

@@ -15,11 +15,21 @@ public:
         if (!target) {
             return;
         }
-        glm::vec3 right = target->GetTransform().Rotation() * glm::vec3(1, 0, 0);
+        const glm::quat turn = target->GetTransform().Rotation();
+        if (_placed && turn == _lastTargetTurn && GetTransform().LocalRotation() == _lastLocal) {
+            return; // the same turn as last frame, still in place
+        }
+        glm::vec3 right = turn * glm::vec3(1, 0, 0);
         float angle = std::atan2(right.y, right.x);
-        GetTransform().SetLocalRotation(glm::angleAxis(-angle, glm::vec3(0, 0, 1)));
+        _lastLocal = glm::angleAxis(-angle, glm::vec3(0, 0, 1));
+        _lastTargetTurn = turn;
+        _placed = true;
+        GetTransform().SetLocalRotation(_lastLocal);
     }
 
 private:
     Ref<SceneObject> _targetTransform;
+    glm::quat _lastTargetTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _lastLocal{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _placed = false;
 };

@@ -143,6 +143,21 @@ TEST_F(PoolTest, BusyParticlePoolGrowsWithoutPlayingTheRequest) {
     EXPECT_TRUE(pool->ParticleTransformList[0]->ActiveSelf());
 }
 
+// An effect that ran out rests outside the frame walks; played again, it runs in full.
+TEST_F(PoolTest, AnEffectThatRanOutPlaysAgainInFull) {
+    auto* pools = MakePools(1);
+    Step();
+    ParticleSystem* effect = pools->ParticlePool(ParticleType::PlayerHit)->ParticleSystemList[0].Get();
+    for (int round = 0; round < 2; ++round) {
+        pools->PlayParticleSystemAtLocation(ParticleType::PlayerHit, {1, 2, 0});
+        EXPECT_TRUE(effect->IsPlaying()) << round;
+        EXPECT_GT(effect->ParticleCount(), 0) << round;
+        StepSeconds(3.0f);
+        EXPECT_FALSE(effect->IsPlaying()) << round;
+        EXPECT_EQ(effect->ParticleCount(), 0) << round;
+    }
+}
+
 TEST_F(PoolTest, ReturnAllHonoursExclusionsOnlyWithTheFlagAndStopsPopUpsFirst) {
     for (bool exclude : {false, true}) {
         PoolController::Instance.Reset();
