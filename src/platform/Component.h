@@ -28,9 +28,10 @@ class Component;
 
 // Which of the per-frame callbacks a component type overrides. The engine walks only the
 // enabled, started components that override a callback, so the hundreds of colliders,
-// renderers and pooled objects cost nothing per frame. Found from the type when the component is added: a
-// member that is inherited unchanged from Component names Component as its class. A type whose callback
-// cannot be named from outside (private, overloaded) counts as overriding it.
+// renderers and pooled objects cost nothing per frame. Found from the type when the
+// component is added: a member inherited unchanged from Component names Component as its
+// class. A type whose callback cannot be named from outside (overloaded, or private where
+// the compiler will not look) counts as overriding it.
 enum FrameCallback : std::uint8_t {
     FrameCallbackFixedUpdate = 1,
     FrameCallbackUpdate = 2,

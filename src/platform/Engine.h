@@ -15,7 +15,8 @@
 //   8. LateUpdate
 //   9. deferred destroys
 // The shell renders after Step. While a list is walked, additions go to a pending list
-// and are merged after the walk.
+// and are merged after the walk. The FixedUpdate, Update and LateUpdate walks visit, in
+// creation order, the enabled and started components whose type overrides the callback.
 #include "platform/Component.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
