@@ -2,11 +2,11 @@
 
 #include "platform/Sha256.h"
 
+#include "platform/WorkerThreads.h"
+
 #include <arpa/inet.h>
 #include <fstream>
 #include <netdb.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -39,6 +39,13 @@ std::string FirstLine(const std::string& path) {
 
 namespace DeviceInfo {
 std::string IPv4Address() {
+#ifdef __EMSCRIPTEN__
+    // A page has no host name of its own to resolve, and the browser build's resolver would
+    // answer every name with a made-up address: the device's address is not known there.
+    if (!HostNameOverride()) {
+        return {};
+    }
+#endif
     std::string host;
     if (HostNameOverride()) {
         host = *HostNameOverride();
@@ -81,7 +88,9 @@ void SetResolveInlineForTests(bool inlineResolve) {
 
 std::shared_ptr<PendingAddress> ResolveIPv4Async() {
     auto pending = std::make_shared<PendingAddress>();
-    if (ResolveInline()) {
+    // Without worker threads (the browser build) the lookup runs here: it does not wait on
+    // the network there (no system resolver).
+    if (ResolveInline() || !WorkerThreads::Available()) {
         pending->_value = IPv4Address();
         pending->_ready.store(true, std::memory_order_release);
         return pending;
@@ -109,16 +118,8 @@ std::string DeviceModel() {
 }
 
 std::string AppSpecificId(std::string_view machineId, std::string_view appKey) {
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), appKey.data(), static_cast<int>(appKey.size()),
-              reinterpret_cast<const unsigned char*>(machineId.data()), machineId.size(), mac, &length) ||
-        length != 32) {
-        return {};
-    }
-    Sha256::Bytes bytes;
-    std::copy(mac, mac + 32, bytes.begin());
-    return Sha256::ToHex(bytes);
+    std::optional<Sha256::Bytes> mac = Sha256::Hmac(appKey, machineId);
+    return mac ? Sha256::ToHex(*mac) : std::string();
 }
 
 std::string DeviceUniqueIdentifier(std::string_view appKey) {
