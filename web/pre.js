@@ -7,7 +7,8 @@
 //
 // The page contract (what tests and the page read, never pixels):
 //   window.clawmeadowSavePath   the save folder ("/save")
-//   window.clawmeadowState      the active screen ("loading", "menu", "run", "gameover" ...)
+//   window.clawmeadowState      the active screen ("loading", "menu", "run", "gameover" ...;
+//                               "ended" once the game quit)
 //   window.clawmeadowScore      the score the game screen shows, in metres
 //   window.clawmeadowReady      true once the main menu takes taps; document.title is then
 //                               "Clawmeadow — ready"
@@ -65,6 +66,15 @@ Module['preRun'].push(function () {
       if (typeof Module.onClawmeadowReady === 'function') {
         Module.onClawmeadowReady();
       }
+    }
+  };
+
+  Module.clawmeadowEnded = function () {
+    window.clawmeadowState = 'ended';
+    var line = document.getElementById('status');
+    if (line) {
+      line.textContent = 'Thanks for playing. Reload the page to play again.';
+      line.style.display = '';
     }
   };
 

@@ -120,12 +120,8 @@ std::to_chars_result ToCharsFallback(char* first, char* last, float value) {
             plain[m++] = '-';
         }
         if (exponent >= count - 1) {
-            for (int i = 0; i < count; ++i) {
-                plain[m++] = mantissa[i];
-            }
-            for (int i = 0; i < exponent - (count - 1) && m < 60; ++i) {
-                plain[m++] = '0';
-            }
+            // A whole number: to_chars writes its exact value, not the digits padded.
+            m = std::snprintf(plain, sizeof plain, "%.0f", static_cast<double>(value));
         } else if (exponent >= 0) {
             for (int i = 0; i < count; ++i) {
                 plain[m++] = mantissa[i];

@@ -95,4 +95,10 @@ void PublishWebState() {
     // The page's side is in web/pre.js.
     EM_ASM({ Module.clawmeadowPublish(UTF8ToString($0), $1); }, state, score);
 }
+
+void EndWebRun() {
+    StorageWriter::Shared().Flush();
+    Persist();
+    EM_ASM({ Module.clawmeadowEnded(); });
+}
 #endif

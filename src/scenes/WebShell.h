@@ -36,16 +36,20 @@ void SetWebVisibilityHandler(std::function<void(bool hidden)> handler);
 
 void PublishWebState();
 
+// The game asked to quit (its Quit button): the writes finish and are persisted, and the
+// page says the game has ended (a page cannot close itself).
+void EndWebRun();
+
 // Runs `frame` once per animation frame until it returns false, then stops the loop. The
 // browser must get control back between frames, so this never returns: the caller's stack
 // (and everything `frame` refers to on it) stays alive, as emscripten keeps it when the
 // loop simulates an endless one.
-template <typename Frame>
-[[noreturn]] void RunWebMainLoop(Frame& frame) {
+template <typename Frame> [[noreturn]] void RunWebMainLoop(Frame& frame) {
     emscripten_set_main_loop_arg(
         [](void* arg) {
             if (!(*static_cast<Frame*>(arg))()) {
                 emscripten_cancel_main_loop();
+                EndWebRun();
             }
         },
         &frame, 0, 1);

@@ -20,7 +20,8 @@ void WebClient::Configure(const Settings& settings) {
     _settings = settings;
 }
 
-void WebClient::Complete(const std::shared_ptr<WebRequest>& request, WebRequest::Result result, std::string error) {
+void WebClient::Complete(const std::shared_ptr<WebRequest>& request, WebRequest::Result result,
+                         std::string error) {
     request->_result = result;
     request->_error = std::move(error);
     if (request->OnDone) {
