@@ -709,6 +709,12 @@ int main(int argc, char** argv) {
             float scaleY = windowH > 0 ? static_cast<float>(pixelH) / static_cast<float>(windowH) : 1.0f;
             float ddpi = 0.0f;
             SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr);
+#ifdef __EMSCRIPTEN__
+            // A CSS pixel is the web's density-independent pixel (a phone's browser makes it
+            // about 1/160 inch), while SDL reports 96 dpi per CSS pixel, the desktop's figure:
+            // the game's dp-sized parts (the banner) are sized as on a phone.
+            ddpi = 160.0f * static_cast<float>(emscripten_get_device_pixel_ratio());
+#endif
             Input::SetScreen(pixelW, pixelH, ddpi);
 
             SDL_Event e;

@@ -18,6 +18,7 @@ int WebShownScore();
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <functional>
 
