@@ -1,12 +1,11 @@
+// The desktop transport of web requests: libcurl on one worker thread, verified against
+// the system's CA store (plus an optional extra CA file).
 #include "platform/WebRequest.h"
 
 #include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Platform.h"
-#include "platform/WebRequestPump.h"
+#include "platform/WebRequestDetail.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -50,24 +49,6 @@ struct Transfer {
     int Height = 0;
 };
 
-// The part of an address that may go into a log: no query (it can carry device data).
-std::string LoggedAddress(const std::string& url) {
-    return url.substr(0, url.find_first_of("?#"));
-}
-
-bool StartsWithHttps(const std::string& url) {
-    if (url.size() <= 8) {
-        return false;
-    }
-    static const char prefix[] = "https://";
-    for (std::size_t i = 0; i < 8; ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     std::size_t bytes = size * count;
@@ -86,105 +67,6 @@ CURLcode AddExtraCa(CURL*, void* sslContext, void* user) {
         X509_STORE_add_cert(store, cert); // a duplicate is refused harmlessly
     }
     return CURLE_OK;
-}
-
-std::uint32_t BigEndian32(const std::string& b, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
-}
-
-// The pixel size from a PNG or JPEG header, without decoding; false for anything else.
-// Checked before decoding so a small file that claims an enormous picture is refused.
-bool ImageSize(const std::string& b, long& width, long& height) {
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    if (b.size() >= 24 && std::equal(png, png + 8, reinterpret_cast<const unsigned char*>(b.data())) &&
-        b.compare(12, 4, "IHDR") == 0) {
-        width = static_cast<long>(BigEndian32(b, 16));
-        height = static_cast<long>(BigEndian32(b, 20));
-        return true;
-    }
-    if (b.size() < 4 || std::uint8_t(b[0]) != 0xff || std::uint8_t(b[1]) != 0xd8) {
-        return false;
-    }
-    std::size_t at = 2;
-    while (at + 9 < b.size()) {
-        if (std::uint8_t(b[at]) != 0xff) {
-            return false;
-        }
-        std::uint8_t marker = std::uint8_t(b[at + 1]);
-        if (marker == 0xff) {
-            ++at;
-            continue;
-        }
-        std::size_t length = (std::size_t(std::uint8_t(b[at + 2])) << 8) | std::uint8_t(b[at + 3]);
-        bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        if (frame) {
-            height = (long(std::uint8_t(b[at + 5])) << 8) | std::uint8_t(b[at + 6]);
-            width = (long(std::uint8_t(b[at + 7])) << 8) | std::uint8_t(b[at + 8]);
-            return true;
-        }
-        if (length < 2) {
-            return false;
-        }
-        at += 2 + length;
-    }
-    return false;
-}
-
-void DecodeImage(Transfer& t) {
-    long width = 0;
-    long height = 0;
-    SDL_Surface* loaded = nullptr;
-    if (!ImageSize(t.Body, width, height)) {
-        // SVG has no pixel size of its own to trust: it is drawn at most 256 pixels a side.
-        bool svg = t.Body.substr(0, 4096).find("<svg") != std::string::npos;
-        SDL_RWops* rw = svg ? SDL_RWFromConstMem(t.Body.data(), static_cast<int>(t.Body.size())) : nullptr;
-        loaded = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
-        if (rw) {
-            SDL_RWclose(rw);
-        }
-        if (!loaded) {
-            t.Result = WebRequest::Result::DataProcessingError;
-            t.Error = svg ? "SVG image could not be drawn" : "not a PNG, JPEG or SVG image";
-            return;
-        }
-        width = loaded->w;
-        height = loaded->h;
-    }
-    if (width < 1 || height < 1 || width > t.Settings.MaxImageSide || height > t.Settings.MaxImageSide) {
-        t.Result = WebRequest::Result::DataProcessingError;
-        t.Error = "image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels refused";
-        if (loaded) {
-            SDL_FreeSurface(loaded);
-        }
-        return;
-    }
-    if (!loaded) {
-        SDL_RWops* rw = SDL_RWFromConstMem(t.Body.data(), static_cast<int>(t.Body.size()));
-        loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    }
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) {
-        SDL_FreeSurface(loaded);
-    }
-    if (!rgba) {
-        t.Result = WebRequest::Result::DataProcessingError;
-        t.Error = "image could not be decoded";
-        return;
-    }
-    t.Width = rgba->w;
-    t.Height = rgba->h;
-    t.Pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4u);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row =
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + rgba->w * 4, t.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    t.Body.clear();
-    t.Body.shrink_to_fit();
 }
 
 void Finish(Transfer& t, CURLcode code) {
@@ -211,11 +93,11 @@ void Finish(Transfer& t, CURLcode code) {
         t.Error = "HTTP " + std::to_string(t.Code);
         return;
     }
-    if (t.Kind == WebRequest::Kind::Image) {
-        DecodeImage(t);
-        if (t.Result != WebRequest::Result::InProgress) {
-            return;
-        }
+    if (t.Kind == WebRequest::Kind::Image &&
+        !WebRequestDetail::DecodeImageBody(t.Body, t.Settings.MaxImageSide, t.Pixels, t.Width, t.Height,
+                                           t.Error)) {
+        t.Result = WebRequest::Result::DataProcessingError;
+        return;
     }
     t.Result = WebRequest::Result::Success;
 }
@@ -251,22 +133,6 @@ void SetUp(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Clawmeadow/0.1");
 }
 } // namespace
-
-bool WebRequest::DecodeImage(std::string body, int maxSide, std::vector<std::uint8_t>& pixels, int& width,
-                             int& height, std::string& error) {
-    Transfer t;
-    t.Body = std::move(body);
-    t.Settings.MaxImageSide = maxSide;
-    ::DecodeImage(t);
-    if (t.Result != Result::InProgress) {
-        error = t.Error;
-        return false;
-    }
-    pixels = std::move(t.Pixels);
-    width = t.Width;
-    height = t.Height;
-    return true;
-}
 
 struct WebClient::Worker {
     std::mutex Mutex;
@@ -343,11 +209,6 @@ WebClient::~WebClient() {
     curl_multi_cleanup(_worker->Multi);
 }
 
-WebClient& WebClient::Shared() {
-    static WebClient client;
-    return client;
-}
-
 void WebClient::Configure(const Settings& settings) {
     _settings = settings;
     _extraCa.reset();
@@ -388,21 +249,6 @@ void WebClient::Submit(const std::shared_ptr<WebRequest>& request) {
     }
     ++_worker->InFlight;
     curl_multi_wakeup(_worker->Multi);
-}
-
-void WebClient::Complete(const std::shared_ptr<WebRequest>& request, WebRequest::Result result,
-                         std::string error) {
-    request->_result = result;
-    request->_error = std::move(error);
-    if (result != WebRequest::Result::Success) {
-        Application::RaiseLogMessage("WebRequest - " + LoggedAddress(request->_url) + ": " +
-                                         WebRequest::ResultName(result) + ", " + request->_error,
-                                     "", LogKind::Warning);
-    }
-    if (request->OnDone) {
-        auto callback = std::move(request->OnDone);
-        callback(*request);
-    }
 }
 
 int WebClient::DeliverCompletions() {
@@ -457,44 +303,4 @@ bool WebClient::WaitForAll(double timeoutSeconds) {
 
 int WebClient::PendingCount() const {
     return _worker->InFlight;
-}
-
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Kind kind) {
-    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), kind));
-    if (Engine::HasCurrent()) {
-        Engine::Current().System<WebRequestPump>();
-    }
-    WebClient& client = WebClient::Shared();
-    if (!StartsWithHttps(request->_url)) {
-        client.Complete(request, Result::ConnectionError, "refused, not an https address");
-        return request;
-    }
-    if (Platform::InternetReachability() == NetworkReachability::NotReachable) {
-        client.Complete(request, Result::ConnectionError, "no network");
-        return request;
-    }
-    client.Submit(request);
-    return request;
-}
-
-Routine WebRequest::Wait(std::shared_ptr<WebRequest> request) {
-    while (request && !request->IsDone()) {
-        co_await NextFrame{};
-    }
-}
-
-const char* WebRequest::ResultName(Result result) {
-    switch (result) {
-    case Result::InProgress:
-        return "in progress";
-    case Result::Success:
-        return "success";
-    case Result::ConnectionError:
-        return "connection error";
-    case Result::ProtocolError:
-        return "protocol error";
-    case Result::DataProcessingError:
-        return "data processing error";
-    }
-    return "?";
 }
