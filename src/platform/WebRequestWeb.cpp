@@ -226,9 +226,10 @@ void WebClient::Submit(const std::shared_ptr<WebRequest>& request) {
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
-    // No attribute: nothing is cached in IndexedDB, and the body stays with the browser
-    // until it is known to be within the cap (TakeBody).
-    attr.attributes = 0;
+    // Straight to the network: without REPLACE emscripten first looks the address up in
+    // its IndexedDB cache (and would answer from there). Not LOAD_TO_MEMORY: the body stays
+    // with the browser until it is known to be within the cap (TakeBody).
+    attr.attributes = EMSCRIPTEN_FETCH_REPLACE;
     attr.timeoutMSecs = static_cast<unsigned long>(std::max(0L, _settings.TotalTimeoutMilliseconds));
     attr.withCredentials = EM_FALSE;
     attr.userData = f;
