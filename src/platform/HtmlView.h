@@ -2,7 +2,7 @@
 // A small HTML view for the custom banner on desktop: the page is laid out by litehtml and
 // drawn into RGBA pixels with the game's fonts, for a texture over the banner rectangle.
 //
-// In the browser build (HtmlViewWeb.cpp) the page is a real element of the page instead: a
+// In the browser build (web/HtmlViewWeb.cpp) the page is a real element of the page instead: a
 // sandboxed <iframe srcdoc> (no scripts, no same origin; links open in a new tab) laid
 // over the canvas at the rectangle Place gives, shown and hidden from there. It draws no
 // pixels and takes its clicks itself, so Update is always false and Click always "".

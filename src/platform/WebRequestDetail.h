@@ -1,6 +1,6 @@
 #pragma once
 // What the desktop transport (libcurl, WebRequestCurl.cpp) and the browser's
-// (emscripten_fetch, WebRequestWeb.cpp) share besides WebRequest's own members.
+// (emscripten_fetch, web/WebRequestWeb.cpp) share besides WebRequest's own members.
 #include <cstdint>
 #include <string>
 #include <string_view>
