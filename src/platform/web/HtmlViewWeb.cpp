@@ -4,14 +4,15 @@
 // of the page runs and it cannot reach the game's page, its storage or its cookies; it
 // may open pop-ups, which escape the sandbox, so a link (every link targets a new tab, see
 // FramedPage) opens as an ordinary tab. Pictures are the browser's to fetch, from https
-// only (the frame's content policy). The frame is laid over the canvas at the rectangle
-// Place gives, in CSS pixels of the canvas's box, and follows the window when it resizes.
+// only (the frame's content policy). As on the desktop the page is laid out at the view's
+// size (Options, CSS pixels) and then scaled onto the rectangle Place gives, in CSS pixels
+// of the canvas's box; the frame follows the window when it resizes.
 #include "platform/HtmlView.h"
 
 #include <emscripten/emscripten.h>
 
 // clang-format off
-EM_JS(void, HtmlFrameCreate, (int id, const char* page), {
+EM_JS(void, HtmlFrameCreate, (int id, const char* page, int layoutWidth, int layoutHeight), {
     var frame = document.createElement("iframe");
     frame.id = "clawmeadow-html-view-" + id;
     frame.setAttribute("sandbox", "allow-popups allow-popups-to-escape-sandbox");
@@ -27,6 +28,11 @@ EM_JS(void, HtmlFrameCreate, (int id, const char* page), {
     style.background = "#ffffff";
     style.zIndex = "10";
     style.display = "none";
+    // Laid out at the view's own size, as the desktop's page, then scaled onto the rectangle.
+    frame.clawmeadowLayout = {width: layoutWidth, height: layoutHeight};
+    style.width = layoutWidth + "px";
+    style.height = layoutHeight + "px";
+    style.transformOrigin = "0 0";
     frame.srcdoc = UTF8ToString(page);
     document.body.appendChild(frame);
 
@@ -43,10 +49,11 @@ EM_JS(void, HtmlFrameCreate, (int id, const char* page), {
                 var box = canvas.getBoundingClientRect();
                 var sx = box.width / p.screenWidth;
                 var sy = box.height / p.screenHeight;
+                var layout = frame.clawmeadowLayout;
                 frame.style.left = (box.left + p.x * sx) + "px";
                 frame.style.top = (box.top + p.y * sy) + "px";
-                frame.style.width = (p.width * sx) + "px";
-                frame.style.height = (p.height * sy) + "px";
+                frame.style.transform = "scale(" + (p.width * sx / layout.width) + ", " +
+                                        (p.height * sy / layout.height) + ")";
                 frame.style.display = "block";
             },
             placeAll: function() {
@@ -117,7 +124,7 @@ bool HtmlView::Load(const std::string& html, const Options& options, std::string
         return false;
     }
     auto container = std::make_unique<Container>();
-    HtmlFrameCreate(container->Id, FramedPage(html).c_str());
+    HtmlFrameCreate(container->Id, FramedPage(html).c_str(), options.Width, options.Height);
     _container = std::move(container);
     _pixelWidth = options.Width;
     _pixelHeight = options.Height;
