@@ -46,6 +46,8 @@ EM_JS(void, FetchAbort, (unsigned id), {
     var xhr = (typeof Fetch !== "undefined" && Fetch.xhrs) ? Fetch.xhrs[id - 1] : null;
     if (xhr) {
         xhr.abort();
+        // Nothing of it may reach the fetch once it is closed (its memory is then freed).
+        xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
     }
 });
 // clang-format on
