@@ -75,7 +75,8 @@ public:
     static int NestingDepth(const std::string& html, int limit);
     // The page as the browser build's frame gets it: after the page's doctype (if any) come
     // a content policy (pictures from https only, inline styles only, nothing else fetched,
-    // no <base> of the page's own), links into a new tab and no scroll bars.
+    // no <base> of the page's own), links into a new tab that is not told where they came
+    // from, and no scroll bars.
     static std::string FramedPage(const std::string& html);
 
     struct Container;

@@ -71,6 +71,7 @@ std::string HtmlView::FramedPage(const std::string& html) {
     static const char head[] =
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src https:; "
         "style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'\">"
+        "<meta name=\"referrer\" content=\"no-referrer\">"
         "<base target=\"_blank\">"
         "<style>html, body { overflow: hidden !important; }</style>";
     // Leading blanks and a doctype stay in front, so the page keeps its rendering mode.

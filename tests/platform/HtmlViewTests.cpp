@@ -94,6 +94,7 @@ TEST(HtmlViewFramedPageTest, ThePolicyAndTheLinkTargetComeFirst) {
         EXPECT_NE(framed.find("img-src https:;"), std::string::npos);
         EXPECT_NE(framed.find("default-src 'none'"), std::string::npos);
         EXPECT_NE(framed.find("base-uri 'none'"), std::string::npos);
+        EXPECT_NE(framed.find("<meta name=\"referrer\" content=\"no-referrer\">"), std::string::npos);
         // The page itself follows whole.
         EXPECT_EQ(framed.substr(0, c.PolicyAt), c.Page.substr(0, c.PolicyAt));
         EXPECT_EQ(framed.substr(framed.size() - (c.Page.size() - c.PolicyAt)), c.Page.substr(c.PolicyAt));
