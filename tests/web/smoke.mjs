@@ -1,0 +1,441 @@
+// Smoke test of the browser build in headless Chromium: serves the build on 127.0.0.1, opens it
+// as a phone (touch, portrait), waits for the main menu, taps Play, steers with the joystick,
+// checks that the score grows and that the save goes to IndexedDB and comes back after a
+// reload; then looks at the menu as a landscape phone and plays from it on a desktop window
+// with the mouse. Screenshots go to build/web-smoke/.
+//
+//   node --experimental-websocket tests/web/smoke.mjs [BUILD_DIR] [--out DIR]
+//
+// BUILD_DIR defaults to build/web (the folder with index.html). Environment: CHROMIUM (the
+// browser), WEB_SMOKE_TIMEOUT (seconds for the whole test, 150 by default).
+// Exit status: 0 passed, 1 failed, 2 could not start (no browser, no build).
+
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { BLANK_PATH, Browser, closeNow, findChromium, gzipSize, sleep, startServer, webSocketKind } from './cdp.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const args = process.argv.slice(2);
+let buildDir = path.join(repo, 'build', 'web');
+let outDir = path.join(repo, 'build', 'web-smoke');
+for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--out') outDir = path.resolve(args[++i] ?? '');
+    else if (args[i].startsWith('-')) usage(`unknown option ${args[i]}`);
+    else buildDir = path.resolve(args[i]);
+}
+const totalSeconds = Number(process.env.WEB_SMOKE_TIMEOUT ?? 150);
+if (!(totalSeconds > 0)) usage('WEB_SMOKE_TIMEOUT must be a positive number of seconds');
+
+function usage(message) {
+    console.error(`web-smoke: ${message}\nusage: smoke.mjs [BUILD_DIR] [--out DIR]`);
+    process.exit(2);
+}
+
+const READY = 'window.clawmeadowReady === true && document.title === "Clawmeadow — ready"';
+const SAVE_NAME = 'GameData.dat';
+
+// Where the menu's Play button and the joystick sit, as fractions of the view, from the game's
+// layouts at 9:16 portrait and 16:9 landscape. The page may give the real rectangles instead
+// (window.clawmeadowButtons.Play = {x, y, width, height}, window.clawmeadowJoystick = {x, y,
+// radius}, CSS pixels); those win when present.
+const LAYOUT = {
+    portrait: { play: [270 / 540, 407 / 960], joystick: [128 / 540, 808 / 960], joystickRadius: 70 / 540 },
+    landscape: { play: [480 / 960, 205 / 540] },
+};
+
+let browser = null;
+let server = null;
+const steps = [];
+const figures = {};
+
+function log(line) {
+    console.log(`web-smoke: ${line}`);
+}
+
+async function step(name, fn) {
+    const t0 = Date.now();
+    try {
+        const r = await fn();
+        steps.push(`${name} (${Date.now() - t0} ms)`);
+        log(`ok   ${name} (${Date.now() - t0} ms)`);
+        return r;
+    } catch (e) {
+        e.step = name;
+        throw e;
+    }
+}
+
+function check(condition, message) {
+    if (!condition) throw new Error(message);
+}
+
+// --- the save as the browser stores it ------------------------------------------------------
+// The game's storage is an Emscripten IDBFS mount: one IndexedDB database per mount point
+// (named by its path) with an object store "FILE_DATA" holding {timestamp, mode, contents}
+// records keyed by the files' full paths. These run inside the page.
+
+const FIND_SAVE = `(async () => {
+    const wanted = ${JSON.stringify(SAVE_NAME)};
+    const hint = typeof window.clawmeadowSavePath === 'string' ? window.clawmeadowSavePath : null;
+    const names = (await indexedDB.databases()).map((d) => d.name);
+    const open = (name) => new Promise((resolve, reject) => {
+        const r = indexedDB.open(name);
+        r.onsuccess = () => resolve(r.result);
+        r.onerror = () => reject(r.error);
+        r.onupgradeneeded = () => { r.transaction.abort(); };
+    });
+    for (const name of names) {
+        let db;
+        try { db = await open(name); } catch { continue; }
+        try {
+            if (!db.objectStoreNames.contains('FILE_DATA')) continue;
+            const keys = await new Promise((resolve, reject) => {
+                const r = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+                r.onsuccess = () => resolve(r.result);
+                r.onerror = () => reject(r.error);
+            });
+            const key = keys.find((k) => typeof k === 'string' && (k === (hint ?? '').replace(/\\/$/, '') + '/' + wanted || k.endsWith('/' + wanted)));
+            if (!key) continue;
+            const entry = await new Promise((resolve, reject) => {
+                const r = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+                r.onsuccess = () => resolve(r.result);
+                r.onerror = () => reject(r.error);
+            });
+            const bytes = new Uint8Array(entry.contents.buffer ?? entry.contents, entry.contents.byteOffset ?? 0, entry.contents.length ?? entry.contents.byteLength);
+            let bin = '';
+            for (let i = 0; i < bytes.length; ++i) bin += String.fromCharCode(bytes[i]);
+            return { db: name, key, mode: entry.mode, base64: btoa(bin), hint, databases: names };
+        } finally { db.close(); }
+    }
+    return { db: null, hint, databases: names };
+})()`;
+
+const writeSave = (found, text) => `(async () => {
+    const bin = atob(${JSON.stringify(Buffer.from(text, 'utf8').toString('base64'))});
+    const contents = new Uint8Array(bin.length);
+    for (let i = 0; i < bin.length; ++i) contents[i] = bin.charCodeAt(i);
+    const db = await new Promise((resolve, reject) => {
+        const r = indexedDB.open(${JSON.stringify(found.db)});
+        r.onsuccess = () => resolve(r.result);
+        r.onerror = () => reject(r.error);
+    });
+    try {
+        await new Promise((resolve, reject) => {
+            const t = db.transaction('FILE_DATA', 'readwrite');
+            t.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: ${Number(found.mode)}, contents }, ${JSON.stringify(found.key)});
+            t.oncomplete = () => resolve(true);
+            t.onerror = () => reject(t.error);
+        });
+    } finally { db.close(); }
+    return true;
+})()`;
+
+// The digest covers the text up to and including the last "HashOfContents" (the member's
+// name without its closing quotation mark).
+function digestOf(text) {
+    const at = text.lastIndexOf('HashOfContents');
+    const covered = at > 0 ? text.slice(0, at + 'HashOfContents'.length) : text;
+    return crypto.createHash('sha256').update(covered, 'utf8').digest('hex');
+}
+
+async function readSave(what) {
+    const found = await browser.evaluate(FIND_SAVE);
+    check(
+        found.db,
+        `${what}: no ${SAVE_NAME} in IndexedDB (databases: ${JSON.stringify(found.databases)}, ` +
+            `window.clawmeadowSavePath: ${JSON.stringify(found.hint)})`,
+    );
+    const text = Buffer.from(found.base64, 'base64').toString('utf8');
+    let record;
+    try {
+        record = JSON.parse(text);
+    } catch (e) {
+        throw new Error(`${what}: ${found.key} in IndexedDB is not JSON (${e.message}): ${text.slice(0, 200)}`);
+    }
+    check(
+        record.HashOfContents === digestOf(text),
+        `${what}: the save's digest does not match its text (stored ${record.HashOfContents}, computed ${digestOf(text)})`,
+    );
+    return { found, text, record };
+}
+
+// Polls the stored save until pred holds (the game writes it to IndexedDB asynchronously).
+async function waitForSave(what, pred, timeoutMs = 10000) {
+    const deadline = Date.now() + timeoutMs;
+    let last = null;
+    for (;;) {
+        try {
+            last = await readSave(what);
+            if (pred(last.record)) return last;
+        } catch (e) {
+            if (Date.now() > deadline) throw e;
+        }
+        if (Date.now() > deadline) {
+            throw new Error(`${what}: the stored save did not reach the expected state within ${timeoutMs} ms: ${last ? last.text.slice(0, 400) : 'none'}`);
+        }
+        await sleep(200);
+    }
+}
+
+// --- the page -------------------------------------------------------------------------------
+
+async function openGame(url) {
+    const t0 = Date.now();
+    await browser.navigate(url);
+    await browser.waitFor(READY, { timeoutMs: 45000, what: 'the main menu (window.clawmeadowReady and the title "Clawmeadow — ready")' });
+    return Date.now() - t0;
+}
+
+async function view() {
+    return browser.evaluate(`(() => {
+        const c = document.querySelector('canvas');
+        const r = c ? c.getBoundingClientRect() : null;
+        return {
+            width: innerWidth, height: innerHeight, dpr: devicePixelRatio,
+            canvas: c ? { width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height } : null,
+            scroll: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
+            state: window.clawmeadowState, score: window.clawmeadowScore,
+            buttons: window.clawmeadowButtons ?? null, joystick: window.clawmeadowJoystick ?? null,
+        };
+    })()`);
+}
+
+// The canvas fills the window, its backing store follows the device pixel ratio, and nothing
+// scrolls.
+async function checkFills(what) {
+    const deadline = Date.now() + 5000;
+    for (;;) {
+        const v = await view();
+        const c = v.canvas;
+        const problems = [];
+        if (!c) problems.push('no canvas');
+        else {
+            if (Math.abs(c.cssWidth - v.width) > 1 || Math.abs(c.cssHeight - v.height) > 1 || Math.abs(c.left) > 1 || Math.abs(c.top) > 1) {
+                problems.push(`canvas at ${c.left},${c.top} size ${c.cssWidth}x${c.cssHeight} CSS px in a ${v.width}x${v.height} window`);
+            }
+            if (Math.abs(c.width - v.width * v.dpr) > 2 || Math.abs(c.height - v.height * v.dpr) > 2) {
+                problems.push(`canvas backing ${c.width}x${c.height} for ${v.width}x${v.height} at device pixel ratio ${v.dpr}`);
+            }
+        }
+        if (v.scroll.width > v.width + 1 || v.scroll.height > v.height + 1) {
+            problems.push(`the page scrolls (${v.scroll.width}x${v.scroll.height} in ${v.width}x${v.height})`);
+        }
+        if (!problems.length) return v;
+        if (Date.now() > deadline) throw new Error(`${what}: ${problems.join('; ')}`);
+        await sleep(100);
+    }
+}
+
+function centre(rect) {
+    return [rect.x + rect.width / 2, rect.y + rect.height / 2];
+}
+
+async function playButton(orientation) {
+    const v = await view();
+    const r = v.buttons?.Play;
+    if (r && Number.isFinite(r.x) && r.width > 0) return centre(r);
+    const [fx, fy] = LAYOUT[orientation].play;
+    return [fx * v.width, fy * v.height];
+}
+
+async function joystick() {
+    const v = await view();
+    const j = v.joystick;
+    if (j && Number.isFinite(j.x) && j.radius > 0) return { x: j.x, y: j.y, radius: j.radius };
+    const [fx, fy] = LAYOUT.portrait.joystick;
+    return { x: fx * v.width, y: fy * v.height, radius: LAYOUT.portrait.joystickRadius * v.width };
+}
+
+async function waitForRun(what) {
+    const state = await browser.waitFor(
+        `(s => s === 'run' || /tutorial/i.test(s ?? '') ? s : false)(window.clawmeadowState)`,
+        { timeoutMs: 15000, what: `${what}: the run to start (window.clawmeadowState "run")` },
+    );
+    check(state === 'run', `${what}: the tutorial opened instead of a run (the edited save was not read back)`);
+}
+
+// --- the test -------------------------------------------------------------------------------
+
+async function main() {
+    const index = path.join(buildDir, 'index.html');
+    if (!fs.existsSync(index)) {
+        console.error(`web-smoke: no web build at ${buildDir} (index.html missing)`);
+        return 2;
+    }
+    const chromium = findChromium();
+    if (!chromium) {
+        console.error('web-smoke: chromium not found (install it, or set CHROMIUM to its path)');
+        return 2;
+    }
+    fs.rmSync(outDir, { recursive: true, force: true });
+    fs.mkdirSync(outDir, { recursive: true });
+    for (const f of fs.readdirSync(buildDir)) {
+        if (/\.(wasm|data|js)$/.test(f)) {
+            const full = path.join(buildDir, f);
+            figures[f] = `${(fs.statSync(full).size / 1e6).toFixed(2)} MB (${(gzipSize(full) / 1e3).toFixed(0)} KB gzipped)`;
+        }
+    }
+
+    server = await startServer(buildDir);
+    browser = await step('start chromium', () => Browser.launch({ executable: chromium }));
+    log(`chromium ${chromium}, DevTools port ${browser.port}, WebSocket: ${webSocketKind}; serving ${buildDir} at ${server.origin}`);
+    const game = `${server.origin}/`;
+
+    // A phone held upright, with a fresh profile: the first launch.
+    await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, mobile: true, touch: true });
+    figures['time to the interactive menu, first launch'] = `${await step('first launch reaches the main menu', () => openGame(game))} ms`;
+    await step('phone portrait: canvas fills the window at the device pixel ratio', () => checkFills('phone portrait'));
+    await browser.screenshot(path.join(outDir, 'menu-phone-portrait.png'));
+    const first = await step('the first launch stores a save with a valid digest in IndexedDB', () =>
+        waitForSave('first launch', (r) => r.GamePlayCounter >= 1),
+    );
+    check(first.record.TutorialEnabled === true, `a fresh save has the tutorial switched on, found ${first.text.slice(0, 400)}`);
+    log(`save: ${first.found.key} in IndexedDB database "${first.found.db}", GamePlayCounter ${first.record.GamePlayCounter}`);
+
+    // A first run opens the tutorial pages; this test plays a normal run, so it switches the
+    // tutorial off in the stored save (digest renewed) from a page without the game, so no game
+    // page can sync its own copy over the edit.
+    const counter = first.record.GamePlayCounter;
+    await step('switch the tutorial off in the stored save', async () => {
+        await browser.navigate(server.origin + BLANK_PATH);
+        const stored = await readSave('before the edit');
+        const edited = stored.text.replace(/("TutorialEnabled"\s*:\s*)true/, '$1false');
+        check(edited !== stored.text, 'the save has no "TutorialEnabled": true to switch off');
+        const cut = edited.lastIndexOf('HashOfContents');
+        const rest = edited.slice(cut).replace(/^(HashOfContents"\s*:\s*")[0-9a-f]*"/, `$1${digestOf(edited)}"`);
+        const text = edited.slice(0, cut) + rest;
+        check(JSON.parse(text).HashOfContents === digestOf(text), 'could not renew the digest of the edited save');
+        await browser.evaluate(writeSave(stored.found, text));
+    });
+
+    const secondMs = await step('the game reads the edited save back from IndexedDB', () => openGame(game));
+    figures['time to the interactive menu, later launch'] = `${secondMs} ms`;
+    await waitForSave('second launch', (r) => r.GamePlayCounter === counter + 1 && r.TutorialEnabled === false);
+
+    // Tap Play with a finger and steer for five seconds with the joystick.
+    await step('tap Play by touch: a run starts (no tutorial)', async () => {
+        const [x, y] = await playButton('portrait');
+        await browser.tap(x, y);
+        await waitForRun('after tapping Play');
+    });
+    const score = await step('steer 5 s with the joystick: the score grows', async () => {
+        await browser.waitFor('typeof window.clawmeadowScore === "number"', { timeoutMs: 5000, what: 'window.clawmeadowScore' });
+        const j = await joystick();
+        const before = await browser.evaluate('window.clawmeadowScore');
+        await browser.touchStart(j.x, j.y);
+        const t0 = Date.now();
+        for (let i = 0; Date.now() - t0 < 5000; ++i) {
+            // Round and round, so the creature keeps moving without running into the walls.
+            const a = (Date.now() - t0) / 800;
+            await browser.touchMove(j.x + Math.cos(a) * j.radius, j.y + Math.sin(a) * j.radius);
+            if (i === 20) await browser.screenshot(path.join(outDir, 'run-phone-portrait.png'));
+            await sleep(50);
+        }
+        await browser.touchEnd();
+        const after = await browser.evaluate('({ score: window.clawmeadowScore, state: window.clawmeadowState })');
+        check(typeof after.score === 'number' && after.score > before, `the score did not grow: ${before} before, ${JSON.stringify(after)} after`);
+        return { before, after };
+    });
+    figures['score after 5 s of steering'] = `${score.before} → ${score.after.score} m (${score.after.state})`;
+
+    await step('after a reload the save is read back from IndexedDB', async () => {
+        await browser.reload();
+        await browser.waitFor(READY, { timeoutMs: 45000, what: 'the main menu after the reload' });
+        await waitForSave('after the reload', (r) => r.GamePlayCounter === counter + 2 && r.TutorialEnabled === false);
+    });
+
+    // The same phone turned sideways, without a reload: the canvas follows.
+    await browser.setViewport({ width: 960, height: 540, deviceScaleFactor: 2, mobile: true, touch: true });
+    await step('phone landscape: the canvas follows the turn', () => checkFills('phone landscape'));
+    await sleep(300); // a frame or two at the new size before the picture
+    await browser.screenshot(path.join(outDir, 'menu-phone-landscape.png'));
+
+    // A desktop window with a mouse.
+    await browser.setViewport({ width: 960, height: 540, deviceScaleFactor: 1, mobile: false, touch: false });
+    await step('desktop window: the main menu after a reload', async () => {
+        await browser.reload();
+        await browser.waitFor(READY, { timeoutMs: 45000, what: 'the main menu on the desktop window' });
+        await checkFills('desktop');
+    });
+    await browser.screenshot(path.join(outDir, 'menu-desktop.png'));
+    await step('click Play with the mouse: a run starts', async () => {
+        const [x, y] = await playButton('landscape');
+        await browser.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+        await browser.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+        await sleep(150);
+        await browser.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+        await waitForRun('after clicking Play');
+    });
+
+    if (server.misses.length) log(`note: the page asked for files the build lacks: ${[...new Set(server.misses)].join(', ')}`);
+    const errors = browser.console.filter((l) => /^exception|^console\.error/.test(l));
+    if (errors.length) log(`note: the page reported errors:\n  ${errors.slice(-10).join('\n  ')}`);
+    for (const [k, v] of Object.entries(figures)) log(`figure: ${k}: ${v}`);
+    log(`passed; screenshots in ${path.relative(process.cwd(), outDir) || '.'}`);
+    return 0;
+}
+
+async function cleanup() {
+    const b = browser;
+    const s = server;
+    browser = null;
+    server = null;
+    await b?.close();
+    await s?.close();
+}
+
+function report(e, b) {
+    console.error(`web-smoke: FAILED${e.step ? ` at "${e.step}"` : ''}: ${e.message}`);
+    if (steps.length) console.error(`web-smoke: steps passed before it:\n  ${steps.join('\n  ')}`);
+    if (b) {
+        console.error(`web-smoke: page console (last lines):\n${b.consoleTail(30) || '  (nothing)'}`);
+        console.error(`web-smoke: chromium stderr (last lines):\n${b.stderrTail(30) || '  (nothing)'}`);
+    }
+    if (server?.misses.length) console.error(`web-smoke: files asked for and missing: ${[...new Set(server.misses)].join(', ')}`);
+}
+
+for (const sig of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+    process.on(sig, () => {
+        console.error(`web-smoke: ${sig}: stopping`);
+        closeNow(browser);
+        process.exit(130);
+    });
+}
+process.on('exit', () => closeNow(browser));
+
+const watchdog = setTimeout(async () => {
+    const b = browser;
+    if (b) {
+        try {
+            await b.screenshot(path.join(outDir, 'timeout.png'));
+        } catch {
+            // the page may be gone
+        }
+    }
+    report(new Error(`the whole test took longer than ${totalSeconds} s`), b);
+    await cleanup();
+    process.exit(1);
+}, totalSeconds * 1000);
+
+let status;
+try {
+    status = await main();
+} catch (e) {
+    const b = browser;
+    if (b) {
+        try {
+            await b.screenshot(path.join(outDir, 'failure.png'));
+            console.error(`web-smoke: the page at the failure: ${path.join(outDir, 'failure.png')}`);
+        } catch {
+            // the page may be gone
+        }
+    }
+    report(e, b);
+    status = 1;
+} finally {
+    await cleanup();
+    clearTimeout(watchdog);
+}
+process.exitCode = status;
