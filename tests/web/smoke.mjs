@@ -232,20 +232,73 @@ function centre(rect) {
     return [rect.x + rect.width / 2, rect.y + rect.height / 2];
 }
 
+// Finds, in a screenshot of the page, the widest horizontal band of one colour (give or take
+// a little) within the part of the view given as fractions [x0, y0, x1, y1]: the centre of
+// that band in CSS pixels and its width as a fraction of the view, or null.
+async function findColour(rgb, region = [0, 0, 1, 1]) {
+    const shot = await browser.send('Page.captureScreenshot', { format: 'png' }, 30000);
+    return browser.evaluate(`(async () => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,${shot.data}';
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width; c.height = img.height;
+        const g = c.getContext('2d', { willReadFrequently: true });
+        g.drawImage(img, 0, 0);
+        const [r0, g0, b0] = ${JSON.stringify(rgb)};
+        const [fx0, fy0, fx1, fy1] = ${JSON.stringify(region)};
+        const x0 = Math.floor(fx0 * c.width), x1 = Math.ceil(fx1 * c.width);
+        const y0 = Math.floor(fy0 * c.height), y1 = Math.ceil(fy1 * c.height);
+        const d = g.getImageData(0, 0, c.width, c.height).data;
+        const rows = [];
+        for (let y = y0; y < y1; ++y) {
+            let best = [0, 0], start = -1;
+            for (let x = x0; x <= x1; ++x) {
+                const i = (y * c.width + x) * 4;
+                const hit = x < x1 && Math.abs(d[i] - r0) <= 14 && Math.abs(d[i + 1] - g0) <= 14 && Math.abs(d[i + 2] - b0) <= 14;
+                if (hit && start < 0) start = x;
+                if (!hit && start >= 0) { if (x - start > best[1] - best[0]) best = [start, x]; start = -1; }
+            }
+            rows.push(best);
+        }
+        let widest = 0;
+        rows.forEach((r, i) => { if (r[1] - r[0] > rows[widest][1] - rows[widest][0]) widest = i; });
+        const w = rows[widest][1] - rows[widest][0];
+        if (w < 4) return null;
+        let top = widest, bottom = widest;
+        while (top > 0 && rows[top - 1][1] - rows[top - 1][0] >= 0.8 * w) --top;
+        while (bottom + 1 < rows.length && rows[bottom + 1][1] - rows[bottom + 1][0] >= 0.8 * w) ++bottom;
+        const scale = c.width / innerWidth;
+        return { x: (rows[widest][0] + rows[widest][1]) / 2 / scale, y: (y0 + (top + bottom) / 2) / scale, width: w / c.width };
+    })()`);
+}
+
+// The Play button: where the page says it is, else the widest band of its orange in the upper
+// part of the view (the other orange button, Rate, is narrower), else the layout's place.
+const PLAY_ORANGE = [247, 153, 56];
+const KNOB_ORANGE = [255, 179, 107];
+
 async function playButton(orientation) {
     const v = await view();
     const r = v.buttons?.Play;
-    if (r && Number.isFinite(r.x) && r.width > 0) return centre(r);
+    if (r && Number.isFinite(r.x) && r.width > 0) return { at: centre(r), from: 'window.clawmeadowButtons' };
+    const found = await findColour(PLAY_ORANGE, [0, 0, 1, 0.7]);
+    if (found && found.width > 0.15) return { at: [found.x, found.y], from: 'the screenshot' };
     const [fx, fy] = LAYOUT[orientation].play;
-    return [fx * v.width, fy * v.height];
+    return { at: [fx * v.width, fy * v.height], from: 'the layout' };
 }
 
+// The joystick: where the page says it is, else its knob in the lower left of the view, else
+// the layout's place.
 async function joystick() {
     const v = await view();
     const j = v.joystick;
-    if (j && Number.isFinite(j.x) && j.radius > 0) return { x: j.x, y: j.y, radius: j.radius };
+    const radius = LAYOUT.portrait.joystickRadius * Math.min(v.width, v.height);
+    if (j && Number.isFinite(j.x) && j.radius > 0) return { x: j.x, y: j.y, radius: j.radius, from: 'window.clawmeadowJoystick' };
+    const found = await findColour(KNOB_ORANGE, [0, 0.5, 0.5, 1]);
+    if (found && found.width > 0.03) return { x: found.x, y: found.y, radius, from: 'the screenshot' };
     const [fx, fy] = LAYOUT.portrait.joystick;
-    return { x: fx * v.width, y: fy * v.height, radius: LAYOUT.portrait.joystickRadius * v.width };
+    return { x: fx * v.width, y: fy * v.height, radius, from: 'the layout' };
 }
 
 async function waitForRun(what) {
@@ -316,13 +369,15 @@ async function main() {
 
     // Tap Play with a finger and steer for five seconds with the joystick.
     await step('tap Play by touch: a run starts (no tutorial)', async () => {
-        const [x, y] = await playButton('portrait');
-        await browser.tap(x, y);
+        const play = await playButton('portrait');
+        log(`Play at ${play.at.map(Math.round).join(',')} (from ${play.from})`);
+        await browser.tap(...play.at);
         await waitForRun('after tapping Play');
     });
     const score = await step('steer 5 s with the joystick: the score grows', async () => {
         await browser.waitFor('typeof window.clawmeadowScore === "number"', { timeoutMs: 5000, what: 'window.clawmeadowScore' });
         const j = await joystick();
+        log(`joystick at ${Math.round(j.x)},${Math.round(j.y)} (from ${j.from})`);
         const before = await browser.evaluate('window.clawmeadowScore');
         await browser.touchStart(j.x, j.y);
         const t0 = Date.now();
@@ -361,7 +416,9 @@ async function main() {
     });
     await browser.screenshot(path.join(outDir, 'menu-desktop.png'));
     await step('click Play with the mouse: a run starts', async () => {
-        const [x, y] = await playButton('landscape');
+        const play = await playButton('landscape');
+        log(`Play at ${play.at.map(Math.round).join(',')} (from ${play.from})`);
+        const [x, y] = play.at;
         await browser.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
         await browser.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
         await sleep(150);
