@@ -181,16 +181,27 @@ async function waitForSave(what, pred, timeoutMs = 10000) {
 
 // --- the page -------------------------------------------------------------------------------
 
+async function waitForMenu(what) {
+    try {
+        await browser.waitFor(READY, { timeoutMs: 45000, what });
+    } catch (e) {
+        const state = await browser.evaluate('window.clawmeadowState').catch(() => undefined);
+        if (state === 'privacy') e.message += ' — the age question is up (a publish build asks it first)';
+        else if (state !== undefined) e.message += ` — window.clawmeadowState is ${JSON.stringify(state)}`;
+        throw e;
+    }
+}
+
 async function openGame(url) {
     const t0 = Date.now();
     await browser.navigate(url);
-    await browser.waitFor(READY, { timeoutMs: 45000, what: 'the main menu (window.clawmeadowReady and the title "Clawmeadow — ready")' });
+    await waitForMenu('the main menu (window.clawmeadowReady and the title "Clawmeadow — ready")');
     return Date.now() - t0;
 }
 
 async function view() {
     return browser.evaluate(`(() => {
-        const c = document.querySelector('canvas');
+        const c = document.getElementById('canvas') ?? document.querySelector('canvas');
         const r = c ? c.getBoundingClientRect() : null;
         return {
             width: innerWidth, height: innerHeight, dpr: devicePixelRatio,
@@ -334,7 +345,9 @@ async function main() {
     server = await startServer(buildDir);
     browser = await step('start chromium', () => Browser.launch({ executable: chromium }));
     log(`chromium ${chromium}, DevTools port ${browser.port}, WebSocket: ${webSocketKind}; serving ${buildDir} at ${server.origin}`);
-    const game = `${server.origin}/`;
+    // A debug build type skips the age question (as the native tests play as an adult), and a
+    // fixed seed makes the run the same each time.
+    const game = `${server.origin}/?build-type=debug&seed=1`;
 
     // A phone held upright, with a fresh profile: the first launch.
     await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, mobile: true, touch: true });
@@ -397,7 +410,7 @@ async function main() {
 
     await step('after a reload the save is read back from IndexedDB', async () => {
         await browser.reload();
-        await browser.waitFor(READY, { timeoutMs: 45000, what: 'the main menu after the reload' });
+        await waitForMenu('the main menu after the reload');
         await waitForSave('after the reload', (r) => r.GamePlayCounter === counter + 2 && r.TutorialEnabled === false);
     });
 
@@ -411,7 +424,7 @@ async function main() {
     await browser.setViewport({ width: 960, height: 540, deviceScaleFactor: 1, mobile: false, touch: false });
     await step('desktop window: the main menu after a reload', async () => {
         await browser.reload();
-        await browser.waitFor(READY, { timeoutMs: 45000, what: 'the main menu on the desktop window' });
+        await waitForMenu('the main menu on the desktop window');
         await checkFills('desktop');
     });
     await browser.screenshot(path.join(outDir, 'menu-desktop.png'));
