@@ -192,6 +192,11 @@ async function waitForMenu(what) {
     }
 }
 
+// Waits until the page has drawn n more frames (the game draws once per animation frame).
+function nextFrames(n) {
+    return browser.evaluate(`new Promise((resolve) => { let left = ${n}; const f = () => (--left > 0 ? requestAnimationFrame(f) : resolve(true)); requestAnimationFrame(f); })`, 30000);
+}
+
 async function openGame(url) {
     const t0 = Date.now();
     await browser.navigate(url);
@@ -349,11 +354,14 @@ async function main() {
     // fixed seed makes the run the same each time.
     const game = `${server.origin}/?build-type=debug&seed=1`;
 
-    // A phone held upright, with a fresh profile: the first launch.
-    await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, mobile: true, touch: true });
+    // A phone held upright, with a fresh profile: the first launch. One CSS pixel to a device
+    // pixel here: Chromium draws WebGL in software (SwiftShader), at 60 frames a second at this
+    // size but a few at two or three device pixels to the CSS pixel, where every touch then
+    // waits seconds for its frame. The sharper phones below are only looked at.
+    await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, mobile: true, touch: true });
     figures['time to the interactive menu, first launch'] = `${await step('first launch reaches the main menu', () => openGame(game))} ms`;
-    await step('phone portrait: canvas fills the window at the device pixel ratio', () => checkFills('phone portrait'));
-    await browser.screenshot(path.join(outDir, 'menu-phone-portrait.png'));
+    await step('touch portrait: the canvas fills the window', () => checkFills('touch portrait'));
+    await browser.screenshot(path.join(outDir, 'menu-touch-540x960.png'));
     const first = await step('the first launch stores a save with a valid digest in IndexedDB', () =>
         waitForSave('first launch', (r) => r.GamePlayCounter >= 1),
     );
@@ -394,11 +402,15 @@ async function main() {
         const before = await browser.evaluate('window.clawmeadowScore');
         await browser.touchStart(j.x, j.y);
         const t0 = Date.now();
-        for (let i = 0; Date.now() - t0 < 5000; ++i) {
+        let pictured = false;
+        while (Date.now() - t0 < 5000) {
             // Round and round, so the creature keeps moving without running into the walls.
             const a = (Date.now() - t0) / 800;
             await browser.touchMove(j.x + Math.cos(a) * j.radius, j.y + Math.sin(a) * j.radius);
-            if (i === 20) await browser.screenshot(path.join(outDir, 'run-phone-portrait.png'));
+            if (!pictured && Date.now() - t0 > 2500) {
+                pictured = true;
+                await browser.screenshot(path.join(outDir, 'run-touch-540x960.png'));
+            }
             await sleep(50);
         }
         await browser.touchEnd();
@@ -414,11 +426,19 @@ async function main() {
         await waitForSave('after the reload', (r) => r.GamePlayCounter === counter + 2 && r.TutorialEnabled === false);
     });
 
-    // The same phone turned sideways, without a reload: the canvas follows.
-    await browser.setViewport({ width: 960, height: 540, deviceScaleFactor: 2, mobile: true, touch: true });
-    await step('phone landscape: the canvas follows the turn', () => checkFills('phone landscape'));
-    await sleep(300); // a frame or two at the new size before the picture
-    await browser.screenshot(path.join(outDir, 'menu-phone-landscape.png'));
+    // A phone with three device pixels to the CSS pixel, upright, then turned sideways without
+    // a reload: the canvas follows the turn and the pixel ratio.
+    await browser.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, mobile: true, touch: true });
+    await step('phone 390x844 at 3x: the main menu after a reload', async () => {
+        await browser.reload();
+        await waitForMenu('the main menu on the phone');
+        await checkFills('phone portrait');
+    });
+    await browser.screenshot(path.join(outDir, 'menu-phone-390x844@3x.png'));
+    await browser.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, mobile: true, touch: true });
+    await step('phone turned to 844x390: the canvas follows', () => checkFills('phone landscape'));
+    await nextFrames(2);
+    await browser.screenshot(path.join(outDir, 'menu-phone-844x390@3x.png'));
 
     // A desktop window with a mouse.
     await browser.setViewport({ width: 960, height: 540, deviceScaleFactor: 1, mobile: false, touch: false });
@@ -427,7 +447,7 @@ async function main() {
         await waitForMenu('the main menu on the desktop window');
         await checkFills('desktop');
     });
-    await browser.screenshot(path.join(outDir, 'menu-desktop.png'));
+    await browser.screenshot(path.join(outDir, 'menu-desktop-960x540.png'));
     await step('click Play with the mouse: a run starts', async () => {
         const play = await playButton('landscape');
         log(`Play at ${play.at.map(Math.round).join(',')} (from ${play.from})`);
