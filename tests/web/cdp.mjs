@@ -449,7 +449,7 @@ export class Browser {
     }
 
     // Evaluates an expression in the page (promises awaited) and returns its value.
-    async evaluate(expression, timeoutMs = 15000) {
+    async evaluate(expression, timeoutMs = 30000) {
         const r = await this.send(
             'Runtime.evaluate',
             { expression, returnByValue: true, awaitPromise: true, userGesture: true },

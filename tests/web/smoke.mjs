@@ -7,7 +7,7 @@
 //   node --experimental-websocket tests/web/smoke.mjs [BUILD_DIR] [--out DIR]
 //
 // BUILD_DIR defaults to build/web (the folder with index.html). Environment: CHROMIUM (the
-// browser), WEB_SMOKE_TIMEOUT (seconds for the whole test, 150 by default).
+// browser), WEB_SMOKE_TIMEOUT (seconds for the whole test, 180 by default).
 // Exit status: 0 passed, 1 failed, 2 could not start (no browser, no build).
 
 import crypto from 'node:crypto';
@@ -25,7 +25,7 @@ for (let i = 0; i < args.length; ++i) {
     else if (args[i].startsWith('-')) usage(`unknown option ${args[i]}`);
     else buildDir = path.resolve(args[i]);
 }
-const totalSeconds = Number(process.env.WEB_SMOKE_TIMEOUT ?? 150);
+const totalSeconds = Number(process.env.WEB_SMOKE_TIMEOUT ?? 180);
 if (!(totalSeconds > 0)) usage('WEB_SMOKE_TIMEOUT must be a positive number of seconds');
 
 function usage(message) {
@@ -190,6 +190,11 @@ async function waitForMenu(what) {
         else if (state !== undefined) e.message += ` — window.clawmeadowState is ${JSON.stringify(state)}`;
         throw e;
     }
+}
+
+// Animation frames the page gets in one second (the game draws one per frame).
+function framesInASecond() {
+    return browser.evaluate(`new Promise((resolve) => { let n = 0; const t0 = performance.now(); const f = () => (++n, performance.now() - t0 < 1000 ? requestAnimationFrame(f) : resolve(n)); requestAnimationFrame(f); })`, 30000);
 }
 
 // Waits until the page has drawn n more frames (the game draws once per animation frame).
@@ -360,6 +365,7 @@ async function main() {
     // waits seconds for its frame. The sharper phones below are only looked at.
     await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, mobile: true, touch: true });
     figures['time to the interactive menu, first launch'] = `${await step('first launch reaches the main menu', () => openGame(game))} ms`;
+    figures['frames a second on the menu at 540x960'] = await framesInASecond();
     await step('touch portrait: the canvas fills the window', () => checkFills('touch portrait'));
     await browser.screenshot(path.join(outDir, 'menu-touch-540x960.png'));
     const first = await step('the first launch stores a save with a valid digest in IndexedDB', () =>
@@ -426,19 +432,20 @@ async function main() {
         await waitForSave('after the reload', (r) => r.GamePlayCounter === counter + 2 && r.TutorialEnabled === false);
     });
 
-    // A phone with three device pixels to the CSS pixel, upright, then turned sideways without
-    // a reload: the canvas follows the turn and the pixel ratio.
-    await browser.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, mobile: true, touch: true });
-    await step('phone 390x844 at 3x: the main menu after a reload', async () => {
+    // A phone with two device pixels to the CSS pixel, upright, then turned sideways without a
+    // reload: the canvas follows the turn and the pixel ratio. (Three to one draws too slowly in
+    // software on two cores for the page to answer in time.)
+    await browser.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, mobile: true, touch: true });
+    await step('phone 360x740 at 2x: the main menu after a reload', async () => {
         await browser.reload();
         await waitForMenu('the main menu on the phone');
         await checkFills('phone portrait');
     });
-    await browser.screenshot(path.join(outDir, 'menu-phone-390x844@3x.png'));
-    await browser.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, mobile: true, touch: true });
-    await step('phone turned to 844x390: the canvas follows', () => checkFills('phone landscape'));
+    await browser.screenshot(path.join(outDir, 'menu-phone-360x740@2x.png'));
+    await browser.setViewport({ width: 740, height: 360, deviceScaleFactor: 2, mobile: true, touch: true });
+    await step('phone turned to 740x360: the canvas follows', () => checkFills('phone landscape'));
     await nextFrames(2);
-    await browser.screenshot(path.join(outDir, 'menu-phone-844x390@3x.png'));
+    await browser.screenshot(path.join(outDir, 'menu-phone-740x360@2x.png'));
 
     // A desktop window with a mouse.
     await browser.setViewport({ width: 960, height: 540, deviceScaleFactor: 1, mobile: false, touch: false });
