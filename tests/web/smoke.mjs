@@ -470,7 +470,8 @@ async function main() {
     const errors = browser.console.filter((l) => /^exception|^console\.error/.test(l));
     if (errors.length) log(`note: the page reported errors:\n  ${errors.slice(-10).join('\n  ')}`);
     for (const [k, v] of Object.entries(figures)) log(`figure: ${k}: ${v}`);
-    log(`passed; screenshots in ${path.relative(process.cwd(), outDir) || '.'}`);
+    const shown = path.relative(process.cwd(), outDir);
+    log(`passed; screenshots in ${shown.startsWith('..') ? outDir : shown || '.'}`);
     return 0;
 }
 
