@@ -217,10 +217,14 @@ public:
             score->SetSizeDelta({-260, -6});
             hearts->SetAnchoredPosition({16, -15});
             coins->SetAnchoredPosition({-62, -15});
-            line->SetAnchorMin({0.5f, 1});
-            line->SetAnchorMax({0.5f, 1});
-            line->SetSizeDelta({std::min(420.0f, area.Width - 16.0f), 34});
-            line->SetAnchoredPosition({0, -76});
+            // From the left edge to just short of the screen's middle and a little: the
+            // tutorial's card stands at the right half during a first run and would
+            // otherwise hide the count and target at the line's right end.
+            line->SetAnchorMin({0, 1});
+            line->SetAnchorMax({0, 1});
+            line->SetPivot({0, 0.5f});
+            line->SetSizeDelta({std::min(420.0f, area.Width * 0.5f + 24.0f), 34});
+            line->SetAnchoredPosition({8, -76});
             notice->SetAnchorMin({0.5f, 0});
             notice->SetAnchorMax({0.5f, 0});
             // Above the banner strip that the game screen shows at the bottom edge (50
@@ -233,6 +237,7 @@ public:
             coins->SetAnchoredPosition({-8, -62});
             line->SetAnchorMin({0, 1});
             line->SetAnchorMax({1, 1});
+            line->SetPivot({0.5f, 0.5f});
             line->SetSizeDelta({-16, 34});
             line->SetAnchoredPosition({0, -114});
             notice->SetAnchorMin({0.5f, 1});

@@ -161,6 +161,31 @@ TEST_F(UILayoutFitTest, TheHudFitsEveryShapeWithoutOverlaps) {
     }
 }
 
+TEST_F(UILayoutFitTest, TheTutorialCardLeavesTheHudReadableOnWideScreens) {
+    ToGame();
+    C().DisplayUITutorial(); // as during a first run
+    Settle();
+    Canvas* canvas = C().UICanvas();
+    SceneObject* card = Find("UI Tutorial", "Card");
+    ASSERT_NE(card, nullptr);
+    for (Shape shape : Shapes()) {
+        // Upright, the card stands above the creature, over the HUD's top; beyond 21:9 it
+        // keeps its smallest readable size and may reach the bar.
+        if (shape.Width <= shape.Height * 1.15f || shape.Width > shape.Height * 2.4f) {
+            continue;
+        }
+        SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height));
+        canvas->UpdateLayout(shape.Width, shape.Height);
+        Box c = ScreenBox(RectOf(card));
+        for (const char* name : {"Mission Line", "Coins", "Pause Button"}) {
+            SCOPED_TRACE(name);
+            Box b = ScreenBox(RectOf(Find("UI Game", name)));
+            bool apart = b.Max.x <= c.Min.x || c.Max.x <= b.Min.x || b.Max.y <= c.Min.y || c.Max.y <= b.Min.y;
+            EXPECT_TRUE(apart);
+        }
+    }
+}
+
 TEST_F(UILayoutFitTest, CardsShrinkOnlyWhenTheCanvasIsTooSmall) {
     ToMainMenu();
     Canvas* canvas = C().UICanvas();
