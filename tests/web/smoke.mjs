@@ -390,9 +390,14 @@ async function main() {
         await browser.evaluate(writeSave(stored.found, text));
     });
 
-    const secondMs = await step('the game reads the edited save back from IndexedDB', () => openGame(game));
+    // The main menu counts itself in the save each time it shows: one more than the edited
+    // file holds proves the game read that file and wrote its successor back.
+    const secondMs = await step('the game reads the edited save back from IndexedDB', async () => {
+        const ms = await openGame(game);
+        await waitForSave('second launch', (r) => r.GamePlayCounter === counter + 1 && r.TutorialEnabled === false);
+        return ms;
+    });
     figures['time to the interactive menu, later launch'] = `${secondMs} ms`;
-    await waitForSave('second launch', (r) => r.GamePlayCounter === counter + 1 && r.TutorialEnabled === false);
 
     // Tap Play with a finger and steer for five seconds with the joystick.
     await step('tap Play by touch: a run starts (no tutorial)', async () => {
