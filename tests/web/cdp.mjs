@@ -271,6 +271,7 @@ export function findChromium() {
 export class Browser {
     constructor() {
         this.proc = null;
+        this.home = null;
         this.profile = null;
         this.stderr = '';
         this.ws = null;
@@ -294,7 +295,13 @@ export class Browser {
 
     async #start(executable, timeoutMs, extraArgs) {
         if (!executable) throw new Error('chromium not found (set CHROMIUM to its path)');
-        this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'clawmeadow-chromium-'));
+        // One folder for everything the browser writes: its profile, and as its temporary folder
+        // (where it puts its single-instance socket) so that nothing is left outside it.
+        this.home = fs.mkdtempSync(path.join(os.tmpdir(), 'clawmeadow-chromium-'));
+        this.profile = path.join(this.home, 'profile');
+        const tmp = path.join(this.home, 'tmp');
+        fs.mkdirSync(this.profile);
+        fs.mkdirSync(tmp);
         const args = [
             '--headless=new',
             '--use-gl=angle',
@@ -315,7 +322,11 @@ export class Browser {
         // Chromium's sandbox refuses to run as root; as any other user it stays on.
         if (process.getuid?.() === 0) args.push('--no-sandbox');
         args.push('about:blank');
-        this.proc = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+        this.proc = spawn(executable, args, {
+            stdio: ['ignore', 'ignore', 'pipe'],
+            detached: true,
+            env: { ...process.env, TMPDIR: tmp },
+        });
         this.exited = new Promise((resolve) => this.proc.once('exit', (code, signal) => resolve({ code, signal })));
         this.proc.once('error', (e) => {
             this.stderr += `\n[spawn error] ${e.message}\n`;
@@ -577,10 +588,10 @@ export class Browser {
                 // nothing left
             }
         }
-        if (this.profile) {
+        if (this.home) {
             for (let i = 0; i < 5; ++i) {
                 try {
-                    fs.rmSync(this.profile, { recursive: true, force: true });
+                    fs.rmSync(this.home, { recursive: true, force: true });
                     break;
                 } catch {
                     await sleep(200);
@@ -600,9 +611,9 @@ export function closeNow(browser) {
             // nothing left
         }
     }
-    if (browser.profile) {
+    if (browser.home) {
         try {
-            fs.rmSync(browser.profile, { recursive: true, force: true });
+            fs.rmSync(browser.home, { recursive: true, force: true });
         } catch {
             // a later run's tmp cleaning will take it
         }
