@@ -268,6 +268,9 @@ export function findChromium() {
     return null;
 }
 
+// Every browser this process started and has not closed yet, for closeAllNow().
+const live = new Set();
+
 export class Browser {
     constructor() {
         this.proc = null;
@@ -284,6 +287,7 @@ export class Browser {
 
     static async launch({ executable, timeoutMs = 20000, extraArgs = [] } = {}) {
         const b = new Browser();
+        live.add(b);
         try {
             await b.#start(executable ?? findChromium(), timeoutMs, extraArgs);
         } catch (e) {
@@ -325,7 +329,8 @@ export class Browser {
         this.proc = spawn(executable, args, {
             stdio: ['ignore', 'ignore', 'pipe'],
             detached: true,
-            env: { ...process.env, TMPDIR: tmp },
+            // Its home too: the crash reporter's database and any cache stay in the folder.
+            env: { ...process.env, TMPDIR: tmp, HOME: this.home, XDG_CONFIG_HOME: path.join(this.home, 'config'), XDG_CACHE_HOME: path.join(this.home, 'cache') },
         });
         this.exited = new Promise((resolve) => this.proc.once('exit', (code, signal) => resolve({ code, signal })));
         this.proc.once('error', (e) => {
@@ -552,6 +557,7 @@ export class Browser {
     async close() {
         if (this.closed) return;
         this.closed = true;
+        live.delete(this);
         const running = () => this.proc && this.proc.exitCode === null && this.proc.signalCode === null && this.proc.pid;
         // Politely first: the browser shuts down its helpers and the profile in a few hundred ms.
         if (running() && this.ws?.readyState === 1) {
@@ -580,43 +586,83 @@ export class Browser {
                 await settlesWithin(this.exited, 2000);
             }
         }
-        // Helpers of the browser may outlive the main process for a moment: end the group.
+        // Helpers of the browser may outlive the main process for a moment: end the group and
+        // give it a moment to be gone before its folder is removed.
         if (this.proc?.pid) {
             try {
                 process.kill(-this.proc.pid, 'SIGKILL');
+                for (let i = 0; i < 30 && groupAlive(this.proc.pid); ++i) await sleep(100);
             } catch {
                 // nothing left
             }
         }
         if (this.home) {
-            for (let i = 0; i < 5; ++i) {
+            let error = null;
+            for (let i = 0; i < 20; ++i) {
                 try {
                     fs.rmSync(this.home, { recursive: true, force: true });
+                    error = null;
                     break;
-                } catch {
-                    await sleep(200);
+                } catch (e) {
+                    error = e;
+                    await sleep(150);
                 }
             }
+            if (error) console.error(`web-smoke: could not remove ${this.home}: ${error.message}`);
         }
     }
 }
 
-// Synchronous last resort for process exit: end the browser's group and remove the profile.
-export function closeNow(browser) {
-    if (!browser) return;
+// Whether any process of the group is still there (zombies left to init count as gone).
+function groupAlive(pgid) {
+    try {
+        process.kill(-pgid, 0);
+    } catch {
+        return false;
+    }
+    try {
+        const stats = fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d));
+        return stats.some((pid) => {
+            try {
+                const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+                const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+                return Number(fields[2]) === pgid && fields[0] !== 'Z';
+            } catch {
+                return false;
+            }
+        });
+    } catch {
+        return true;
+    }
+}
+
+// Synchronous last resort for a signal or process exit: ends every browser this process
+// started (also one still starting up) and removes their folders.
+export function closeAllNow() {
+    for (const b of live) closeNow(b);
+    live.clear();
+}
+
+function closeNow(browser) {
+    const pause = (ms) => Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, ms);
     if (browser.proc?.pid) {
         try {
             process.kill(-browser.proc.pid, 'SIGKILL');
+            for (let i = 0; i < 30 && groupAlive(browser.proc.pid); ++i) pause(100);
         } catch {
             // nothing left
         }
     }
     if (browser.home) {
-        try {
-            fs.rmSync(browser.home, { recursive: true, force: true });
-        } catch {
-            // a later run's tmp cleaning will take it
+        for (let i = 0; i < 10; ++i) {
+            try {
+                fs.rmSync(browser.home, { recursive: true, force: true });
+                return;
+            } catch {
+                pause(100);
+            }
         }
+        console.error(`web-smoke: could not remove ${browser.home}`);
     }
 }
 

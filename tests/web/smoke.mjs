@@ -14,7 +14,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { BLANK_PATH, Browser, closeNow, findChromium, gzipSize, sleep, startServer, webSocketKind } from './cdp.mjs';
+import { BLANK_PATH, Browser, closeAllNow, findChromium, gzipSize, sleep, startServer, webSocketKind } from './cdp.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const args = process.argv.slice(2);
@@ -502,11 +502,11 @@ function report(e, b) {
 for (const sig of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
     process.on(sig, () => {
         console.error(`web-smoke: ${sig}: stopping`);
-        closeNow(browser);
+        closeAllNow();
         process.exit(130);
     });
 }
-process.on('exit', () => closeNow(browser));
+process.on('exit', () => closeAllNow());
 
 const watchdog = setTimeout(async () => {
     const b = browser;
