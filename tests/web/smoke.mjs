@@ -414,6 +414,7 @@ async function main() {
         await browser.touchStart(j.x, j.y);
         const t0 = Date.now();
         let pictured = false;
+        let knob = null;
         while (Date.now() - t0 < 5000) {
             // Round and round, so the creature keeps moving without running into the walls.
             const a = (Date.now() - t0) / 800;
@@ -421,10 +422,17 @@ async function main() {
             if (!pictured && Date.now() - t0 > 2500) {
                 pictured = true;
                 await browser.screenshot(path.join(outDir, 'run-touch-540x960.png'));
+                // The knob follows the finger away from the middle of its base.
+                if (j.from === 'the screenshot') knob = (await findColour(KNOB_ORANGE, [0, 0.5, 0.5, 1])) ?? { missing: true };
             }
             await sleep(50);
         }
         await browser.touchEnd();
+        if (knob) {
+            const moved = knob.missing ? 0 : Math.hypot(knob.x - j.x, knob.y - j.y);
+            check(moved >= 0.3 * j.radius, `the joystick's knob did not follow the finger (${knob.missing ? 'not found' : `${Math.round(moved)} px from the middle`} with the finger ${Math.round(j.radius)} px out)`);
+            log(`the knob followed the finger ${Math.round(moved)} px out`);
+        }
         const after = await browser.evaluate('({ score: window.clawmeadowScore, state: window.clawmeadowState })');
         check(typeof after.score === 'number' && after.score > before, `the score did not grow: ${before} before, ${JSON.stringify(after)} after`);
         return { before, after };
