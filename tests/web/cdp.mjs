@@ -248,8 +248,10 @@ export async function startServer(root) {
 // ---------------------------------------------------------------------------------------------
 // Chromium
 
+// The browser: CHROMIUM when set (a name on PATH or a path; only that one), else chromium on
+// PATH.
 export function findChromium() {
-    const candidates = [process.env.CHROMIUM, 'chromium', 'chromium-browser', 'google-chrome'].filter(Boolean);
+    const candidates = process.env.CHROMIUM ? [process.env.CHROMIUM] : ['chromium', 'chromium-browser'];
     for (const c of candidates) {
         if (c.includes('/')) {
             if (fs.existsSync(c)) return c;
@@ -332,9 +334,13 @@ export class Browser {
             // Its home too: the crash reporter's database and any cache stay in the folder.
             env: { ...process.env, TMPDIR: tmp, HOME: this.home, XDG_CONFIG_HOME: path.join(this.home, 'config'), XDG_CACHE_HOME: path.join(this.home, 'cache') },
         });
-        this.exited = new Promise((resolve) => this.proc.once('exit', (code, signal) => resolve({ code, signal })));
-        this.proc.once('error', (e) => {
-            this.stderr += `\n[spawn error] ${e.message}\n`;
+        this.exited = new Promise((resolve) => {
+            this.proc.once('exit', (code, signal) => resolve({ code, signal }));
+            // Not started at all (no such file, not executable): there is no exit to wait for.
+            this.proc.once('error', (e) => {
+                this.stderr += `\n[spawn error] ${e.message}\n`;
+                resolve({ error: e.message });
+            });
         });
         this.proc.stderr.setEncoding('utf8');
         this.proc.stderr.on('data', (s) => {

@@ -340,7 +340,11 @@ async function main() {
     }
     const chromium = findChromium();
     if (!chromium) {
-        console.error('web-smoke: chromium not found (install it, or set CHROMIUM to its path)');
+        console.error(
+            process.env.CHROMIUM
+                ? `web-smoke: CHROMIUM=${process.env.CHROMIUM} is not an executable browser`
+                : 'web-smoke: chromium not found (install it, or set CHROMIUM to its path)',
+        );
         return 2;
     }
     fs.rmSync(outDir, { recursive: true, force: true });
