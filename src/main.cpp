@@ -43,6 +43,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include "scenes/WebShell.h"
+#endif
+
 namespace {
 struct Options {
     bool Headless = false;
@@ -582,6 +586,12 @@ int main(int argc, char** argv) {
     if (!options.DataDir.empty()) {
         Storage::SetPersistentDataPath(options.DataDir);
     }
+#ifdef __EMSCRIPTEN__
+    else {
+        Storage::SetPersistentDataPath(WebSaveFolder);
+    }
+    PersistSavesAfterEachWrite();
+#endif
     if (!AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile)) {
         SDL_Quit();
         return 2;
@@ -600,7 +610,11 @@ int main(int argc, char** argv) {
     if (options.Headless) {
         flags |= SDL_WINDOW_HIDDEN;
     }
+#ifdef __EMSCRIPTEN__
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2"); // WebGL
+#else
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+#endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_Window* window = SDL_CreateWindow("Clawmeadow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -638,7 +652,12 @@ int main(int argc, char** argv) {
     // The overlay is on screen from the start when asked for, and in a windowed debug build;
     // a headless run without --diagnostics keeps its pictures free of it. With it, the GPU
     // side opens at once so the overlay can name the graphics device.
+#ifdef __EMSCRIPTEN__
+    // A page is what players see: the overlay only when asked for (F1 still flips it).
+    Scenes::SetDiagnostics({options.Diagnostics, options.Diagnostics});
+#else
     Scenes::SetDiagnostics({options.Diagnostics, options.Diagnostics || !options.Headless});
+#endif
     if ((!options.Headless || options.Diagnostics) && !openGraphics()) {
         SDL_DestroyWindow(window);
         SDL_Quit();
@@ -674,7 +693,9 @@ int main(int argc, char** argv) {
         }
         AllocationReport allocations;
         BenchReport benchReport;
-        while (running) {
+        // One frame: events, the game's step, drawing. False once the run is over. The
+        // desktop loops over it; the browser calls it once per animation frame.
+        auto runFrame = [&]() -> bool {
             allocations.FrameStart();
             int pixelW = 0, pixelH = 0;
             if (sdlRenderer) {
@@ -688,6 +709,12 @@ int main(int argc, char** argv) {
             float scaleY = windowH > 0 ? static_cast<float>(pixelH) / static_cast<float>(windowH) : 1.0f;
             float ddpi = 0.0f;
             SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr);
+#ifdef __EMSCRIPTEN__
+            // A CSS pixel is the web's density-independent pixel (a phone's browser makes it
+            // about 1/160 inch), while SDL reports 96 dpi per CSS pixel, the desktop's figure:
+            // the game's dp-sized parts (the banner) are sized as on a phone.
+            ddpi = 160.0f * static_cast<float>(emscripten_get_device_pixel_ratio());
+#endif
             Input::SetScreen(pixelW, pixelH, ddpi);
 
             SDL_Event e;
@@ -822,6 +849,24 @@ int main(int argc, char** argv) {
             if (lastFrame || Application::QuitRequested()) {
                 running = false;
             }
+#ifdef __EMSCRIPTEN__
+            PublishWebState();
+#endif
+            return running;
+        };
+#ifdef __EMSCRIPTEN__
+        SetWebVisibilityHandler([&engine](bool hidden) {
+            // As a phone app going to the background: the game saves, the writes finish.
+            engine.SendApplicationPause(hidden);
+            if (hidden) {
+                StorageWriter::Shared().Flush();
+            }
+        });
+        // The browser paces the frames (requestAnimationFrame) and must get control back
+        // after each one: the loop never returns here, and main's locals stay alive.
+        RunWebMainLoop(runFrame);
+#endif
+        while (runFrame()) {
             // Paced by the clock unless time is stepped by --fixed-dt; an offscreen run is
             // paced like a window. Where vertical sync holds the display's rate the present
             // already waits, and sleeping as well would halve the rate.

@@ -44,11 +44,17 @@ std::optional<AdServerSettings> AdServerSettings::Load(const std::string& path) 
                         "\" missing or not a whole number");
         return false;
     };
-    bool ok = text_of("ServerURL", s.ServerURL) & text_of("FeedPath", s.FeedPath) &
-              text_of("CrossPromotionPath", s.CrossPromotionPath) & text_of("AesKey", s.AesKey) &
-              text_of("AesIvBase64", s.AesIvBase64) & text_of("CaFile", s.CaFile) &
-              int_of("AndroidLumericId", s.AndroidLumericId) & int_of("IOSLumericId", s.IOSLumericId) &
-              text_of("UniqueIdAppKey", s.UniqueIdAppKey);
+    // Every field is read (no short cut), so one pass reports everything that is wrong.
+    bool ok = true;
+    ok &= text_of("ServerURL", s.ServerURL);
+    ok &= text_of("FeedPath", s.FeedPath);
+    ok &= text_of("CrossPromotionPath", s.CrossPromotionPath);
+    ok &= text_of("AesKey", s.AesKey);
+    ok &= text_of("AesIvBase64", s.AesIvBase64);
+    ok &= text_of("CaFile", s.CaFile);
+    ok &= int_of("AndroidLumericId", s.AndroidLumericId);
+    ok &= int_of("IOSLumericId", s.IOSLumericId);
+    ok &= text_of("UniqueIdAppKey", s.UniqueIdAppKey);
     if (!ok) {
         return std::nullopt;
     }

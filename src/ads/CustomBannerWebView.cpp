@@ -4,7 +4,9 @@
 #include "platform/Platform.h"
 #include "platform/Render.h"
 #include "platform/SpriteData.h"
+#include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 void CustomBannerWebView::FollowRect(RectTransform* rect) {
@@ -59,6 +61,7 @@ void CustomBannerWebView::Show(bool, bool, float) {
     if (Image* image = _image.Get()) {
         image->GetSceneObject().SetActive(true);
     }
+    PlaceView();
 }
 
 void CustomBannerWebView::Hide(bool, bool, float) {
@@ -66,10 +69,39 @@ void CustomBannerWebView::Hide(bool, bool, float) {
     if (Image* image = _image.Get()) {
         image->GetSceneObject().SetActive(false);
     }
+    PlaceView(); // a frame of the browser's goes at once
+}
+
+void CustomBannerWebView::PlaceView() {
+    HtmlView::Placement p;
+    RectTransform* r = _rect.Get();
+    Canvas* canvas = r ? r->LaidOutBy() : nullptr;
+    Image* image = _image.Get();
+    if (canvas && image && _shown && image->GetSceneObject().ActiveInHierarchy()) {
+        glm::vec2 c[4]; // bottom-left origin, y up
+        r->GetScreenCorners(c);
+        float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+        float right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        float bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+        float top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+        p.X = left;
+        p.Y = static_cast<float>(canvas->ScreenHeight()) - top;
+        p.Width = right - left;
+        p.Height = top - bottom;
+        p.ScreenWidth = canvas->ScreenWidth();
+        p.ScreenHeight = canvas->ScreenHeight();
+        p.Visible = p.Width >= 1.0f && p.Height >= 1.0f;
+    }
+    _view.Place(p);
+}
+
+void CustomBannerWebView::OnDisable() {
+    _view.Place({}); // hidden with its object
 }
 
 void CustomBannerWebView::Update() {
     LayOutPendingPage();
+    PlaceView();
     // Nothing is drawn while nothing changed; a change (the page, an arrived picture) draws
     // the page once and replaces the texture.
     if (!_view.Update() || !_image) {

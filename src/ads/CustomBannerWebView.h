@@ -12,6 +12,9 @@
 //   load with overview mode                             no effect (the page is laid out at
 //                                                       the rectangle's width)
 // so setting them is accepted and changes nothing.
+//
+// In the browser build the page is the browser's own frame laid over the rectangle (see
+// HtmlView): the view tells it where the rectangle is on the screen and whether it shows.
 #include "platform/Component.h"
 #include "platform/HtmlView.h"
 #include "platform/Object.h"
@@ -64,10 +67,12 @@ public:
     Image* TargetImage() const { return _image.Get(); }
 
     void Update() override;
+    void OnDisable() override;
     void OnPointerClick(PointerEventData& e) override;
 
 private:
     void LayOutPendingPage();
+    void PlaceView();
     HtmlView _view;
     std::string _pendingPage;
     bool _hasPendingPage = false;

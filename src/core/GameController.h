@@ -124,6 +124,8 @@ public:
     BuildType Build() const { return _buildType; }
     void SetBuild(BuildType build) { _buildType = build; }
     const std::string& DefaultIconSprite() const { return _defaultIconSprite; }
+    // The game screen's score counter (null before the game scene has set the views).
+    ::UIViewScore* ScoreView() const { return _uiViewScore.Get(); }
     std::int64_t AppleID() const { return _appleID; }
     const std::string& AndroidURL() const { return _androidURL; }
     void SetAndroidURL(std::string url) { _androidURL = std::move(url); }

@@ -1,6 +1,7 @@
 #include "core/SaveGameFile.h"
 
 #include "platform/BoundedJson.h"
+#include "platform/FloatText.h"
 #include "platform/Sha256.h"
 
 #include <nlohmann/json.hpp>
@@ -106,7 +107,7 @@ void AppendFloat(std::string& out, float value) {
         return;
     }
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = FloatText::ToChars(buffer, buffer + sizeof buffer, value);
     std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
     out.append(digits);
     if (digits.find_first_of(".e") == std::string_view::npos) {

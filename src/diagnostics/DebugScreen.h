@@ -29,7 +29,7 @@ public:
     };
 
     DebugScreen() = default;
-    explicit DebugScreen(Settings settings) : _s(std::move(settings)), _previousAnchor(_s.Anchor) {}
+    explicit DebugScreen(Settings settings) : _s(std::move(settings)) {}
 
     void Awake() override;
 
@@ -48,7 +48,6 @@ private:
     void Add(const std::string& color, std::string_view message);
 
     Settings _s;
-    DebugController::AnchorType _previousAnchor = DebugController::AnchorType::TopLeft;
     Ref<RectTransform> _rect;
     Ref<Button> _button;
     Ref<Text> _text;

@@ -5,6 +5,7 @@
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
+#include "platform/WorkerThreads.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -267,12 +268,25 @@ struct AdsService::Impl {
     void Post(std::function<void()> job) {
         {
             std::lock_guard lock(Mutex);
-            if (!Worker.joinable()) {
+            // Without worker threads (the browser build) the jobs wait for the next
+            // hand-off, which runs them on the main thread (Drain).
+            if (!Worker.joinable() && WorkerThreads::Available()) {
                 Worker = std::thread([this] { Run(); });
             }
             Jobs.push_back(std::move(job));
         }
         Wake.notify_one();
+    }
+    // No thread: runs the waiting jobs here, in the order they came.
+    void RunJobsHere() {
+        std::unique_lock lock(Mutex);
+        while (!Jobs.empty()) {
+            std::function<void()> job = std::move(Jobs.front());
+            Jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
     }
     void Run() {
         std::unique_lock lock(Mutex);
@@ -295,6 +309,10 @@ struct AdsService::Impl {
     }
     // Waits until the worker has done everything it was given.
     void Drain() {
+        if (!Worker.joinable()) {
+            RunJobsHere();
+            return;
+        }
         std::unique_lock lock(Mutex);
         Idle.wait(lock, [this] { return Jobs.empty() && !Busy; });
     }
@@ -306,6 +324,8 @@ struct AdsService::Impl {
         Wake.notify_all();
         if (Worker.joinable()) {
             Worker.join();
+        } else {
+            RunJobsHere();
         }
         Stop = false;
     }
@@ -339,7 +359,7 @@ void AdsService::Configure(Options options) {
 }
 
 void AdsService::ResetForTests() {
-    _impl->Drain();
+    _impl->Join(); // the next test may run without worker threads
     {
         std::lock_guard lock(_impl->InboxMutex);
         _impl->Inbox.clear();

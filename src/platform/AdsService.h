@@ -13,7 +13,8 @@
 //     handed to the main thread: Tick (called once a frame by the service's overlay)
 //     waits for the worker to finish what it was given, then runs the handlers on the
 //     main thread. An event for an ad that was destroyed, replaced by a newer load or
-//     freed is dropped.
+//     freed is dropped. Without worker threads (the browser build) Tick runs the
+//     worker's jobs itself at that point, so events come at the same ticks.
 //   - The ads are drawn by the game's engine in an overlay canvas above every screen: the
 //     banner strip, a full-screen interstitial whose close button appears after
 //     InterstitialCloseSeconds, a rewarded video with a countdown that pays only when

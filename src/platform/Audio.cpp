@@ -78,8 +78,12 @@ void UnhookFrameLoop() {
 }
 
 void LoadExtensions() {
+    // Asked for only where the extension is there (the browser's OpenAL has no loopback and
+    // logs an error for every unknown name).
     renderSamples =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"));
+        alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
+            ? reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"))
+            : nullptr;
     resetDevice =
         alcIsExtensionPresent(device, "ALC_SOFT_HRTF")
             ? reinterpret_cast<LPALCRESETDEVICESOFT>(alcGetProcAddress(device, "alcResetDeviceSOFT"))

@@ -1,15 +1,19 @@
 #include "platform/DeviceInfo.h"
 
+#include "platform/Application.h"
 #include "platform/Sha256.h"
+#include "platform/Storage.h"
+#include "platform/WorkerThreads.h"
 
 #include <arpa/inet.h>
 #include <fstream>
 #include <netdb.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace {
 std::string& MachineIdFile() {
@@ -35,10 +39,57 @@ std::string FirstLine(const std::string& path) {
     }
     return Trimmed(line.substr(0, 256));
 }
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, FillWithRandomBytes, (unsigned char* out, int size), {
+    crypto.getRandomValues(HEAPU8.subarray(out, out + size));
+});
+// clang-format on
+
+bool IsMachineId(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// A page has no machine id: the browser build makes one the first time it is asked for,
+// 128 random bits written as 32 hexadecimal digits into the data folder (which the page
+// keeps in the browser's storage), so it lasts as long as the player's saves. Like the
+// desktop's it never leaves the device as it is: only its app-specific HMAC does.
+std::string BrowserMachineId() {
+    static std::string id;
+    if (!id.empty()) {
+        return id;
+    }
+    const std::string path = Storage::PersistentDataPath() + "/device-id";
+    std::string stored = FirstLine(path);
+    if (IsMachineId(stored)) {
+        id = stored;
+        return id;
+    }
+    unsigned char bytes[16];
+    FillWithRandomBytes(bytes, sizeof bytes);
+    static constexpr char digits[] = "0123456789abcdef";
+    for (unsigned char b : bytes) {
+        id.push_back(digits[b >> 4]);
+        id.push_back(digits[b & 15]);
+    }
+    // Kept for this session even when it cannot be stored.
+    if (!Storage::WriteAllTextAtomic(path, id + "\n")) {
+        Application::ConsoleLog("DeviceInfo - the device id cannot be stored in " + path);
+    }
+    return id;
+}
+#endif
 } // namespace
 
 namespace DeviceInfo {
 std::string IPv4Address() {
+#ifdef __EMSCRIPTEN__
+    // A page has no host name of its own to resolve, and the browser build's resolver would
+    // answer every name with a made-up address: the device's address is not known there.
+    if (!HostNameOverride()) {
+        return {};
+    }
+#endif
     std::string host;
     if (HostNameOverride()) {
         host = *HostNameOverride();
@@ -81,7 +132,9 @@ void SetResolveInlineForTests(bool inlineResolve) {
 
 std::shared_ptr<PendingAddress> ResolveIPv4Async() {
     auto pending = std::make_shared<PendingAddress>();
-    if (ResolveInline()) {
+    // Without worker threads (the browser build) the lookup runs here: it does not wait on
+    // the network there (no system resolver).
+    if (ResolveInline() || !WorkerThreads::Available()) {
         pending->_value = IPv4Address();
         pending->_ready.store(true, std::memory_order_release);
         return pending;
@@ -109,19 +162,16 @@ std::string DeviceModel() {
 }
 
 std::string AppSpecificId(std::string_view machineId, std::string_view appKey) {
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), appKey.data(), static_cast<int>(appKey.size()),
-              reinterpret_cast<const unsigned char*>(machineId.data()), machineId.size(), mac, &length) ||
-        length != 32) {
-        return {};
-    }
-    Sha256::Bytes bytes;
-    std::copy(mac, mac + 32, bytes.begin());
-    return Sha256::ToHex(bytes);
+    std::optional<Sha256::Bytes> mac = Sha256::Hmac(appKey, machineId);
+    return mac ? Sha256::ToHex(*mac) : std::string();
 }
 
 std::string DeviceUniqueIdentifier(std::string_view appKey) {
+#ifdef __EMSCRIPTEN__
+    if (MachineIdFile() == "/etc/machine-id") { // not pointed elsewhere by a test
+        return AppSpecificId(BrowserMachineId(), appKey);
+    }
+#endif
     std::string machineId = FirstLine(MachineIdFile());
     if (machineId.empty()) {
         return {};

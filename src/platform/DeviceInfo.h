@@ -4,7 +4,9 @@
 // On desktop the model is the DMI product name (or "Desktop" when the system reports none)
 // and the unique id is an app-specific id derived from the machine id, as systemd asks of
 // programs that need one: an HMAC-SHA-256 of /etc/machine-id keyed with the app's own key,
-// so the raw machine id never leaves the machine and two apps get unrelated ids.
+// so the raw machine id never leaves the machine and two apps get unrelated ids. In the
+// browser build, which has no machine id, a random one is made once and kept in the data
+// folder; the browser has no host name to resolve, so the IPv4 address is "" there.
 #include <atomic>
 #include <memory>
 #include <optional>

@@ -32,11 +32,6 @@ h2 { font-size: 1.5em; font-weight: bold; margin: 0.83em 0; }
 h3 { font-size: 1.17em; font-weight: bold; margin: 1em 0; }
 )";
 
-bool IsVoidElement(const std::string& name) {
-    static const char* names[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
-                                  "input", "link", "meta", "param", "source", "track", "wbr"};
-    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
-}
 } // namespace
 
 struct HtmlView::Container : public litehtml::document_container {
@@ -278,44 +273,8 @@ struct HtmlView::Container : public litehtml::document_container {
 HtmlView::HtmlView() = default;
 HtmlView::~HtmlView() = default;
 
-int HtmlView::NestingDepth(const std::string& html, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    std::size_t at = 0;
-    while ((at = html.find('<', at)) != std::string::npos) {
-        if (html.compare(at, 4, "<!--") == 0) {
-            std::size_t end = html.find("-->", at + 4);
-            at = end == std::string::npos ? html.size() : end + 3;
-            continue;
-        }
-        std::size_t end = html.find('>', at);
-        if (end == std::string::npos) {
-            break;
-        }
-        bool closing = at + 1 < html.size() && html[at + 1] == '/';
-        std::size_t nameStart = at + (closing ? 2 : 1);
-        std::size_t nameEnd = nameStart;
-        while (nameEnd < end && std::isalnum(static_cast<unsigned char>(html[nameEnd]))) {
-            ++nameEnd;
-        }
-        std::string name = html.substr(nameStart, nameEnd - nameStart);
-        for (char& c : name) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        bool selfClosed = html[end - 1] == '/';
-        if (!name.empty() && html[at + 1] != '!') {
-            if (closing) {
-                depth = std::max(0, depth - 1);
-            } else if (!selfClosed && !IsVoidElement(name)) {
-                deepest = std::max(deepest, ++depth);
-                if (deepest > limit) {
-                    return deepest;
-                }
-            }
-        }
-        at = end + 1;
-    }
-    return deepest;
+void HtmlView::MoveFrame() {
+    // The desktop's page is drawn into the game's texture: there is no element to move.
 }
 
 bool HtmlView::Load(const std::string& html, const Options& options, std::string& error) {

@@ -2,6 +2,11 @@
 // A small HTML view for the custom banner on desktop: the page is laid out by litehtml and
 // drawn into RGBA pixels with the game's fonts, for a texture over the banner rectangle.
 //
+// In the browser build (web/HtmlViewWeb.cpp) the page is a real element of the page instead: a
+// sandboxed <iframe srcdoc> (no scripts, no same origin; links open in a new tab) laid
+// over the canvas at the rectangle Place gives, shown and hidden from there. It draws no
+// pixels and takes its clicks itself, so Update is always false and Click always "".
+//
 // What it honours: HTML and CSS as litehtml reads them (text, colours, backgrounds,
 // borders, images). Images are fetched through WebRequest (https only, the same caps);
 // PNG and JPEG. No script runs (there is no script engine), nothing scrolls, there are no
@@ -28,6 +33,19 @@ public:
         std::size_t MaxBytes = 64u * 1024u;
     };
 
+    // Where the page is on the screen: game screen pixels, origin top left, y down, on a
+    // screen of ScreenWidth x ScreenHeight, and whether it shows.
+    struct Placement {
+        float X = 0.0f;
+        float Y = 0.0f;
+        float Width = 0.0f;
+        float Height = 0.0f;
+        int ScreenWidth = 0;
+        int ScreenHeight = 0;
+        bool Visible = false;
+        bool operator==(const Placement&) const = default;
+    };
+
     HtmlView();
     ~HtmlView();
     HtmlView(const HtmlView&) = delete;
@@ -46,16 +64,28 @@ public:
     // A click at a point of the page in CSS pixels: the address of the link there, or "".
     std::string Click(int x, int y);
     int PendingImages() const;
+    // Main thread, whenever the rectangle or the visibility may have changed (cheap when
+    // nothing did). Only the browser build's frame follows it; the desktop draws the page
+    // into the game's own texture wherever that is.
+    void Place(const Placement& placement);
+    const Placement& LastPlacement() const { return _placement; }
 
     // The nesting depth of the elements of `html` (void and self-closed elements do not
     // nest), counted without parsing; stops once past `limit`.
     static int NestingDepth(const std::string& html, int limit);
+    // The page as the browser build's frame gets it: after the page's doctype (if any) come
+    // a content policy (pictures from https only, inline styles only, nothing else fetched,
+    // no <base> of the page's own), links into a new tab that is not told where they came
+    // from, and no scroll bars.
+    static std::string FramedPage(const std::string& html);
 
     struct Container;
 
 private:
     void Draw();
+    void MoveFrame(); // the browser's frame to _placement (nothing on the desktop)
     std::unique_ptr<Container> _container;
+    Placement _placement;
     std::vector<std::uint8_t> _pixels;
     int _pixelWidth = 0;
     int _pixelHeight = 0;

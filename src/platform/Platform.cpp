@@ -7,11 +7,15 @@
 
 #include <cctype>
 #include <cstdlib>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -26,6 +30,23 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page opens the address in a new tab that gets no handle on the game's page.
+// clang-format off
+EM_JS(void, OpenInNewTab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+EM_JS(int, BrowserIsOnline, (), {
+    return (typeof navigator === "undefined" || navigator.onLine !== false) ? 1 : 0;
+});
+EM_JS(int, BrowserVibrate, (int milliseconds), {
+    if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") {
+        return 0;
+    }
+    return navigator.vibrate(milliseconds) ? 1 : 0;
+});
+// clang-format on
+#else
 // Runs xdg-open with the address as a separate argument. The intermediate child exits at
 // once so the opener is re-parented and never left as a zombie of the game.
 bool RunOpener(const std::string& url) {
@@ -47,6 +68,7 @@ bool RunOpener(const std::string& url) {
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 } // namespace
 
 bool Platform::IsWebAddress(std::string_view url) {
@@ -78,16 +100,29 @@ bool Platform::OpenURL(std::string_view url) {
         return false;
     }
     std::string address(url);
+#ifdef __EMSCRIPTEN__
+    // A page may hand the browser only what it would open itself without a warning.
+    if (!StartsWithNoCase(address, "https://")) {
+        Application::RaiseLogMessage("OpenURL - refused, not an https address: '" + address + "'", "",
+                                     LogKind::Warning);
+        return false;
+    }
+#endif
     if (_openURLHook) {
         _openURLHook(address);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    OpenInNewTab(address.c_str());
+    return true;
+#else
     if (!RunOpener(address)) {
         Application::RaiseLogMessage("OpenURL - the system's opener could not be started", "",
                                      LogKind::Warning);
         return false;
     }
     return true;
+#endif
 }
 
 NetworkReachability Platform::InternetReachability() {
@@ -97,6 +132,11 @@ NetworkReachability Platform::InternetReachability() {
     if (_offline) {
         return NetworkReachability::NotReachable;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's own idea of it (a page sees no network interfaces).
+    return BrowserIsOnline() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                             : NetworkReachability::NotReachable;
+#else
     // Reachable when a network interface other than loopback is up, running and has an
     // address: the closest the desktop comes to a phone's "a network is there".
     ifaddrs* list = nullptr;
@@ -113,9 +153,20 @@ NetworkReachability Platform::InternetReachability() {
     }
     freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#endif
 }
 
 void Platform::Vibrate() {
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates through the page; a desktop browser has no motor and says
+    // so once.
+    static bool told = false;
+    if (!BrowserVibrate(120) && !told) {
+        told = true;
+        Application::RaiseLogMessage("Vibrate: this browser cannot vibrate, vibrations are skipped", "",
+                                     LogKind::Log);
+    }
+#else
     // A desktop has no motor of its own: a force-feedback device (a gamepad) rumbles when
     // SDL finds one, and otherwise the request is told once and then ignored.
     static SDL_Haptic* haptic = nullptr;
@@ -139,6 +190,7 @@ void Platform::Vibrate() {
     if (haptic) {
         SDL_HapticRumblePlay(haptic, 0.6f, 120);
     }
+#endif
 }
 
 std::string Platform::PreferredLocaleName() {

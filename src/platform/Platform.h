@@ -5,11 +5,14 @@
 // OpenURL accepts only http and https addresses (anything else is refused with a log
 // line, so no address can make it start another program or open a local file). On the
 // desktop it runs xdg-open with the address as its one argument, never through a shell.
-// Tests install a hook that receives the address instead.
+// In the browser build only https addresses are opened, in a new tab without a handle on
+// the game's page (window.open with "noopener"). Tests install a hook that receives the
+// address instead.
 //
 // Reachability: on the desktop, reachable while a network interface other than loopback
 // is up with an address (the shell's --ads-offline says unreachable whatever the
-// interfaces). Tests can force a value.
+// interfaces); in the browser, what the browser says (navigator.onLine). Tests can force
+// a value.
 #include <functional>
 #include <optional>
 #include <string>

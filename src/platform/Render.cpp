@@ -1,6 +1,7 @@
 #include "platform/Render.h"
 
 #include "platform/Application.h"
+#include "platform/WorkerThreads.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -136,7 +137,9 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer), _gener
 }
 
 // One worker thread that rasterises SVG files into surfaces; the main thread puts them on
-// the GPU. Only files are rasterised there (no game code runs on the worker).
+// the GPU. Only files are rasterised there (no game code runs on the worker). Without
+// worker threads (the browser build) the main thread rasterises one file per frame, when
+// the cache is pumped, so the stand-ins still carry the first frames.
 struct TextureCache::Background {
     struct Job {
         std::string Path;
@@ -151,14 +154,20 @@ struct TextureCache::Background {
     bool Stop = false;
     std::thread Worker;
 
-    Background() : Worker([this] { Run(); }) {}
+    Background() {
+        if (WorkerThreads::Available()) {
+            Worker = std::thread([this] { Run(); });
+        }
+    }
     ~Background() {
         {
             std::lock_guard<std::mutex> hold(Lock);
             Stop = true;
         }
         Wake.notify_all();
-        Worker.join();
+        if (Worker.joinable()) {
+            Worker.join();
+        }
         for (Job& j : Done) {
             if (j.Surface) {
                 SDL_FreeSurface(j.Surface);
@@ -177,16 +186,29 @@ struct TextureCache::Background {
                 job = std::move(Todo.front());
                 Todo.pop_front();
             }
-            if (SDL_RWops* rw = SDL_RWFromFile(AssetPath(job.Path).c_str(), "rb")) {
-                SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, job.Width, job.Height);
-                SDL_RWclose(rw);
-                if (raw) {
-                    job.Surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-                    SDL_FreeSurface(raw);
-                }
-            }
+            Rasterise(job);
             std::lock_guard<std::mutex> hold(Lock);
             Done.push_back(std::move(job));
+        }
+    }
+    // No thread: the oldest waiting file is rasterised here (main thread).
+    void RasteriseOneHere() {
+        if (Worker.joinable() || Todo.empty()) {
+            return;
+        }
+        Job job = std::move(Todo.front());
+        Todo.pop_front();
+        Rasterise(job);
+        Done.push_back(std::move(job));
+    }
+    static void Rasterise(Job& job) {
+        if (SDL_RWops* rw = SDL_RWFromFile(AssetPath(job.Path).c_str(), "rb")) {
+            SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, job.Width, job.Height);
+            SDL_RWclose(rw);
+            if (raw) {
+                job.Surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(raw);
+            }
         }
     }
 };
@@ -219,6 +241,7 @@ void TextureCache::PumpBackground() {
     Background::Job job;
     {
         std::lock_guard<std::mutex> hold(_background->Lock);
+        _background->RasteriseOneHere();
         if (_background->Done.empty()) {
             return;
         }

@@ -96,7 +96,8 @@ public:
     const Texture* Svg(std::string_view assetPath, int width, int height);
 
     // --- warm start ---
-    // Rasterises an SVG file in the background (a worker thread) at w x h. Once it is on
+    // Rasterises an SVG file in the background (a worker thread; without worker threads,
+    // one file per pump on the main thread) at w x h. Once it is on
     // the GPU it stands in for any smaller size of the same file that is not rasterised yet,
     // and that size is then made in the background too, replacing the stand-in when ready:
     // the first frame of a scene whose big pictures were warmed during a loading screen

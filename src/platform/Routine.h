@@ -15,7 +15,7 @@
 // (started as a child of the same owner, like waiting on StartRoutine of it).
 // Stopping a routine destroys its frame; deactivating or destroying the owner's scene
 // object stops all of its routines.
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <cstddef>
 #include <exception>
 #include <memory>

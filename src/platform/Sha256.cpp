@@ -1,7 +1,20 @@
 #include "platform/Sha256.h"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+#endif
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no OpenSSL: our own implementation (Sha256Portable.cpp).
+Sha256::Bytes Sha256::Digest(std::string_view data) {
+    return PortableDigest(data);
+}
+
+std::optional<Sha256::Bytes> Sha256::Hmac(std::string_view key, std::string_view data) {
+    return PortableHmac(key, data);
+}
+#else
 Sha256::Bytes Sha256::Digest(std::string_view data) {
     Bytes out{};
     unsigned int length = 0;
@@ -13,6 +26,18 @@ Sha256::Bytes Sha256::Digest(std::string_view data) {
     }
     return out;
 }
+
+std::optional<Sha256::Bytes> Sha256::Hmac(std::string_view key, std::string_view data) {
+    Bytes out{};
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(), &length) ||
+        length != out.size()) {
+        return std::nullopt;
+    }
+    return out;
+}
+#endif
 
 std::string Sha256::HexDigest(std::string_view data) {
     return ToHex(Digest(data));

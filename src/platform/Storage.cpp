@@ -116,7 +116,11 @@ std::optional<std::vector<std::string>> Storage::ReadAllLines(const std::string&
 }
 
 bool Storage::WriteAllTextAtomic(const std::string& path, const std::string& text) {
-    return StorageWriter::WriteDurably(path, text);
+    if (!StorageWriter::WriteDurably(path, text)) {
+        return false;
+    }
+    StorageWriter::Shared().NotifyWritten();
+    return true;
 }
 
 bool Storage::AppendText(const std::string& path, const std::string& text) {

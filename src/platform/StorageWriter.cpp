@@ -1,5 +1,7 @@
 #include "platform/StorageWriter.h"
 
+#include "platform/WorkerThreads.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -113,11 +115,44 @@ void StorageWriter::Write(std::string path, std::vector<std::string> copies, std
     if (!replaced) {
         _pending.push_back({std::move(path), std::move(copies), std::move(text), std::move(done)});
     }
-    if (!_thread.joinable()) {
+    if (!_thread.joinable() && WorkerThreads::Available()) {
         _stop = false;
         _thread = std::thread([this] { Run(); });
     }
     _work.notify_one();
+}
+
+bool StorageWriter::WritesHere() const {
+    return !_thread.joinable();
+}
+
+void StorageWriter::WritePendingHere() {
+    std::unique_lock lock(_mutex);
+    while (!_pending.empty()) {
+        Request request = std::move(_pending.front());
+        _pending.pop_front();
+        _busy = true;
+        lock.unlock();
+        Result result = Perform(request);
+        lock.lock();
+        _busy = false;
+        _anyWritten.store(true, std::memory_order_release);
+        if (request.Callback) {
+            _finished.emplace_back(std::move(request.Callback), std::move(result));
+            _anyFinished.store(true, std::memory_order_release);
+        }
+    }
+}
+
+void StorageWriter::SetAfterWriteHook(AfterWrite hook) {
+    _afterWrite = std::move(hook);
+}
+
+void StorageWriter::NotifyWritten() {
+    _anyWritten.store(false, std::memory_order_release);
+    if (_afterWrite) {
+        _afterWrite();
+    }
 }
 
 StorageWriter::Result StorageWriter::Perform(const Request& request) {
@@ -151,6 +186,7 @@ void StorageWriter::Run() {
         Result result = Perform(request);
         lock.lock();
         _busy = false;
+        _anyWritten.store(true, std::memory_order_release);
         if (request.Callback) {
             _finished.emplace_back(std::move(request.Callback), std::move(result));
             _anyFinished.store(true, std::memory_order_release);
@@ -165,11 +201,21 @@ void StorageWriter::Flush() {
 }
 
 void StorageWriter::WaitUntilIdle() {
+    if (WritesHere()) {
+        WritePendingHere();
+        return;
+    }
     std::unique_lock lock(_mutex);
     _idle.wait(lock, [this] { return _pending.empty() && !_busy; });
 }
 
 void StorageWriter::DeliverCompletions() {
+    if (WritesHere()) {
+        WritePendingHere(); // cheap when nothing waits
+    }
+    if (_anyWritten.load(std::memory_order_acquire)) {
+        NotifyWritten();
+    }
     if (!_anyFinished.load(std::memory_order_acquire)) {
         return;
     }
@@ -197,5 +243,7 @@ void StorageWriter::EndThread() {
     _work.notify_all();
     if (_thread.joinable()) {
         _thread.join();
+    } else {
+        WritePendingHere(); // no thread: what waits is written here, as the thread would
     }
 }

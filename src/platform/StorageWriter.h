@@ -17,6 +17,16 @@
 // Flush waits until everything requested so far is durable. The game flushes before it
 // exits and when the app loses focus or goes to the background; a read of a file this
 // process writes (the save's load) flushes first.
+//
+// Without worker threads (the browser build; WorkerThreads.h) the same rules hold on the
+// main thread: a request waits until the next DeliverCompletions (the start of the next
+// frame), Flush or WaitUntilIdle, which then writes it, so a burst of requests in one
+// frame still costs one write per file, and results arrive the same way.
+//
+// After files were written the after-write hook runs on the main thread: once per
+// delivery that follows finished requests (before their results), and after each
+// Storage::WriteAllTextAtomic that succeeded. The browser build persists its file system
+// there.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -38,6 +48,7 @@ public:
         std::vector<std::string> FailedCopies;
     };
     using Done = std::function<void(const Result&)>;
+    using AfterWrite = std::function<void()>;
 
     // The process's one writer.
     static StorageWriter& Shared();
@@ -60,6 +71,11 @@ public:
     // about to fork: the child gets no copy of the thread.
     void Stop();
 
+    // Runs `hook` on the main thread after files were written (see above); empty: none.
+    void SetAfterWriteHook(AfterWrite hook);
+    // Runs the hook now (main thread): for writes made outside the writer.
+    void NotifyWritten();
+
     // Writes one file the writer's way, on the calling thread: temporary file, flush,
     // rename, flush of the folder. False with a reason when any step failed.
     static bool WriteDurably(const std::string& path, const std::string& text, std::string* error = nullptr);
@@ -75,6 +91,9 @@ private:
     };
     void Run();
     void EndThread();
+    // Without a thread: writes every waiting request here, on the calling thread.
+    void WritePendingHere();
+    bool WritesHere() const;
     static Result Perform(const Request& request);
 
     std::mutex _mutex;
@@ -85,5 +104,7 @@ private:
     bool _busy = false;
     bool _stop = false;
     std::atomic<bool> _anyFinished{false}; // read without the lock as a hint
+    std::atomic<bool> _anyWritten{false};  // a request was performed since the hook last ran
+    AfterWrite _afterWrite;
     std::thread _thread;
 };

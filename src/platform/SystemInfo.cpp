@@ -121,6 +121,11 @@ MemoryUse SystemInfo::Memory() {
 #ifdef CLAWMEADOW_ASAN
     // The sanitizer's allocator replaces malloc's, whose counters then read zero.
     use.AllocatedBytes = __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    // The browser build's C library has only the older form, whose int fields are wide
+    // enough for a 32-bit heap.
+    struct mallinfo info = mallinfo();
+    use.AllocatedBytes = static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);
 #else
     struct mallinfo2 info = mallinfo2();
     use.AllocatedBytes = static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);

@@ -8,6 +8,9 @@
 // Every transfer runs on the client's worker thread through one curl multi handle; the
 // finished request is handed to the main thread at the end of a frame (WebRequestPump),
 // so a request's members change only on the main thread and only once, when it is done.
+// The browser build has no worker: the browser's own requests (emscripten_fetch) run
+// beside the frames and are handed over the same way (web/WebRequestWeb.cpp says how
+// the rules below hold there; TLS and its certificate check are the browser's).
 //
 // The rules every request follows, whatever the caller asks:
 // - https only, also for redirects; at most three redirects;

@@ -581,6 +581,9 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     view->GetSceneObject().AddComponent<RectMask>();
     auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
     scroll->Vertical = false; // nothing on the pages catches a drag: they turn by the buttons
+    // The pager places its pages itself; an elastic spring-back would pull them towards the
+    // bounds of the frame before they were laid out and leave a page off centre.
+    scroll->Movement = ScrollRect::MovementType::Unrestricted;
     scroll->Inertia = false;
     RectTransform* content = RectTransform::Create("Content", &view->GetSceneObject());
     scroll->SetContent(content);

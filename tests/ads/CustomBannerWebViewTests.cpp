@@ -60,6 +60,32 @@ TEST_F(CustomBannerWebViewTest, ThePageCoversTheRectangleAndItsLinkOpensInTheBro
     EXPECT_FALSE(view->TargetImage()->GetSceneObject().ActiveSelf());
 }
 
+// Where the browser build lays its frame: the banner's rectangle on the screen (top-left
+// origin), shown only while the view shows and its object is active.
+TEST_F(CustomBannerWebViewTest, TheViewIsPlacedOverTheRectangleWhileItShows) {
+    ASSERT_TRUE(view->LoadHTMLString("<p>banner</p>", ""));
+    Step();
+    EXPECT_FALSE(view->View().LastPlacement().Visible); // loaded, not shown yet
+    view->Show(false, false, 0.0f);
+    Step();
+    const HtmlView::Placement& p = view->View().LastPlacement();
+    EXPECT_TRUE(p.Visible);
+    EXPECT_FLOAT_EQ(p.X, 110.0f); // centred on a 540-pixel screen
+    EXPECT_FLOAT_EQ(p.Y, 910.0f); // at the bottom of 960
+    EXPECT_FLOAT_EQ(p.Width, 320.0f);
+    EXPECT_FLOAT_EQ(p.Height, 50.0f);
+    EXPECT_EQ(p.ScreenWidth, 540);
+    EXPECT_EQ(p.ScreenHeight, 960);
+
+    view->Hide(false, false, 0.0f);
+    EXPECT_FALSE(view->View().LastPlacement().Visible); // at once, not a frame later
+    view->Show(false, false, 0.0f);
+    Step();
+    ASSERT_TRUE(view->View().LastPlacement().Visible);
+    view->GetSceneObject().SetActive(false); // the whole ad canvas goes
+    EXPECT_FALSE(view->View().LastPlacement().Visible);
+}
+
 TEST_F(CustomBannerWebViewTest, APageTooDeepIsRefusedWithALogLine) {
     LogCapture log;
     std::string deep;

@@ -2,6 +2,7 @@
 // offline, events made on the worker thread but handled on the main thread, stale events
 // dropped, the rewarded video's pay rule and the trace file.
 #include "platform/AdsService.h"
+#include "platform/WorkerThreads.h"
 #include "support/Harness.h"
 
 #include <fstream>
@@ -55,6 +56,28 @@ TEST_F(AdsServiceTest, ALoadAnswersAfterItsDelayOnTheMainThread) {
     EXPECT_EQ(service.ShownBanner(), banner.get()); // a new banner shows itself once loaded
     banner->Hide();
     EXPECT_EQ(service.ShownBanner(), nullptr);
+}
+
+// Without worker threads (the browser build) the jobs run at the hand-off on the main
+// thread: the same answers come at the same ticks, stale ones are still dropped.
+TEST_F(AdsServiceTest, WithoutWorkerThreadsTheAnswersComeAtTheSameTicks) {
+    WorkerThreads::SetAvailableForTests(false);
+    bool initialized = false;
+    service.Initialize([&] { initialized = true; });
+    auto banner = BannerView::Create("unit-b", AdSize::Banner(), AdPosition::Bottom);
+    int loaded = 0;
+    banner->OnAdLoaded.Subscribe([&] { ++loaded; });
+    banner->LoadAd(AdRequest{});
+    Tick(0.3f);
+    EXPECT_TRUE(initialized);
+    banner->LoadAd(AdRequest{}); // the first answer is now stale
+    Tick(0.4f);
+    EXPECT_EQ(loaded, 0);
+    Tick(0.2f);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(banner->IsLoaded());
+    service.ResetForTests();
+    WorkerThreads::SetAvailableForTests(true);
 }
 
 TEST_F(AdsServiceTest, NoFillAndOfflineLoadsFail) {

@@ -72,4 +72,32 @@ TEST(HtmlViewDepthTest, VoidAndClosedElementsDoNotNest) {
     EXPECT_EQ(HtmlView::NestingDepth("<div><span><b>never closed", 64), 3);
     EXPECT_EQ(HtmlView::NestingDepth("<<<<div>", 64), 0); // no element name after the first brackets
 }
+// The page as the browser build's frame gets it: its policy and link target come first
+// (a page's own <base> or policy cannot precede them), after a doctype that keeps its mode.
+TEST(HtmlViewFramedPageTest, ThePolicyAndTheLinkTargetComeFirst) {
+    const std::string policy = "<meta http-equiv=\"Content-Security-Policy\"";
+    struct Case {
+        std::string Page;
+        std::size_t PolicyAt; // where the frame's own head starts
+    };
+    const Case cases[] = {
+        {"<p>hi</p>", 0},
+        {"<!DOCTYPE html><html><head><base target=_self></head><body>x</body></html>", 15},
+        {"  <!doctype html>\n<p>x</p>", 17},
+        {"<html><body>x</body></html>", 0},
+        {"<!doctype html", 0}, // no end to the doctype: nothing stays in front
+    };
+    for (const Case& c : cases) {
+        const std::string framed = HtmlView::FramedPage(c.Page);
+        EXPECT_EQ(framed.find(policy), c.PolicyAt) << c.Page;
+        EXPECT_LT(framed.find(policy), framed.find("<base target=\"_blank\">")) << c.Page;
+        EXPECT_NE(framed.find("img-src https:;"), std::string::npos);
+        EXPECT_NE(framed.find("default-src 'none'"), std::string::npos);
+        EXPECT_NE(framed.find("base-uri 'none'"), std::string::npos);
+        EXPECT_NE(framed.find("<meta name=\"referrer\" content=\"no-referrer\">"), std::string::npos);
+        // The page itself follows whole.
+        EXPECT_EQ(framed.substr(0, c.PolicyAt), c.Page.substr(0, c.PolicyAt));
+        EXPECT_EQ(framed.substr(framed.size() - (c.Page.size() - c.PolicyAt)), c.Page.substr(c.PolicyAt));
+    }
+}
 } // namespace

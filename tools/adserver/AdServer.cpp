@@ -199,6 +199,9 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
     }
     httplib::SSLServer& svr = *_impl->Server;
     Impl* impl = _impl.get();
+    // The browser build asks from the game's page, another origin than this server's: its
+    // answers say that any page may read them (the maker's server has to say the same).
+    svr.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     svr.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         if (OnRequestLine) {
             OnRequestLine(req.method + " " + req.path + " " + std::to_string(res.status) +

@@ -1,5 +1,7 @@
 #include "platform/ui/RichText.h"
 
+#include "platform/FloatText.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -69,7 +71,7 @@ bool ParseSize(std::string_view value, float base, float& out) {
         return false;
     }
     float v = 0.0f;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    auto [end, ec] = FloatText::FromChars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v) || v <= 0.0f) {
         return false;
     }
