@@ -57,6 +57,20 @@ Module['preRun'].push(function () {
     });
   };
 
+  // Where the game's Play button and joystick are, from screen pixels of the canvas's
+  // backing store to CSS pixels of the page (a test taps them without reading pixels).
+  Module.clawmeadowTargets = function (play, px, py, pw, ph, stick, sx, sy, sr) {
+    var canvas = Module.canvas;
+    var rect = canvas ? canvas.getBoundingClientRect() : null;
+    var scale = rect && canvas.width > 0 ? rect.width / canvas.width : 1;
+    var left = rect ? rect.left : 0;
+    var top = rect ? rect.top : 0;
+    window.clawmeadowButtons = play
+      ? { Play: { x: left + px * scale, y: top + py * scale, width: pw * scale, height: ph * scale } }
+      : {};
+    window.clawmeadowJoystick = stick ? { x: left + sx * scale, y: top + sy * scale, radius: sr * scale } : null;
+  };
+
   Module.clawmeadowPublish = function (state, score) {
     window.clawmeadowState = state;
     window.clawmeadowScore = score;

@@ -1,7 +1,12 @@
 #include "scenes/WebShell.h"
 
 #include "core/GameController.h"
+#include "input/InputController.h"
+#include "input/TessikJoystick.h"
+#include "platform/Input.h"
+#include "platform/SceneObject.h"
 #include "platform/StorageWriter.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/UIController.h"
 #include "ui/UIViewScore.h"
 
@@ -51,6 +56,43 @@ int WebShownScore() {
     return view ? view->Shown() : 0;
 }
 
+WebTapTargets WebTargets() {
+    WebTapTargets t;
+    const float height = static_cast<float>(Input::ScreenHeight());
+    UIController* screens = UIController::Instance.Get();
+    SceneObject* menu = SceneObject::Find("UI Main Menu");
+    if (screens && screens->ActiveUI() == UIController::UIType::MainMenu && menu) {
+        SceneObject* play = menu->FindInChildren("Play");
+        auto* rect = play ? play->GetComponent<RectTransform>() : nullptr;
+        if (rect && play->ActiveInHierarchy()) {
+            glm::vec2 c[4];
+            rect->GetScreenCorners(c);
+            glm::vec2 lo = c[0], hi = c[0];
+            for (glm::vec2 p : c) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            t.PlayShown = true;
+            t.PlayX = lo.x;
+            t.PlayY = height - hi.y; // screen pixels count upwards, the page's downwards
+            t.PlayWidth = hi.x - lo.x;
+            t.PlayHeight = hi.y - lo.y;
+        }
+    }
+    if (InputController* input = InputController::Instance.Get()) {
+        const TessikJoystick* stick = input->Joystick(0);
+        if (stick && stick->Configuration() && stick->GetSceneObject().ActiveInHierarchy()) {
+            t.JoystickShown = true;
+            t.JoystickX = stick->Center().x;
+            t.JoystickY = height - stick->Center().y;
+            // The base as drawn: its size is a diameter in UI units.
+            t.JoystickRadius =
+                stick->Configuration()->BaseRadius * TessikJoystick::CanvasScaleFactor() * 0.5f;
+        }
+    }
+    return t;
+}
+
 #ifdef __EMSCRIPTEN__
 namespace {
 std::function<void(bool)>& VisibilityHandler() {
@@ -85,8 +127,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_page_visibility(int hidden) {
 void PublishWebState() {
     static const char* lastState = nullptr;
     static int lastScore = -1;
+    static WebTapTargets lastTargets;
     const char* state = WebStateName();
     int score = WebShownScore();
+    const WebTapTargets targets = WebTargets();
+    if (targets != lastTargets) {
+        lastTargets = targets;
+        // The page's side (screen pixels to CSS pixels) is in web/pre.js.
+        EM_ASM({ Module.clawmeadowTargets($0, $1, $2, $3, $4, $5, $6, $7, $8); }, targets.PlayShown,
+               targets.PlayX, targets.PlayY, targets.PlayWidth, targets.PlayHeight, targets.JoystickShown,
+               targets.JoystickX, targets.JoystickY, targets.JoystickRadius);
+    }
     if (state == lastState && score == lastScore) {
         return;
     }

@@ -9,12 +9,26 @@
 //   window.clawmeadowScore  the score the game screen shows, in metres
 //   window.clawmeadowReady  true (and document.title "Clawmeadow — ready") from the first
 //                           frame in which the main menu takes taps
+//   window.clawmeadowButtons.Play   {x, y, width, height} of the main menu's Play button,
+//                                   CSS pixels from the page's top left, while it shows
+//   window.clawmeadowJoystick       {x, y, radius} of the joystick's base, CSS pixels
 // PublishWebState hands them over once per frame, only when something changed.
 
 // The active screen's name as above ("loading" before the screens exist).
 const char* WebStateName();
 // The score counter's shown value (0 before the game screen exists).
 int WebShownScore();
+
+// Where a finger finds the menu's Play button and the joystick, in screen pixels from the
+// top left (the page's direction), so a page or a test taps them without reading pixels.
+struct WebTapTargets {
+    bool PlayShown = false;
+    float PlayX = 0, PlayY = 0, PlayWidth = 0, PlayHeight = 0;
+    bool JoystickShown = false;
+    float JoystickX = 0, JoystickY = 0, JoystickRadius = 0;
+    bool operator==(const WebTapTargets&) const = default;
+};
+WebTapTargets WebTargets();
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -230,6 +230,8 @@ TEST(DeviceInfoTest, ModelAndAppSpecificId) {
             .string();
     std::ofstream(path) << "Think|Pad X1\n";
     EXPECT_EQ(DeviceInfo::ModelFromFile(path), "Think Pad X1"); // no field separator inside
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
     std::string a = DeviceInfo::AppSpecificId("machine", "app-one");
     EXPECT_EQ(a.size(), 64u);
     EXPECT_NE(a, DeviceInfo::AppSpecificId("machine", "app-two"));
