@@ -40,6 +40,7 @@ TEST(Sha256PortableTest, MatchesTheStandardVectors) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Hex(Sha256::PortableDigest(c.Input)), c.Expected) << c.Input.size() << " bytes";
+        EXPECT_EQ(Sha256::HexDigest(c.Input), c.Expected) << c.Input.size() << " bytes (OpenSSL)";
     }
 }
 
