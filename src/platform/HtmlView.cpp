@@ -280,16 +280,7 @@ void HtmlView::MoveFrame() {
 bool HtmlView::Load(const std::string& html, const Options& options, std::string& error) {
     _container.reset();
     _pixels.clear();
-    if (options.Width < 1 || options.Height < 1 || options.Width > 4096 || options.Height > 4096) {
-        error = "view size out of range";
-        return false;
-    }
-    if (html.size() > options.MaxBytes) {
-        error = "page larger than " + std::to_string(options.MaxBytes) + " bytes";
-        return false;
-    }
-    if (NestingDepth(html, options.MaxDepth) > options.MaxDepth) {
-        error = "page nested deeper than " + std::to_string(options.MaxDepth) + " elements";
+    if (!Admissible(html, options, error)) {
         return false;
     }
     auto container = std::make_unique<Container>();

@@ -73,6 +73,9 @@ public:
     // The nesting depth of the elements of `html` (void and self-closed elements do not
     // nest), counted without parsing; stops once past `limit`.
     static int NestingDepth(const std::string& html, int limit);
+    // Whether a page may be loaded with these options at all (the view's size, the page's
+    // size and nesting), with the reason when not; both builds refuse the same pages.
+    static bool Admissible(const std::string& html, const Options& options, std::string& error);
     // The page as the browser build's frame gets it: after the page's doctype (if any) come
     // a content policy (pictures from https only, inline styles only, nothing else fetched,
     // no <base> of the page's own), links into a new tab that is not told where they came

@@ -25,6 +25,22 @@ bool StartsWithNoCase(const std::string& text, std::size_t at, std::string_view 
 }
 } // namespace
 
+bool HtmlView::Admissible(const std::string& html, const Options& options, std::string& error) {
+    if (options.Width < 1 || options.Height < 1 || options.Width > 4096 || options.Height > 4096) {
+        error = "view size out of range";
+        return false;
+    }
+    if (html.size() > options.MaxBytes) {
+        error = "page larger than " + std::to_string(options.MaxBytes) + " bytes";
+        return false;
+    }
+    if (NestingDepth(html, options.MaxDepth) > options.MaxDepth) {
+        error = "page nested deeper than " + std::to_string(options.MaxDepth) + " elements";
+        return false;
+    }
+    return true;
+}
+
 int HtmlView::NestingDepth(const std::string& html, int limit) {
     int depth = 0;
     int deepest = 0;

@@ -126,21 +126,25 @@ bool StorageWriter::WritesHere() const {
     return !_thread.joinable();
 }
 
+void StorageWriter::WriteFirstPending(std::unique_lock<std::mutex>& lock) {
+    Request request = std::move(_pending.front());
+    _pending.pop_front();
+    _busy = true;
+    lock.unlock(); // the disk is slow: callers may queue more meanwhile
+    Result result = Perform(request);
+    lock.lock();
+    _busy = false;
+    _anyWritten.store(true, std::memory_order_release);
+    if (request.Callback) {
+        _finished.emplace_back(std::move(request.Callback), std::move(result));
+        _anyFinished.store(true, std::memory_order_release);
+    }
+}
+
 void StorageWriter::WritePendingHere() {
     std::unique_lock lock(_mutex);
     while (!_pending.empty()) {
-        Request request = std::move(_pending.front());
-        _pending.pop_front();
-        _busy = true;
-        lock.unlock();
-        Result result = Perform(request);
-        lock.lock();
-        _busy = false;
-        _anyWritten.store(true, std::memory_order_release);
-        if (request.Callback) {
-            _finished.emplace_back(std::move(request.Callback), std::move(result));
-            _anyFinished.store(true, std::memory_order_release);
-        }
+        WriteFirstPending(lock);
     }
 }
 
@@ -179,18 +183,7 @@ void StorageWriter::Run() {
         if (_pending.empty()) {
             return; // stopping, and nothing is left to write
         }
-        Request request = std::move(_pending.front());
-        _pending.pop_front();
-        _busy = true;
-        lock.unlock();
-        Result result = Perform(request);
-        lock.lock();
-        _busy = false;
-        _anyWritten.store(true, std::memory_order_release);
-        if (request.Callback) {
-            _finished.emplace_back(std::move(request.Callback), std::move(result));
-            _anyFinished.store(true, std::memory_order_release);
-        }
+        WriteFirstPending(lock);
         _idle.notify_all();
     }
 }

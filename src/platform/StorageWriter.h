@@ -93,6 +93,8 @@ private:
     void EndThread();
     // Without a thread: writes every waiting request here, on the calling thread.
     void WritePendingHere();
+    // Takes the oldest waiting write and performs it with the lock released (held again on return).
+    void WriteFirstPending(std::unique_lock<std::mutex>& lock);
     bool WritesHere() const;
     static Result Perform(const Request& request);
 
