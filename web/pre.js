@@ -83,6 +83,79 @@ Module['preRun'].push(function () {
     }
   };
 
+  // The on-screen keyboard: a phone's browser shows one only for a focused element of the
+  // page, so a text field of the game focuses this hidden input. What arrives there goes to
+  // the game one code point at a time (-1 Backspace, -2 Return); the input itself keeps a
+  // single placeholder character, so a Backspace always has something to delete and shows
+  // as a shortened value. Key events stay inside it: the game sees each character once.
+  var keyboardInput = null;
+  var KEYBOARD_FILL = '\u00a0';
+  function typed(codePoint) {
+    if (Module['_clawmeadow_keyboard_typed']) {
+      Module['_clawmeadow_keyboard_typed'](codePoint);
+    }
+  }
+  function refill(input) {
+    input.value = KEYBOARD_FILL;
+    try {
+      input.setSelectionRange(1, 1);
+    } catch (e) {
+      // number inputs have no selection; ours is a text input
+    }
+  }
+  function keyboardElement() {
+    if (keyboardInput) {
+      return keyboardInput;
+    }
+    var input = document.createElement('input');
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.setAttribute('autocorrect', 'off');
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('spellcheck', 'false');
+    input.setAttribute('aria-hidden', 'true');
+    // On the page but not seen: a zero-size element is not focusable in some browsers.
+    input.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;' +
+      'border:0;padding:0;margin:0;font-size:16px;pointer-events:none;';
+    ['keydown', 'keypress', 'keyup'].forEach(function (name) {
+      input.addEventListener(name, function (e) {
+        e.stopPropagation();
+        if (name === 'keydown' && e.key === 'Enter') {
+          e.preventDefault();
+          typed(-2);
+        }
+      });
+    });
+    input.addEventListener('input', function () {
+      var value = input.value;
+      if (value.length === 0) {
+        typed(-1);
+      } else {
+        var text = value.indexOf(KEYBOARD_FILL) === 0 ? value.slice(1) : value.replace(KEYBOARD_FILL, '');
+        for (var ch of text) {
+          typed(ch.codePointAt(0));
+        }
+      }
+      refill(input);
+    });
+    document.body.appendChild(input);
+    keyboardInput = input;
+    return input;
+  }
+  Module.clawmeadowKeyboard = function (show, number) {
+    if (!show) {
+      if (keyboardInput) {
+        keyboardInput.blur();
+      }
+      return;
+    }
+    var input = keyboardElement();
+    input.setAttribute('inputmode', number ? 'numeric' : 'text');
+    input.setAttribute('enterkeyhint', 'done');
+    refill(input);
+    input.focus({ preventScroll: true });
+  };
+
   Module.clawmeadowEnded = function () {
     window.clawmeadowState = 'ended';
     var line = document.getElementById('status');

@@ -1,6 +1,8 @@
 #include "platform/Platform.h"
 
 #include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/ui/Font.h"
 
 #include <SDL.h>
 #include <SDL_locale.h>
@@ -44,6 +46,12 @@ EM_JS(int, BrowserVibrate, (int milliseconds), {
         return 0;
     }
     return navigator.vibrate(milliseconds) ? 1 : 0;
+});
+// The page's side of the on-screen keyboard is in web/pre.js.
+EM_JS(void, BrowserKeyboard, (int show, int number), {
+    if (Module.clawmeadowKeyboard) {
+        Module.clawmeadowKeyboard(show, number);
+    }
 });
 // clang-format on
 #else
@@ -155,6 +163,43 @@ NetworkReachability Platform::InternetReachability() {
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 #endif
 }
+
+void Platform::ShowKeyboard(KeyboardKind kind) {
+    _keyboardShown = true;
+    _keyboardKind = kind;
+#ifdef __EMSCRIPTEN__
+    BrowserKeyboard(1, kind == KeyboardKind::Number ? 1 : 0);
+#endif
+}
+
+void Platform::HideKeyboard() {
+    if (!_keyboardShown) {
+        return;
+    }
+    _keyboardShown = false;
+#ifdef __EMSCRIPTEN__
+    BrowserKeyboard(0, 0);
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+// What the page's hidden input received, one code point at a time between frames: a
+// character (typed as text), -1 Backspace, -2 Return.
+extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_keyboard_typed(int codePoint) {
+    if (codePoint == -1 || codePoint == -2) {
+        const KeyCode key = codePoint == -1 ? KeyCode::Backspace : KeyCode::Return;
+        Input::FeedKey(key, true); // down and up: the next frame still sees it pressed
+        Input::FeedKey(key, false);
+        return;
+    }
+    if (codePoint < 0x20 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        return;
+    }
+    std::string utf8;
+    AppendUtf8(utf8, static_cast<char32_t>(codePoint));
+    Input::FeedText(utf8);
+}
+#endif
 
 void Platform::Vibrate() {
 #ifdef __EMSCRIPTEN__

@@ -20,6 +20,9 @@
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
+// The kind of on-screen keyboard a text field wants: letters, or a number pad.
+enum class KeyboardKind { Text, Number };
+
 class Platform {
 public:
     using OpenURLHook = std::function<void(const std::string& url)>;
@@ -33,6 +36,15 @@ public:
     // The user's first preferred locale as "language_COUNTRY" ("de_DE", "fr"), from the
     // system (on a phone, its language settings); empty when it is not known.
     static std::string PreferredLocaleName();
+    // A text field took or left the focus. A phone's browser shows its on-screen keyboard
+    // only for an element of the page, so the browser build focuses a hidden input of its
+    // own and types what arrives there into the game (Input::FeedText, Backspace, Return).
+    // A desktop has its keyboard already: nothing to do.
+    static void ShowKeyboard(KeyboardKind kind);
+    static void HideKeyboard();
+    // Whether a keyboard was asked for and not hidden since, and which kind.
+    static bool KeyboardShown() { return _keyboardShown; }
+    static KeyboardKind ShownKeyboardKind() { return _keyboardKind; }
 
     static void SetOpenURLHookForTests(OpenURLHook hook) { _openURLHook = std::move(hook); }
     static void SetReachabilityForTests(std::optional<NetworkReachability> value) { _reachability = value; }
@@ -43,4 +55,6 @@ private:
     static inline OpenURLHook _openURLHook;
     static inline std::optional<NetworkReachability> _reachability;
     static inline bool _offline = false;
+    static inline bool _keyboardShown = false;
+    static inline KeyboardKind _keyboardKind = KeyboardKind::Text;
 };

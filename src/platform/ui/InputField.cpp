@@ -1,6 +1,7 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/Time.h"
 
 #include <cmath>
@@ -76,6 +77,9 @@ void InputField::ActivateInputField() {
     if (EventSystem* es = EventSystem::Current()) {
         es->SetSelected(&GetSceneObject());
     }
+    const bool digits = Content == ContentType::IntegerNumber || Content == ContentType::DecimalNumber ||
+                        Content == ContentType::Pin;
+    Platform::ShowKeyboard(digits ? KeyboardKind::Number : KeyboardKind::Text);
     Refresh();
 }
 
@@ -84,6 +88,7 @@ void InputField::DeactivateInputField() {
         return;
     }
     _focused = false;
+    Platform::HideKeyboard();
     Refresh();
     OnEndEdit.Invoke(_text);
 }
@@ -93,6 +98,10 @@ void InputField::OnPointerClick(PointerEventData&) {
 }
 
 void InputField::OnDeselect() {
+    DeactivateInputField();
+}
+
+void InputField::OnDisable() {
     DeactivateInputField();
 }
 

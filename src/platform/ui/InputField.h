@@ -34,6 +34,8 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
     void OnDeselect() override;
+    // A field switched off while it has the focus ends its edit (and the keyboard goes).
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -1,3 +1,4 @@
+#include "platform/Platform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -238,6 +239,9 @@ TEST_F(ToolkitTest, TypedTextIsFilteredAndLimited) {
     Input::FeedTouchUp(1, {480, 320});
     Step();
     ASSERT_TRUE(field->IsFocused());
+    // A phone's browser is asked for its number pad while the field has the focus.
+    EXPECT_TRUE(Platform::KeyboardShown());
+    EXPECT_EQ(Platform::ShownKeyboardKind(), KeyboardKind::Number);
     Input::FeedText("19x8\n7654");
     Step();
     EXPECT_EQ(field->GetText(), "1987");
@@ -253,5 +257,12 @@ TEST_F(ToolkitTest, TypedTextIsFilteredAndLimited) {
     Step();
     EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(ended, "1234");
+    EXPECT_FALSE(Platform::KeyboardShown());
+    // A field switched off while it has the focus ends its edit, and its keyboard goes.
+    field->ActivateInputField();
+    ASSERT_TRUE(Platform::KeyboardShown());
+    r->GetSceneObject().SetActive(false);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(Platform::KeyboardShown());
 }
 } // namespace
