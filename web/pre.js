@@ -142,12 +142,69 @@ Module['preRun'].push(function () {
     keyboardInput = input;
     return input;
   }
+  // The game's text fields on the screen (screen pixels of the canvas's backing store: x,
+  // y, width, height, number pad). A phone's browser opens its keyboard only for a focus
+  // given while a tap is being handled, and the game sees the tap only at its next frame:
+  // so a touch that ends over a field focuses the input here, at once.
+  var fields = [];
+  Module.clawmeadowFields = function (count, pointer) {
+    fields = [];
+    var canvas = Module.canvas;
+    var rect = canvas ? canvas.getBoundingClientRect() : null;
+    var scale = rect && canvas.width > 0 ? rect.width / canvas.width : 1;
+    window.clawmeadowFields = [];
+    for (var i = 0; i < count; i++) {
+      var at = (pointer >> 2) + 5 * i;
+      var f = HEAPF32.subarray(at, at + 5).slice();
+      fields.push(f);
+      window.clawmeadowFields.push({
+        x: (rect ? rect.left : 0) + f[0] * scale, y: (rect ? rect.top : 0) + f[1] * scale,
+        width: f[2] * scale, height: f[3] * scale, number: f[4] > 0.5,
+      });
+    }
+  };
+  function fieldAt(clientX, clientY) {
+    var canvas = Module.canvas;
+    if (!canvas || fields.length === 0) {
+      return null;
+    }
+    var rect = canvas.getBoundingClientRect();
+    var scale = rect.width > 0 ? canvas.width / rect.width : 1;
+    var x = (clientX - rect.left) * scale;
+    var y = (clientY - rect.top) * scale;
+    for (var i = 0; i < fields.length; i++) {
+      var f = fields[i];
+      if (x >= f[0] && x <= f[0] + f[2] && y >= f[1] && y <= f[1] + f[3]) {
+        return f;
+      }
+    }
+    return null;
+  }
+  window.addEventListener('touchend', function (e) {
+    var touch = e.changedTouches && e.changedTouches[0];
+    var field = touch ? fieldAt(touch.clientX, touch.clientY) : null;
+    if (field) {
+      Module.clawmeadowKeyboard(1, field[4] > 0.5 ? 1 : 0);
+    }
+  }, true);
+
+  // Going from one field to the next hides the keyboard and shows it again in one frame:
+  // the blur waits until the frame is over, so the keyboard stays up (a focus given outside
+  // a tap could not bring it back on every phone).
+  var pendingBlur = null;
   Module.clawmeadowKeyboard = function (show, number) {
     if (!show) {
-      if (keyboardInput) {
-        keyboardInput.blur();
+      if (keyboardInput && pendingBlur === null) {
+        pendingBlur = setTimeout(function () {
+          pendingBlur = null;
+          keyboardInput.blur();
+        }, 0);
       }
       return;
+    }
+    if (pendingBlur !== null) {
+      clearTimeout(pendingBlur);
+      pendingBlur = null;
     }
     var input = keyboardElement();
     input.setAttribute('inputmode', number ? 'numeric' : 'text');

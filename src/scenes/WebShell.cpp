@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/StorageWriter.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIController.h"
 #include "ui/UIViewScore.h"
@@ -79,6 +80,28 @@ WebTapTargets WebTargets() {
             t.PlayHeight = hi.y - lo.y;
         }
     }
+    // Only the active screen's fields: a screen hidden behind another keeps its own.
+    if (screens && screens->ActiveUI() == UIController::UIType::Privacy) {
+        for (InputField* field : InputField::EnabledFields()) {
+            auto* rect = field->GetSceneObject().GetComponent<RectTransform>();
+            if (t.FieldCount == WebTapTargets::MaxFields || !rect || !field->IsInteractable()) {
+                continue;
+            }
+            glm::vec2 c[4];
+            rect->GetScreenCorners(c);
+            glm::vec2 lo = c[0], hi = c[0];
+            for (glm::vec2 p : c) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            float* f = t.Fields + 5 * t.FieldCount++;
+            f[0] = lo.x;
+            f[1] = height - hi.y;
+            f[2] = hi.x - lo.x;
+            f[3] = hi.y - lo.y;
+            f[4] = field->WantedKeyboard() == KeyboardKind::Number ? 1.0f : 0.0f;
+        }
+    }
     if (InputController* input = InputController::Instance.Get()) {
         const TessikJoystick* stick = input->Joystick(0);
         if (stick && stick->Configuration() && stick->GetSceneObject().ActiveInHierarchy()) {
@@ -137,6 +160,7 @@ void PublishWebState() {
         EM_ASM({ Module.clawmeadowTargets($0, $1, $2, $3, $4, $5, $6, $7, $8); }, targets.PlayShown,
                targets.PlayX, targets.PlayY, targets.PlayWidth, targets.PlayHeight, targets.JoystickShown,
                targets.JoystickX, targets.JoystickY, targets.JoystickRadius);
+        EM_ASM({ Module.clawmeadowFields($0, $1); }, targets.FieldCount, targets.Fields);
     }
     if (state == lastState && score == lastScore) {
         return;

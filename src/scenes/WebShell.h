@@ -26,6 +26,13 @@ struct WebTapTargets {
     float PlayX = 0, PlayY = 0, PlayWidth = 0, PlayHeight = 0;
     bool JoystickShown = false;
     float JoystickX = 0, JoystickY = 0, JoystickRadius = 0;
+    // The text fields of the active screen that take taps: x, y, width, height and 1 for a
+    // number pad (0 for letters) each. A phone's browser opens its keyboard only for a
+    // focus given during the tap itself, so the page focuses its keyboard input when a
+    // touch ends over one of them, before the game sees the tap.
+    static constexpr int MaxFields = 4;
+    int FieldCount = 0;
+    float Fields[MaxFields * 5] = {};
     bool operator==(const WebTapTargets&) const = default;
 };
 WebTapTargets WebTargets();

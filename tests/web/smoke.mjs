@@ -2,7 +2,8 @@
 // as a phone (touch, portrait), waits for the main menu, taps Play, steers with the joystick,
 // checks that the score grows and that the save goes to IndexedDB and comes back after a
 // reload; then looks at the menu as a landscape phone and plays from it on a desktop window
-// with the mouse. Screenshots go to build/web-smoke/.
+// with the mouse; last, opens the players' build on a fresh profile and types the age into
+// its fields by touch. Screenshots go to build/web-smoke/.
 //
 //   node --experimental-websocket tests/web/smoke.mjs [BUILD_DIR] [--out DIR]
 //
@@ -482,6 +483,31 @@ async function main() {
         await browser.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
         await waitForRun('after clicking Play');
     });
+
+    // The players' build on a fresh phone: the age question, whose fields bring up the
+    // phone's number pad when tapped (a focused input of the page) and take what is typed.
+    await browser.close();
+    browser = await step('start chromium with a fresh profile', () => Browser.launch({ executable: chromium }));
+    await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, mobile: true, touch: true });
+    await step('the players\' build asks the age, and its fields take typing by touch', async () => {
+        await browser.navigate(`${server.origin}/?seed=1`);
+        await browser.waitFor(`window.clawmeadowState === 'privacy' && (window.clawmeadowFields || []).length >= 2`, {
+            timeoutMs: 30000, what: 'the age question with its day and year fields (window.clawmeadowFields)',
+        });
+        const fields = await browser.evaluate('window.clawmeadowFields');
+        for (const [i, text] of [[0, '7'], [1, '2001']]) {
+            const f = fields[i];
+            await browser.tap(f.x + f.width / 2, f.y + f.height / 2);
+            const focused = await browser.waitFor(
+                `(e => e && e.tagName === 'INPUT' ? e.getAttribute('inputmode') : false)(document.activeElement)`,
+                { timeoutMs: 5000, what: `field ${i}: the page's keyboard input to take the focus` },
+            );
+            check(focused === (f.number ? 'numeric' : 'text'), `field ${i}: keyboard ${focused} for ${JSON.stringify(f)}`);
+            await browser.send('Input.insertText', { text });
+            await nextFrames(2);
+        }
+    });
+    await browser.screenshot(path.join(outDir, 'age-question-540x960.png'));
 
     if (server.misses.length) log(`note: the page asked for files the build lacks: ${[...new Set(server.misses)].join(', ')}`);
     const errors = browser.console.filter((l) => /^exception|^console\.error/.test(l));

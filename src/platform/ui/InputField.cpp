@@ -77,9 +77,7 @@ void InputField::ActivateInputField() {
     if (EventSystem* es = EventSystem::Current()) {
         es->SetSelected(&GetSceneObject());
     }
-    const bool digits = Content == ContentType::IntegerNumber || Content == ContentType::DecimalNumber ||
-                        Content == ContentType::Pin;
-    Platform::ShowKeyboard(digits ? KeyboardKind::Number : KeyboardKind::Text);
+    Platform::ShowKeyboard(WantedKeyboard());
     Refresh();
 }
 
@@ -101,7 +99,19 @@ void InputField::OnDeselect() {
     DeactivateInputField();
 }
 
+KeyboardKind InputField::WantedKeyboard() const {
+    const bool digits = Content == ContentType::IntegerNumber || Content == ContentType::DecimalNumber ||
+                        Content == ContentType::Pin;
+    return digits ? KeyboardKind::Number : KeyboardKind::Text;
+}
+
+void InputField::OnEnable() {
+    Selectable::OnEnable();
+    _enabled.push_back(this);
+}
+
 void InputField::OnDisable() {
+    std::erase(_enabled, this);
     DeactivateInputField();
 }
 

@@ -3,8 +3,11 @@
 // goes in when the content type allows each character, Backspace removes the last one,
 // Return or a tap elsewhere ends the edit. The length is limited to CharacterLimit code
 // points (0: no limit).
+#include "platform/Platform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+
+#include <vector>
 
 class InputField : public Selectable, public IPointerClickHandler, public IDeselectHandler {
 public:
@@ -34,6 +37,13 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
     void OnDeselect() override;
+    // The keyboard this field asks for: a number pad for numbers and PINs.
+    KeyboardKind WantedKeyboard() const;
+    // The fields enabled and active now (a page places its keyboard's focus from them).
+    static const std::vector<InputField*>& EnabledFields() { return _enabled; }
+
+    ~InputField() override { std::erase(_enabled, this); }
+    void OnEnable() override;
     // A field switched off while it has the focus ends its edit (and the keyboard goes).
     void OnDisable() override;
     void Update() override;
@@ -45,4 +55,5 @@ private:
     bool _focused = false;
     Ref<Text> _textComponent;
     Ref<Graphic> _placeholder;
+    static inline std::vector<InputField*> _enabled;
 };
