@@ -494,6 +494,10 @@ async function main() {
         await browser.waitFor(`window.clawmeadowState === 'privacy' && (window.clawmeadowFields || []).length >= 2`, {
             timeoutMs: 30000, what: 'the age question with its day and year fields (window.clawmeadowFields)',
         });
+        // Looked at before a field has the focus: software WebGL on two cores draws this
+        // screen at a few frames a second, and under a second while a caret blinks, too
+        // slowly for a screenshot to be answered in time then.
+        await browser.screenshot(path.join(outDir, 'age-question-540x960.png'));
         const fields = await browser.evaluate('window.clawmeadowFields');
         for (const [i, text] of [[0, '7'], [1, '2001']]) {
             const f = fields[i];
@@ -504,10 +508,8 @@ async function main() {
             );
             check(focused === (f.number ? 'numeric' : 'text'), `field ${i}: keyboard ${focused} for ${JSON.stringify(f)}`);
             await browser.send('Input.insertText', { text });
-            await nextFrames(2);
         }
     });
-    await browser.screenshot(path.join(outDir, 'age-question-540x960.png'));
 
     if (server.misses.length) log(`note: the page asked for files the build lacks: ${[...new Set(server.misses)].join(', ')}`);
     const errors = browser.console.filter((l) => /^exception|^console\.error/.test(l));
