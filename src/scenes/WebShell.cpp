@@ -57,27 +57,44 @@ int WebShownScore() {
     return view ? view->Shown() : 0;
 }
 
+namespace {
+// A rectangle's screen box from the top left (screen pixels count upwards, the page's
+// downwards): x, y, width, height.
+void TopDownBox(const RectTransform& rect, float screenHeight, float out[4]) {
+    glm::vec2 c[4];
+    rect.GetScreenCorners(c);
+    glm::vec2 lo = c[0], hi = c[0];
+    for (glm::vec2 p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    out[0] = lo.x;
+    out[1] = screenHeight - hi.y;
+    out[2] = hi.x - lo.x;
+    out[3] = hi.y - lo.y;
+}
+} // namespace
+
 WebTapTargets WebTargets() {
     WebTapTargets t;
     const float height = static_cast<float>(Input::ScreenHeight());
     UIController* screens = UIController::Instance.Get();
-    SceneObject* menu = SceneObject::Find("UI Main Menu");
-    if (screens && screens->ActiveUI() == UIController::UIType::MainMenu && menu) {
-        SceneObject* play = menu->FindInChildren("Play");
-        auto* rect = play ? play->GetComponent<RectTransform>() : nullptr;
-        if (rect && play->ActiveInHierarchy()) {
-            glm::vec2 c[4];
-            rect->GetScreenCorners(c);
-            glm::vec2 lo = c[0], hi = c[0];
-            for (glm::vec2 p : c) {
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-            }
+    if (screens && screens->ActiveUI() == UIController::UIType::MainMenu) {
+        // Looked up once: the page asks every frame.
+        static Ref<RectTransform> play;
+        if (!play.Get()) {
+            SceneObject* menu = SceneObject::Find("UI Main Menu");
+            SceneObject* button = menu ? menu->FindInChildren("Play") : nullptr;
+            play = Ref<RectTransform>(button ? button->GetComponent<RectTransform>() : nullptr);
+        }
+        if (const RectTransform* rect = play.Get(); rect && rect->GetSceneObject().ActiveInHierarchy()) {
+            float box[4];
+            TopDownBox(*rect, height, box);
             t.PlayShown = true;
-            t.PlayX = lo.x;
-            t.PlayY = height - hi.y; // screen pixels count upwards, the page's downwards
-            t.PlayWidth = hi.x - lo.x;
-            t.PlayHeight = hi.y - lo.y;
+            t.PlayX = box[0];
+            t.PlayY = box[1];
+            t.PlayWidth = box[2];
+            t.PlayHeight = box[3];
         }
     }
     // Only the active screen's fields: a screen hidden behind another keeps its own.
@@ -87,18 +104,8 @@ WebTapTargets WebTargets() {
             if (t.FieldCount == WebTapTargets::MaxFields || !rect || !field->IsInteractable()) {
                 continue;
             }
-            glm::vec2 c[4];
-            rect->GetScreenCorners(c);
-            glm::vec2 lo = c[0], hi = c[0];
-            for (glm::vec2 p : c) {
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-            }
             float* f = t.Fields + 5 * t.FieldCount++;
-            f[0] = lo.x;
-            f[1] = height - hi.y;
-            f[2] = hi.x - lo.x;
-            f[3] = hi.y - lo.y;
+            TopDownBox(*rect, height, f);
             f[4] = field->WantedKeyboard() == KeyboardKind::Number ? 1.0f : 0.0f;
         }
     }
