@@ -2,7 +2,7 @@
 // loopback output (OpenAL's real mixer, no sound card).
 #include "audio/AudioAsset.h"
 #include "audio/AudioController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Frame-loop costs: component callbacks and routine resumption.
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 

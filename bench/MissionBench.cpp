@@ -2,10 +2,10 @@
 // then the layout and draw list of the screen canvas (no GPU). The game scene is the real
 // one, built as the shell builds it.
 #include "core/AssetController.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Render.h"
-#include "platform/Storage.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Render.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/Canvas.h"
 #include "progression/MissionController.h"
 #include "scenes/Scenes.h"

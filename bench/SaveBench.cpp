@@ -5,7 +5,7 @@
 //  - LoadFromDisk: reading, parsing and checking the file.
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
-#include "platform/Storage.h"
+#include "platform/storage/Storage.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

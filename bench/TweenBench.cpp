@@ -1,4 +1,4 @@
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

@@ -1,6 +1,6 @@
 // A UI frame with 300 elements: layout, a hit test and the draw list (no GPU).
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"

@@ -4,10 +4,10 @@
 // hand-over and the upload are timed.
 #include "AdServer.h"
 #include "TestCertificate.h"
-#include "platform/HtmlView.h"
-#include "platform/Render.h"
-#include "platform/SpriteData.h"
-#include "platform/WebRequest.h"
+#include "platform/net/HtmlView.h"
+#include "platform/net/WebRequest.h"
+#include "platform/render/Render.h"
+#include "platform/render/SpriteData.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

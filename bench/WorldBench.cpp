@@ -1,10 +1,10 @@
 // One fixed step of the world: physics with 600 static sensors (props and decorations) and
 // 60 moving bodies (creatures), the trigger delivery, and the player's and the pools' work.
 #include "input/InputController.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Physics2D.h"
-#include "platform/Time.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Physics2D.h"
 #include "pool/PoolController.h"
 #include "scenes/GameWorld.h"
 #include "world/PlayerController.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the fuzz targets: a private data folder per process, and a check that stops
 // the run (a finding) when a property the game relies on does not hold.
-#include "platform/Storage.h"
+#include "platform/storage/Storage.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // Offline, so a page's pictures are refused at once instead of being fetched (a fetch would
 // make runs depend on the network and the system's resolver).
 #include "FuzzSupport.h"
-#include "platform/Engine.h"
-#include "platform/HtmlView.h"
-#include "platform/Platform.h"
+#include "platform/device/Platform.h"
+#include "platform/engine/Engine.h"
+#include "platform/net/HtmlView.h"
 
 #include <cstddef>
 #include <cstdint>

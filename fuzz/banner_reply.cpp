@@ -3,7 +3,7 @@
 // and body when read again.
 #include "FuzzSupport.h"
 #include "ads/CustomBannerFeed.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "audio/AudioAsset.h"
 #include "core/DataAssetLoader.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "scenes/GameAds.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // server's addresses): any bytes are refused or decoded without a crash into exactly
 // width x height RGBA pixels within the size limit.
 #include "FuzzSupport.h"
-#include "platform/WebRequest.h"
+#include "platform/net/WebRequest.h"
 
 #include <SDL.h>
 #include <cstddef>

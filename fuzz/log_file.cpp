@@ -3,7 +3,7 @@
 // file keeps at most the limit plus one lines (the first byte of the input sets the limit).
 #include "FuzzSupport.h"
 #include "diagnostics/DebugFile.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // same way every time.
 #include "FuzzSupport.h"
 #include "ads/UIMarketingController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <cstddef>
 #include <cstdint>

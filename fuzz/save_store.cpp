@@ -6,8 +6,8 @@
 #include "FuzzSupport.h"
 #include "core/SaveGameStore.h"
 #include "diagnostics/Debug.h"
-#include "platform/Engine.h"
-#include "platform/StorageWriter.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/StorageWriter.h"
 
 #include <cstddef>
 #include <cstdint>

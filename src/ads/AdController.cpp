@@ -8,8 +8,8 @@
 #include "core/Registration.h"
 #include "core/SaveGameController.h"
 #include "diagnostics/Debug.h"
-#include "platform/Input.h"
-#include "platform/Platform.h"
+#include "platform/device/Input.h"
+#include "platform/device/Platform.h"
 #include "ui/UIController.h"
 #include "ui/UIInfo.h"
 

@@ -14,10 +14,10 @@
 // the audio). Registration: any existing instance wins; a later copy destroys its object.
 #include "ads/CustomBannerFeed.h"
 #include "ads/CustomBannerWebView.h"
-#include "platform/AdsService.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/services/AdsService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/DataAssetLoader.h"
 #include "diagnostics/Debug.h"
-#include "platform/Application.h"
-#include "platform/BoundedJson.h"
-#include "platform/Storage.h"
-#include "platform/WebRequest.h"
+#include "platform/codec/BoundedJson.h"
+#include "platform/device/Application.h"
+#include "platform/net/WebRequest.h"
+#include "platform/storage/Storage.h"
 
 namespace {
 AdServerSettings& Stored() {

@@ -1,8 +1,8 @@
 #pragma once
 // On each of the cross-promotion buttons: gives the marketing controller the button's
 // icon image. It does nothing else.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/ui/Image.h"
 
 class CrossPromotion : public Component {

@@ -3,11 +3,11 @@
 #include "ads/AdsPrivacy.h"
 #include "core/SaveGameController.h"
 #include "diagnostics/Debug.h"
-#include "platform/Application.h"
-#include "platform/BoundedJson.h"
-#include "platform/DeviceInfo.h"
-#include "platform/Encoding.h"
-#include "platform/Rijndael.h"
+#include "platform/codec/BoundedJson.h"
+#include "platform/codec/Encoding.h"
+#include "platform/codec/Rijndael.h"
+#include "platform/device/Application.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {

@@ -8,9 +8,9 @@
 // under eighteen or players who opted out under CCPA; their device id and address never
 // reach the server. (Sent at the ad controller's creation, as first designed, it would
 // leave before the age gate of a first launch had run.)
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/WebRequest.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/net/WebRequest.h"
 
 #include <functional>
 #include <glm/vec2.hpp>

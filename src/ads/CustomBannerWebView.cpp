@@ -1,9 +1,9 @@
 #include "ads/CustomBannerWebView.h"
 
 #include "diagnostics/Debug.h"
-#include "platform/Platform.h"
-#include "platform/Render.h"
-#include "platform/SpriteData.h"
+#include "platform/device/Platform.h"
+#include "platform/render/Render.h"
+#include "platform/render/SpriteData.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>

@@ -15,9 +15,9 @@
 //
 // In the browser build the page is the browser's own frame laid over the rectangle (see
 // HtmlView): the view tells it where the rectangle is on the screen and whether it shows.
-#include "platform/Component.h"
-#include "platform/HtmlView.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/net/HtmlView.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

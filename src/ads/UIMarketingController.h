@@ -11,12 +11,12 @@
 //
 // Registration: the first controller sets Instance; every copy lives on and does its work.
 #include "animators/Animators.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
-#include "platform/Tween.h"
-#include "platform/WebRequest.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Tween.h"
+#include "platform/net/WebRequest.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 

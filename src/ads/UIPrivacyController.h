@@ -14,8 +14,8 @@
 // opens the first screen. Debug and QA builds use the debug age range instead of the
 // stored one, so developers are never asked.
 #include "ads/AgeRangeType.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"

@@ -1,6 +1,6 @@
 #include "animators/Animators.h"
 
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -21,8 +21,8 @@
 //   TransformWorldPositionAnimator   for each step: its delay, then a move to its marker's
 //       local position; no start delay and no next delay     sum of delays and durations
 #include "animators/TimedLoopAnimator.h"
-#include "platform/Color.h"
-#include "platform/Sprite.h"
+#include "platform/engine/Color.h"
+#include "platform/render/Sprite.h"
 #include "util/ColorExtension.h"
 
 #include <glm/vec2.hpp>

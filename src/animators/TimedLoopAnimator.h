@@ -14,9 +14,9 @@
 // paused; otherwise it freezes with the game. Each member says what its cycle does, how
 // long it lasts and how its value is put back; every tween is linked to the object, so a
 // destroyed object takes its tweens with it.
-#include "platform/Component.h"
-#include "platform/Easing.h"
-#include "platform/Tween.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Easing.h"
+#include "platform/engine/Tween.h"
 
 struct LoopSettings {
     Ease EaseType = Ease::OutSine;

@@ -2,9 +2,9 @@
 // A press ripple: on pointer down over an interactable button, a circle appears under the
 // pointer at scale 0 and full alpha, then grows to scale 1 while it fades out. Its tweens
 // run on real time (pressing works while the game is paused) with the default easing.
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Tween.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Tween.h"
 #include "platform/ui/EventSystem.h"
 
 class Button;

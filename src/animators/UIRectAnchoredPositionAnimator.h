@@ -17,13 +17,13 @@
 //
 // With `AnimateOnPause` every tween and wait counts real seconds, so the path keeps moving
 // while game time is stopped.
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Easing.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
-#include "platform/Tween.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Easing.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Tween.h"
+#include "platform/render/Sprite.h"
 
 #include <vector>
 

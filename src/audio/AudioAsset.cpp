@@ -1,8 +1,8 @@
 #include "audio/AudioAsset.h"
 
 #include "diagnostics/Debug.h"
-#include "platform/BoundedJson.h"
-#include "platform/Storage.h"
+#include "platform/codec/BoundedJson.h"
+#include "platform/storage/Storage.h"
 
 #include <array>
 #include <cmath>

@@ -14,7 +14,7 @@
 // left out; a clip that cannot be read leaves its row silent; missing effect types and gaps
 // in the track numbers are reported. Only a file that cannot be read or parsed gives nothing.
 #include "audio/AudioController.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <glm/vec2.hpp>
 #include <map>

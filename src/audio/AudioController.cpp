@@ -2,9 +2,9 @@
 
 #include "audio/AudioAsset.h"
 #include "diagnostics/Debug.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 
 #include <cmath>
 

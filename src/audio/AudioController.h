@@ -23,8 +23,8 @@
 //
 // Registration (any existing instance wins): a second controller destroys its own scene
 // object in its creation step; the first one keeps serving.
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Component.h"
 
 #include <bitset>
 #include <functional>

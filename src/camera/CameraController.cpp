@@ -2,10 +2,10 @@
 
 #include "core/Registration.h"
 #include "diagnostics/Debug.h"
-#include "platform/Input.h"
-#include "platform/Sprite.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
+#include "platform/render/Sprite.h"
 
 #include <algorithm>
 #include <cmath>

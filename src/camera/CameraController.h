@@ -4,10 +4,10 @@
 // view; a shake node is shaken around its rest position. A full-screen glow tinted from a
 // gradient completes it. Each feature has a flag; an operation whose flag is off returns at
 // once. Registers by pattern A.
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/Easing.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Curve.h"
+#include "platform/engine/Easing.h"
+#include "platform/engine/Object.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -6,8 +6,8 @@
 // The accessors return the asset itself; a scene without one is an authoring error, so
 // they throw MissingDataKeyError, which ends the calling operation with a log line.
 #include "core/DataAssets.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <memory>
 

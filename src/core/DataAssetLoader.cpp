@@ -1,9 +1,9 @@
 #include "core/DataAssetLoader.h"
-#include "platform/Render.h"
+#include "platform/render/Render.h"
 
 #include "diagnostics/Debug.h"
-#include "platform/BoundedJson.h"
-#include "platform/Storage.h"
+#include "platform/codec/BoundedJson.h"
+#include "platform/storage/Storage.h"
 
 #include <charconv>
 #include <filesystem>

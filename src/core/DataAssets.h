@@ -10,7 +10,7 @@
 //
 // Files are checked when they are loaded (DataAssetLoader): a malformed or duplicate row
 // is reported with the file and its row number and left out.
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 #include "progression/MissionType.h"
 #include "progression/ShopItemType.h"
 #include "world/TutorialStateType.h"

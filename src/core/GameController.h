@@ -9,9 +9,9 @@
 // over a world object (its position plus an offset); the pop-up's animator then plays and
 // pools itself. A pool that gives nothing (no pool controller, an empty pool that may not
 // grow) makes them do nothing.
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "pool/PoolController.h"
 #include "progression/ShopItemType.h"
 

@@ -1,7 +1,7 @@
 #include "core/LoadSceneController.h"
 
 #include "core/Registration.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 
 void LoadSceneController::Awake() {
     if (!Registration::RegisterAndSurvive(Instance, *this)) {

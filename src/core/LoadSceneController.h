@@ -7,9 +7,9 @@
 // running into the main scene until it sees the load done and destroys its own object.
 // Activation is allowed at most once: _timerDone is cleared when it is.
 #include "core/LoaderLogo.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "core/LoaderLogo.h"
 
-#include "platform/Render.h"
+#include "platform/render/Render.h"
 
 #include <algorithm>
 

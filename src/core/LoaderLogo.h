@@ -1,8 +1,8 @@
 #pragma once
 // The maker's logo on the loader screen, drawn centred on a warm backdrop with the colour
 // (and so the alpha) the loader fades.
-#include "platform/Color.h"
-#include "platform/Component.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
 
 class LoaderLogo : public Component {
 public:

@@ -1,6 +1,6 @@
 #include "core/ObjectDisabledNotOnIOS.h"
 
-#include "platform/Application.h"
+#include "platform/device/Application.h"
 
 void ObjectDisabledNotOnIOS::Awake() {
     if (Application::Platform() != RuntimePlatform::IPhone) {

@@ -1,7 +1,7 @@
 #include "core/PlayerPreferences.h"
 
 #include "diagnostics/Debug.h"
-#include "platform/Storage.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>

@@ -18,8 +18,8 @@
 // PoolController, CameraController, DebugController, UIController; B AssetController,
 // GameController; C AdController, AudioController; D InputController; E MissionController;
 // F UIMarketingController, UIPrivacyController.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 class Registration {
 public:

@@ -7,8 +7,8 @@
 // code reads and writes SaveGameController::Instance->SaveGameData() directly and calls
 // SaveGame() when a change should be stored. The file rules are in SaveGameStore.
 #include "core/SaveGameStore.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 class SaveGameController : public Component {
 public:

@@ -1,8 +1,8 @@
 #include "core/SaveGameFile.h"
 
-#include "platform/BoundedJson.h"
-#include "platform/FloatText.h"
-#include "platform/Sha256.h"
+#include "platform/codec/BoundedJson.h"
+#include "platform/codec/FloatText.h"
+#include "platform/codec/Sha256.h"
 
 #include <nlohmann/json.hpp>
 

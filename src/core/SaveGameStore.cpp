@@ -2,9 +2,9 @@
 
 #include "core/SaveGameFile.h"
 #include "diagnostics/Debug.h"
-#include "platform/Application.h"
-#include "platform/Storage.h"
-#include "platform/StorageWriter.h"
+#include "platform/device/Application.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/StorageWriter.h"
 
 #include <filesystem>
 #include <optional>

@@ -17,8 +17,8 @@
 // WorldControllerWorld.cpp); a `WorldLayout` set in the settings takes them over (tests
 // watch the calls through one) and runs the in-world tutorial. A missing collaborator is
 // logged once and its work skipped.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "pool/PoolController.h"
 #include "world/TutorialStateType.h"
 

@@ -1,8 +1,8 @@
 #include "diagnostics/Debug.h"
 
 #include "diagnostics/DebugFile.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
+#include "platform/device/Application.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 // The file is looked up once per run, at the first use of the facade.

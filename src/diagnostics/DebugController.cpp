@@ -1,8 +1,8 @@
 #include "diagnostics/DebugController.h"
 
 #include "core/Registration.h"
-#include "platform/Application.h"
-#include "platform/Input.h"
+#include "platform/device/Application.h"
+#include "platform/device/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"

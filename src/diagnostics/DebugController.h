@@ -7,8 +7,8 @@
 // fill the canvas and builds one group per anchor type under it: a vertically stacking
 // rectangle that sizes itself to its panels, with a dark background. A group is active only
 // while it holds a panel. On the desktop F1 shows and hides the whole overlay.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 

@@ -6,9 +6,9 @@
 // Both targets are taken from this component's own scene object when it is created, and
 // either may be missing. A component that is disabled at creation never listens.
 #include "diagnostics/DebugScreenLog.h"
-#include "platform/Application.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/device/Application.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <string>
 

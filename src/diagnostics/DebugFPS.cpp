@@ -1,8 +1,8 @@
 #include "diagnostics/DebugFPS.h"
 
-#include "platform/Input.h"
-#include "platform/SystemInfo.h"
-#include "platform/Time.h"
+#include "platform/device/Input.h"
+#include "platform/device/SystemInfo.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"

@@ -4,8 +4,8 @@
 // is rebuilt once per _updateInterval of real time with one reused builder; between
 // rebuilds a frame only counts itself.
 #include "diagnostics/DebugController.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "diagnostics/DebugFile.h"
 
-#include "platform/Application.h"
-#include "platform/LocalTime.h"
-#include "platform/Storage.h"
+#include "platform/device/Application.h"
+#include "platform/device/LocalTime.h"
+#include "platform/storage/Storage.h"
 
 #include <algorithm>
 #include <cstdio>

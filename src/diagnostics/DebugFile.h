@@ -8,7 +8,7 @@
 // never a torn one. A last line left without its line feed (a crash between the two writes
 // of an append, or a file edited by hand) is ended before the next line, so two messages
 // never share a line.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <ctime>
 #include <string>

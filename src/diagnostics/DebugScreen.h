@@ -4,8 +4,8 @@
 // object. DebugException feeds it the unhandled exceptions; tapping the panel empties it.
 #include "diagnostics/DebugController.h"
 #include "diagnostics/DebugScreenLog.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <string>
 #include <string_view>

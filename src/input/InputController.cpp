@@ -3,8 +3,8 @@
 
 #include "core/Registration.h"
 #include "core/WorldController.h"
-#include "platform/Application.h"
-#include "platform/Input.h"
+#include "platform/device/Application.h"
+#include "platform/device/Input.h"
 #include "ui/UIController.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // The input facade: gameplay asks it for joystick axes by index and never holds a joystick.
 // Index 0 is the primary joystick, 1 the secondary (in dual mode). Registers by pattern D.
 #include "input/TessikJoystick.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <vector>
 

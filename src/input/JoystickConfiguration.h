@@ -1,7 +1,7 @@
 #pragma once
 // The settings and the live state of one on-screen joystick, in one plain record.
-#include "platform/Color.h"
-#include "platform/Curve.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Curve.h"
 
 #include <glm/vec2.hpp>
 #include <vector>

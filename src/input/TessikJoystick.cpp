@@ -1,7 +1,7 @@
 #include "input/TessikJoystick.h"
 
 #include "core/WorldController.h"
-#include "platform/Input.h"
+#include "platform/device/Input.h"
 #include "platform/ui/Canvas.h"
 #include "ui/UIController.h"
 

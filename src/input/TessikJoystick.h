@@ -8,8 +8,8 @@
 // are unscaled UI units, turned into pixels once, before the first frame, with the canvas
 // scale factor. Without a configuration the joystick does nothing and reads as idle.
 #include "input/JoystickConfiguration.h"
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/engine/Component.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 #include "diagnostics/Debug.h"
 
 #include "core/Registration.h"
-#include "platform/Application.h"
-#include "platform/ParticleSystem.h"
+#include "platform/device/Application.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
 

@@ -13,9 +13,9 @@
 //
 // Both dictionaries are walked in their authored order. A type without an entry is an
 // authoring error: logged once per type, and the caller gets nothing.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
 
 #include <glm/vec3.hpp>
 #include <string>

@@ -13,10 +13,10 @@
 // Stopping puts scale, rotation and colours back at once (also while the game is paused)
 // and returns the object to its pool; the position is left for the next user to set.
 // With `AnimateOnPause` every wait and tween runs on real time.
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Easing.h"
-#include "platform/Tween.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Easing.h"
+#include "platform/engine/Tween.h"
 #include "pool/PoolController.h"
 
 #include <glm/vec2.hpp>

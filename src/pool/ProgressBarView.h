@@ -5,11 +5,11 @@
 // (p = the whole part of 100 × current ÷ maximum): "p%", "p/100", "current",
 // "current/max". The fraction is not clamped: 450 of 300 reads 150% (the fill cannot show
 // more than full). A maximum of 0 or less shows 0 rather than a meaningless number.
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/Easing.h"
-#include "platform/Tween.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Curve.h"
+#include "platform/engine/Easing.h"
+#include "platform/engine/Tween.h"
 
 #include <glm/vec3.hpp>
 #include <string>

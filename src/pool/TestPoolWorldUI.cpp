@@ -2,8 +2,8 @@
 
 #include "core/GameController.h"
 #include "core/WorldController.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Random.h"
 #include "pool/PoolController.h"
 #include "pool/ProgressBarView.h"
 

@@ -5,8 +5,8 @@
 // step of a progress-bar cycle (take a bar that follows the object, filled at once to
 // current of max; update it to half of max; return it). The five steps are public so a
 // developer's key bindings (or a test) can run them by hand, and Move walks the object.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <glm/vec2.hpp>
 

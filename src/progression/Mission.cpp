@@ -5,7 +5,7 @@
 #include "core/AssetController.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

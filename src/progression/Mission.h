@@ -12,9 +12,9 @@
 //
 // A row outside the claim band (between the top and bottom boundaries) cannot be claimed,
 // so a row partly scrolled out of view ignores taps. Everything runs on game time.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Tween.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Tween.h"
 #include "progression/MissionType.h"
 
 #include <glm/vec2.hpp>

@@ -14,8 +14,8 @@
 // was written with) starts on the nearest row below it; negative stored counters count as
 // 0. Both are logged and stored again.
 #include "core/DataAssets.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "progression/MissionType.h"
 
 #include <cstddef>

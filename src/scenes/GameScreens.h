@@ -2,10 +2,10 @@
 // The screens: the screen controller with its canvas, the UI background and every screen
 // with its panel and transition, wired to the controller's operations. The game scene
 // builds them with BuildScreens; a scene of the screens alone serves the UI tests.
-#include "platform/Animator.h"
-#include "platform/Color.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Animator.h"
 #include "scenes/MenuScreens.h"
 
 #include <functional>

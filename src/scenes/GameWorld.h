@@ -4,7 +4,7 @@
 // with every editor-set value of them in one place.
 
 #include "core/WorldController.h"
-#include "platform/SpriteData.h"
+#include "platform/render/SpriteData.h"
 
 #include <glm/vec3.hpp>
 #include <string>

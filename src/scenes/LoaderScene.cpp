@@ -1,7 +1,7 @@
 #include "core/LoadSceneController.h"
 #include "core/LoaderLogo.h"
-#include "platform/Engine.h"
-#include "platform/Render.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Render.h"
 #include "scenes/Scenes.h"
 
 namespace {

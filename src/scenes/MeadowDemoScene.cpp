@@ -1,7 +1,7 @@
 #include "scenes/MeadowDemoScene.h"
 
 #include "input/TessikJoystick.h"
-#include "platform/Input.h"
+#include "platform/device/Input.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/GameWorld.h"
 #include "world/PlayerController.h"

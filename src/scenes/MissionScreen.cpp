@@ -1,7 +1,7 @@
 #include "scenes/MissionScreen.h"
 
 #include "animators/Animators.h"
-#include "platform/SpriteData.h"
+#include "platform/render/SpriteData.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The game's palette, shared by every scene file that builds screens or world feedback:
 // meadow greens, warm orange and coral accents, cream panels, dark brown outlines and text.
-#include "platform/Color.h"
+#include "platform/engine/Color.h"
 
 #include <cstdio>
 #include <string>

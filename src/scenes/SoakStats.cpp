@@ -3,9 +3,9 @@
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
-#include "platform/Engine.h"
-#include "platform/SystemInfo.h"
-#include "platform/Time.h"
+#include "platform/device/SystemInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "pool/PoolController.h"
 
 void PrintSoakStats(std::FILE* out, long frame) {

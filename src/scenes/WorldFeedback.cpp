@@ -1,7 +1,7 @@
 #include "scenes/WorldFeedback.h"
 
-#include "platform/Sprite.h"
-#include "platform/SpriteData.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteData.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

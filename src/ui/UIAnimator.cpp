@@ -1,6 +1,6 @@
 #include "ui/UIAnimator.h"
 
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "ui/UIController.h"
 
 namespace {

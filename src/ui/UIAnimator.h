@@ -6,7 +6,7 @@
 // The panel is this object's first child (other than the UI background when it sits
 // here). Tweens are not stored or killed: a new show or hide started while one runs adds
 // tweens on the same properties, and the controls stay live during the animations.
-#include "platform/Easing.h"
+#include "platform/engine/Easing.h"
 #include "platform/ui/Selectable.h"
 
 class UIAnimator : public Component {

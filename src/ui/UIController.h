@@ -11,7 +11,7 @@
 // without touching the UI background; overlays (pause, game over, tutorial, confirm,
 // info) are shown over the screen they were opened from with the UI background behind
 // them, which dims and blocks what lies below.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
 

@@ -1,6 +1,6 @@
 #include "ui/UICredits.h"
 
-#include "platform/Application.h"
+#include "platform/device/Application.h"
 
 std::string UICredits::DeveloperContent() {
     // The game's licence and every third party it ships or links (THIRD_PARTY.md, README).

@@ -3,7 +3,7 @@
 #include "ads/AdController.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
-#include "platform/Application.h"
+#include "platform/device/Application.h"
 #include "platform/ui/Canvas.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIInfo.h"

@@ -3,7 +3,7 @@
 // the scene has one (the colours, the currency name and colour); these defaults stand in
 // for a scene without it (the screens scene on its own).
 // SEAM(AdController): RewardAmount becomes AdController::AdmobRewardBasedVideoRewardAmount.
-#include "platform/Color.h"
+#include "platform/engine/Color.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 // then FlairMissionInfo, which flashes the count (or, once the mission is completed during
 // the run, punches the completion notice and plays its sound). The flashes run on game
 // time, so they hold while the game is paused.
-#include "platform/Color.h"
+#include "platform/engine/Color.h"
 #include "platform/ui/Text.h"
 #include "ui/UIScreen.h"
 

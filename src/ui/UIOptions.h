@@ -13,7 +13,7 @@
 // is kept in the player's preferences file instead (PlayerPreferences), written at once,
 // and moves the joystick at once. Volumes from a slider or the save are clamped to 0-1.
 #include "core/PlayerPreferences.h"
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "ui/UIScreen.h"

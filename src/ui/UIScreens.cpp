@@ -7,7 +7,7 @@
 #include "core/NumberFormat.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "progression/MissionController.h"
 #include "ui/ScreenAds.h"
 #include "ui/UIAnimator.h"

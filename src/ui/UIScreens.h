@@ -2,7 +2,7 @@
 // The screens whose own contents come with their features: each follows the screen
 // contract with its panel and its transition, so the whole flow can be driven now.
 // The work they add to the contract lands with the controllers they call (marked SEAM).
-#include "platform/Routine.h"
+#include "platform/engine/Routine.h"
 #include "platform/ui/Text.h"
 #include "ui/UICredits.h"
 #include "ui/UIGame.h"

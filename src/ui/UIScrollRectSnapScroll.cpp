@@ -1,9 +1,9 @@
 #include "ui/UIScrollRectSnapScroll.h"
 
 #include "diagnostics/Debug.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
 #include "ui/UIScreen.h"
 
 #include <algorithm>

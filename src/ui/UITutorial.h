@@ -11,8 +11,8 @@
 // animation, so paging works while game time is stopped; a row of dots shows the page. The
 // decorative animators of a page run only while it is current. Hiding the screen by other
 // means does not end the tutorial: TutorialInProgress stays true until the play button.
-#include "platform/Color.h"
-#include "platform/Sprite.h"
+#include "platform/engine/Color.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "ui/UIScreen.h"
 

@@ -1,6 +1,6 @@
 #include "ui/UIViewCounter.h"
 
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 

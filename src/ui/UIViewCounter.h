@@ -2,8 +2,8 @@
 // A label that counts to a stored number: shown at once before the first frame, then, on
 // each update, counted from the shown value to the stored one over the given seconds of
 // game time (truncated toward zero on the way; a duration of 0 shows the target at once).
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/ui/Text.h"
 
 class UIViewCounter : public Component {

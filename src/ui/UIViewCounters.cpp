@@ -1,7 +1,7 @@
 #include "audio/AudioController.h"
 #include "core/NumberFormat.h"
 #include "core/SaveGameController.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 #include "ui/UIViewCoin.h"
 #include "ui/UIViewScore.h"
 

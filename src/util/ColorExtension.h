@@ -5,7 +5,7 @@
 // listed once, in CLAWMEADOW_NAMED_COLORS, so the constants and the lookup table cannot
 // drift apart. Some names keep an odd spelling (LightGoldenodYellow is light goldenrod
 // yellow, Lavenderblush, Mintcream, Olivedrab...): they are the names the game uses.
-#include "platform/Color.h"
+#include "platform/engine/Color.h"
 
 #include <array>
 #include <string>

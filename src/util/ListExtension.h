@@ -2,7 +2,7 @@
 // List conveniences over std::vector. Random picks use the game's one shared generator.
 //
 // The game keeps no list shuffle on purpose: the few random picks below are all it needs.
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
 
 #include <algorithm>
 #include <cassert>

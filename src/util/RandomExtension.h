@@ -1,6 +1,6 @@
 #pragma once
 // Weighted random choices over the game's one shared generator (Random).
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
 
 #include <array>
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "core/WorldController.h"
 #include "diagnostics/Debug.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "world/PlayerController.h"
 #include "world/Tree.h"
 

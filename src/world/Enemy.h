@@ -16,11 +16,11 @@
 // a routine would. Every search for a free spot or a free direction is bounded by
 // WorldController::MaxTrialCount, so a crowded world never holds a frame.
 #include "audio/AudioController.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Physics2D.h"
-#include "platform/Sprite.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Sprite.h"
 #include "pool/PoolController.h"
 
 #include <glm/vec2.hpp>

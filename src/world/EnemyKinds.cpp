@@ -1,7 +1,7 @@
 #include "world/EnemyKinds.h"
 
 #include "core/WorldController.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 #include "world/PlayerController.h"
 #include "world/Projectile.h"
 

@@ -3,8 +3,8 @@
 // sliding item (a coin coming out of a broken bush) cannot be touched until it stops.
 // The tutorial's currency marker shows exactly while the tutorial is in its currency step.
 #include "audio/AudioController.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "pool/PoolController.h"
 
 #include <glm/vec3.hpp>

@@ -2,9 +2,9 @@
 
 #include "audio/AudioController.h"
 #include "core/WorldController.h"
-#include "platform/Physics2D.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Physics2D.h"
 #include "pool/PoolController.h"
 #include "world/PlayerController.h"
 

@@ -3,8 +3,8 @@
 // ground and comes down; on the ground it lingers 0.05 s and is destroyed. A grounded leaf
 // touching a player who is not under a tree costs a point and vanishes at once; in the air
 // it touches nothing. It rocks as it falls, and its shadow grows as it nears the ground.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps its object's orientation in the world while a target node turns: each frame its
 // local turn about the view axis is the negative of the target's world turn.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>

@@ -6,7 +6,7 @@
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
 #include "input/InputController.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 #include "pool/PoolController.h"
 #include "world/Tree.h"
 

@@ -4,11 +4,11 @@
 // flashes and shakes the camera when hit, wears its damage on its shell, turns half-
 // transparent and hidden under trees, and on death fades out and ends the run. Registers by
 // pattern A. Its front is tagged "Head" (it kills), its body "Shell" (it gets hurt).
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Physics2D.h"
-#include "platform/Sprite.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Sprite.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "audio/AudioController.h"
 #include "core/WorldController.h"
-#include "platform/Physics2D.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Physics2D.h"
 #include "world/PlayerController.h"
 
 #include <cmath>

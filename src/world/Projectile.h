@@ -6,7 +6,7 @@
 // A sting has no lifetime of its own; one that leaves the world by more than a few units is
 // put back in its pool without an effect, so that stings that miss do not pile up in flight
 // and make the pool grow through a long run.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 #include "pool/PoolController.h"
 
 #include <glm/vec3.hpp>

@@ -1,8 +1,8 @@
 #include "world/PropSpawnController.h"
 
 #include "core/WorldController.h"
-#include "platform/Physics2D.h"
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/Physics2D.h"
 #include "pool/PoolController.h"
 #include "world/PlayerController.h"
 

@@ -4,8 +4,8 @@
 // the player walks out of its trigger and every one of that kind is gone. Its searches for
 // a free spot are bounded by WorldController::MaxTrialCount, so a crowded spot never holds
 // a frame.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <glm/vec2.hpp>
 #include <vector>

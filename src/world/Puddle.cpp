@@ -1,7 +1,7 @@
 #include "world/Puddle.h"
 
-#include "platform/Physics2D.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Physics2D.h"
 #include "pool/PoolController.h"
 #include "world/PlayerController.h"
 

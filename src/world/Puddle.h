@@ -2,8 +2,8 @@
 // A frog's puddle: slows the player who walks into it (once, however many puddles overlap),
 // gives the full speed back when the player leaves it or when it starts to fade, and fades
 // out after its time to live. A fading puddle slows nobody.
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/engine/Component.h"
+#include "platform/render/Sprite.h"
 
 class Puddle : public Component {
 public:

@@ -1,6 +1,6 @@
 #include "world/RandomObject.h"
 
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
 
 void RandomObject::OnEnable() {
     float s = Random::Range(_s.RandomScale.x, _s.RandomScale.y);

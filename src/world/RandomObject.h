@@ -3,10 +3,10 @@
 // values of `_randomScale` (the same on both axes), a random turn between the two angles of
 // `_randomRotation` (degrees about the view axis), and, when the lists are not empty, a
 // random picture and a random colour for its renderer.
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Sprite.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Sprite.h"
 
 #include <glm/vec2.hpp>
 #include <vector>

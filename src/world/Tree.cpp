@@ -1,7 +1,7 @@
 #include "world/Tree.h"
 
 #include "core/WorldController.h"
-#include "platform/Physics2D.h"
+#include "platform/physics/Physics2D.h"
 #include "world/Enemy.h"
 #include "world/PlayerController.h"
 

@@ -4,9 +4,9 @@
 // leaves, or when such an enemy leaves while the player is not hidden — so a tree stays
 // see-through while the hidden player is under it, even when enemies walk out of it.
 // Its tutorial marker shows only in the tutorial's tree step.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Sprite.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Sprite.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 // operations into WorldController itself and drop the seam); WorldController reaches it
 // through its editor-set `_worldLayout` reference. Until one is set, the state machine
 // logs once and runs without scenery or spawns.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <glm/vec2.hpp>
 

@@ -3,9 +3,9 @@
 
 #include "ads/CustomBannerFeed.h"
 #include "core/SaveGameController.h"
-#include "platform/DeviceInfo.h"
-#include "platform/Encoding.h"
-#include "platform/Rijndael.h"
+#include "platform/codec/Encoding.h"
+#include "platform/codec/Rijndael.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/ui/RectTransform.h"
 
 #include <fstream>
@@ -221,21 +221,6 @@ TEST(CustomBannerAnchorTest, BothBannersTakeThePointOfThePosition) {
     for (const auto& [position, point] : table) {
         EXPECT_EQ(CustomBannerFeed::AnchorPivot(position), point) << position;
     }
-}
-
-TEST(DeviceInfoTest, ModelAndAppSpecificId) {
-    EXPECT_EQ(DeviceInfo::ModelFromFile("/no/such/file"), "Desktop");
-    std::string path =
-        (std::filesystem::temp_directory_path() / ("clawmeadow-product-name-" + std::to_string(::getpid())))
-            .string();
-    std::ofstream(path) << "Think|Pad X1\n";
-    EXPECT_EQ(DeviceInfo::ModelFromFile(path), "Think Pad X1"); // no field separator inside
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    std::string a = DeviceInfo::AppSpecificId("machine", "app-one");
-    EXPECT_EQ(a.size(), 64u);
-    EXPECT_NE(a, DeviceInfo::AppSpecificId("machine", "app-two"));
-    EXPECT_EQ(a, DeviceInfo::AppSpecificId("machine", "app-one"));
 }
 } // namespace
 

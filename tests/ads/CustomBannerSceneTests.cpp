@@ -5,7 +5,7 @@
 #include "ads/AdServerSettings.h"
 #include "ads/UIPrivacyController.h"
 #include "core/SaveGameController.h"
-#include "platform/DeviceInfo.h"
+#include "platform/services/DeviceInfo.h"
 
 using Fault = AdServer::Fault;
 

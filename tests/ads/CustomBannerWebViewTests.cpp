@@ -2,7 +2,7 @@
 #include "support/Harness.h"
 
 #include "ads/CustomBannerWebView.h"
-#include "platform/Platform.h"
+#include "platform/device/Platform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 

@@ -6,7 +6,7 @@
 #include "ads/UIMarketingController.h"
 #include "ads/UIPrivacyController.h"
 #include "core/SaveGameController.h"
-#include "platform/Platform.h"
+#include "platform/device/Platform.h"
 #include "platform/ui/Image.h"
 
 using ::testing::ElementsAre;

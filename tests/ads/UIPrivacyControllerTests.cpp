@@ -4,8 +4,8 @@
 #include "ads/AdsSceneFixture.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
-#include "platform/Platform.h"
-#include "platform/StorageWriter.h"
+#include "platform/device/Platform.h"
+#include "platform/storage/StorageWriter.h"
 
 namespace {
 using Date = UIPrivacyController::Date;

@@ -2,8 +2,8 @@
 // behaviour, the members with their own timing, and the press ripple.
 #include "animators/Animators.h"
 #include "animators/UIButtonAndroidNativeAnimation.h"
-#include "platform/SpriteData.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
+#include "platform/render/SpriteData.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

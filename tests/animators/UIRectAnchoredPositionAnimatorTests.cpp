@@ -1,7 +1,7 @@
 // The path animator as a tutorial page uses it: steps with their delays, moves and picture
 // swaps, looping or once.
 #include "animators/UIRectAnchoredPositionAnimator.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"
 #include "support/Harness.h"
 

@@ -1,5 +1,5 @@
 #include "camera/CameraController.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "support/Harness.h"
 
 #include <cmath>

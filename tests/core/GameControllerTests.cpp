@@ -1,6 +1,6 @@
 #include "core/CoreFixture.h"
 #include "core/NumberFormat.h"
-#include "platform/Platform.h"
+#include "platform/device/Platform.h"
 
 #include <cstdlib>
 

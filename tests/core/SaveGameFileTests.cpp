@@ -1,6 +1,6 @@
 #include "core/SaveGameFile.h"
 #include "core/SaveGameTestSupport.h"
-#include "platform/Sha256.h"
+#include "platform/codec/Sha256.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
 #include "core/SaveGameTestSupport.h"
-#include "platform/StorageWriter.h"
+#include "platform/storage/StorageWriter.h"
 #include "support/Harness.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // Helpers shared by the save-file tests: the digests the game writes (OpenSSL's SHA-256 on
 // the desktop) are checked with our own implementation, which is held to the standard
 // vectors on its own.
-#include "platform/Sha256.h"
+#include "platform/codec/Sha256.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "diagnostics/Debug.h"
 #include "diagnostics/DebugFile.h"
-#include "platform/LocalTime.h"
+#include "platform/device/LocalTime.h"
 
 #include "support/Harness.h"
 

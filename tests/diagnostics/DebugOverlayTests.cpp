@@ -3,7 +3,7 @@
 #include "diagnostics/DebugFPS.h"
 #include "diagnostics/DebugFile.h"
 #include "diagnostics/DebugScreen.h"
-#include "platform/SystemInfo.h"
+#include "platform/device/SystemInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

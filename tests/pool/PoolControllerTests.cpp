@@ -1,4 +1,4 @@
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 #include "pool/PoolController.h"
 #include "support/Harness.h"
 

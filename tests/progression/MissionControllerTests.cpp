@@ -1,9 +1,9 @@
 // The mission ladder in the real game scene: the score as its only source of progress, the
 // per-run restart, the unclaimed check, resets, and saves it cannot trust.
 #include "core/SaveGameFile.h"
-#include "platform/Storage.h"
+#include "platform/storage/Storage.h"
 
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 #include "progression/MissionFixture.h"
 #include "world/PlayerController.h"
 #include <filesystem>

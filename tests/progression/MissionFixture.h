@@ -5,7 +5,7 @@
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "pool/PoolController.h"
 #include "progression/Mission.h"
 #include "progression/MissionController.h"

@@ -4,7 +4,7 @@
 #include "diagnostics/DebugController.h"
 #include "diagnostics/DebugFile.h"
 #include "diagnostics/DebugScreen.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "scenes/Scenes.h"
 #include "support/Harness.h"
 #include "ui/UIController.h"

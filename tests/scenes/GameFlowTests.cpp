@@ -4,7 +4,7 @@
 #include "core/WorldController.h"
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/Scenes.h"
 #include "support/Harness.h"

@@ -6,7 +6,7 @@
 #include "core/SaveGameController.h"
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
-#include "platform/StorageWriter.h"
+#include "platform/storage/StorageWriter.h"
 
 #include <cstdlib>
 #include <filesystem>

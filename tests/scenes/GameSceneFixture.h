@@ -3,7 +3,7 @@
 // the "Game" scene with every controller, the meadow and the screens.
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/Scenes.h"
 #include "support/Harness.h"

@@ -5,7 +5,7 @@
 #include "AdServer.h"
 #include "TestCertificate.h"
 #include "ads/AdServerSettings.h"
-#include "platform/WebRequest.h"
+#include "platform/net/WebRequest.h"
 
 #include <algorithm>
 #include <filesystem>

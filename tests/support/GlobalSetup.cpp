@@ -1,5 +1,5 @@
 // Process-wide set-up of the test binary, before any test runs.
-#include "platform/SanitizerSupport.h"
+#include "platform/device/SanitizerSupport.h"
 
 #include <cstdlib>
 

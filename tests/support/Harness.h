@@ -2,16 +2,16 @@
 // Test harness: a headless engine that steps frames with a chosen dt, feeds input,
 // seeds the shared generator and records the order of callbacks.
 #include "diagnostics/Debug.h"
-#include "platform/AdsService.h"
-#include "platform/Application.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Platform.h"
-#include "platform/Random.h"
-#include "platform/Storage.h"
-#include "platform/StorageWriter.h"
-#include "platform/Time.h"
+#include "platform/device/Application.h"
+#include "platform/device/Input.h"
+#include "platform/device/Platform.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/services/AdsService.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/StorageWriter.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>

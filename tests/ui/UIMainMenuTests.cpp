@@ -1,6 +1,6 @@
 // The main menu's cross-promotion button: the first menu of a launch waits for its game to
 // load, however long that takes; later menus show it at once; leaving the menu hides it.
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "support/Harness.h"
 #include "ui/UIScreens.h"
 

@@ -3,7 +3,7 @@
 // tests/data/ with a small tolerance. A missing picture is written
 // (and the test skipped) so it can be looked at and committed; CLAWMEADOW_UPDATE_PICTURES=1
 // rewrites them.
-#include "platform/Render.h"
+#include "platform/render/Render.h"
 #include "platform/ui/Font.h"
 #include "ui/UiTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "diagnostics/DebugFile.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"
 #include "support/Harness.h"
 #include "ui/UIScreen.h"

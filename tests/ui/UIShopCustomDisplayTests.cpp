@@ -3,7 +3,7 @@
 #include "core/AssetController.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"
 #include "support/Harness.h"
 #include "ui/UIScrollRectSnapScroll.h"

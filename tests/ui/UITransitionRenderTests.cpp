@@ -2,8 +2,8 @@
 // overshooting ease must never come back through a negative scale (it would flash an
 // upside-down miniature of itself over the run for a few frames).
 #include "core/SaveGameController.h"
-#include "platform/Render.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
+#include "platform/render/Render.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/Scenes.h"
 #include "support/Harness.h"

@@ -1,5 +1,5 @@
 // The tutorial pages' rules for their buttons and dots, on a small pages screen of its own.
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"
 #include "support/Harness.h"
 #include "ui/UIScrollRectSnapScroll.h"

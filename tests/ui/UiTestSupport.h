@@ -3,7 +3,7 @@
 // helpers to tap, press keys and count clicks.
 #include "diagnostics/Debug.h"
 #include "diagnostics/DebugFile.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameScreens.h"

@@ -1,6 +1,6 @@
 #include "util/ListExtension.h"
 
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
 
 #include <algorithm>
 #include <cmath>

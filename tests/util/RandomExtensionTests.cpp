@@ -1,6 +1,6 @@
 #include "util/RandomExtension.h"
 
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
 
 #include <array>
 #include <gtest/gtest.h>

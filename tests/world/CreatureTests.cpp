@@ -1,7 +1,7 @@
 // Enemies, their kinds, items, trees and leaves in the real game scene: contacts by tag,
 // hiding, landings, stings, puddles, coins, breaking props, falling leaves.
 #include "core/GameController.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 #include "world/EnemyKinds.h"
 #include "world/Item.h"
 #include "world/Leaf.h"

@@ -1,6 +1,6 @@
 #include "input/InputController.h"
-#include "platform/Animator.h"
-#include "platform/Physics2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
 #include "scenes/GameWorld.h"
 #include "support/Harness.h"
 #include "world/PlayerController.h"

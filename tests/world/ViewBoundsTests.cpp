@@ -2,8 +2,8 @@
 // held and whatever the window's shape: the world's edges stop the creature, and the
 // camera's bounds come from the world's rectangle and what the view spans.
 #include "camera/CameraController.h"
-#include "platform/Render.h"
-#include "platform/Sprite.h"
+#include "platform/render/Render.h"
+#include "platform/render/Sprite.h"
 #include "world/MeadowFixture.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "AdServer.h"
 
-#include "platform/Encoding.h"
-#include "platform/Rijndael.h"
+#include "platform/codec/Encoding.h"
+#include "platform/codec/Rijndael.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -3,8 +3,8 @@
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
 #include "diagnostics/Debug.h"
-#include "platform/Storage.h"
-#include "platform/StorageWriter.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/StorageWriter.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,7 +1,7 @@
 // Drives the browser forms of the web requests and the HTML view in a real browser against
 // tools/webcheck/server.py, and posts what happened back to it (the server judges).
-#include "platform/HtmlView.h"
-#include "platform/WebRequest.h"
+#include "platform/net/HtmlView.h"
+#include "platform/net/WebRequest.h"
 
 #include <cstdio>
 #include <cstdlib>

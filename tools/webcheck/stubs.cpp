@@ -1,8 +1,8 @@
 // The few pieces of the game the browser-transport check links instead of the real ones:
 // it builds only the browser forms of the web requests and the HTML view.
-#include "platform/Application.h"
-#include "platform/WebRequest.h"
-#include "platform/WebRequestDetail.h"
+#include "platform/device/Application.h"
+#include "platform/net/WebRequest.h"
+#include "platform/net/WebRequestDetail.h"
 
 #include <cstdio>
 

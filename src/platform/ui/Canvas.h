@@ -19,8 +19,8 @@
 // Rendering: each enabled canvas adds a render pass (screen canvases at order
 // 1000 + sortOrder, world canvases at 100 + sortOrder). Without a texture cache (tests)
 // the draw list is still built, with flat quads for textured parts.
-#include "platform/Color.h"
-#include "platform/Render.h"
+#include "platform/engine/Color.h"
+#include "platform/render/Render.h"
 #include "platform/ui/RectTransform.h"
 
 #include <functional>

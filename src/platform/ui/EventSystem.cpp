@@ -1,6 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
-#include "platform/Input.h"
+#include "platform/device/Input.h"
 #include "platform/ui/Canvas.h"
 
 #include <glm/geometric.hpp>

@@ -15,7 +15,7 @@
 // Every handler of the event's kind on the receiving object gets the event, so a scroll
 // view and a pager on the same object both see its drags. A tap outside every element
 // does nothing.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <glm/vec2.hpp>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/ui/Font.h"
 
-#include "platform/Application.h"
+#include "platform/device/Application.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -2,7 +2,7 @@
 // Fonts through SDL2_ttf, from the OFL fonts in assets/fonts/. Glyph metrics work without
 // a renderer (layout in tests); glyph images go into the live texture cache's atlas pages
 // (shared with the pictures) the first time they are drawn and stay there.
-#include "platform/Render.h"
+#include "platform/render/Render.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>

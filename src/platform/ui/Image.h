@@ -2,7 +2,7 @@
 // Images: a sprite (SVG art rasterised at the size it is drawn, so it stays sharp at the
 // device's pixel density) or a flat colour, tinted by colour and alpha, optionally filled
 // part way (fill amount) horizontally or vertically.
-#include "platform/SpriteData.h"
+#include "platform/render/SpriteData.h"
 #include "platform/ui/Canvas.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "platform/ui/InputField.h"
 
-#include "platform/Input.h"
-#include "platform/Platform.h"
-#include "platform/Time.h"
+#include "platform/device/Input.h"
+#include "platform/device/Platform.h"
+#include "platform/engine/Time.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // goes in when the content type allows each character, Backspace removes the last one,
 // Return or a tap elsewhere ends the edit. The length is limited to CharacterLimit code
 // points (0: no limit).
-#include "platform/Platform.h"
+#include "platform/device/Platform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 

@@ -18,7 +18,7 @@
 // canvas re-places dirty rectangles with everything below them (and re-runs the layout
 // controllers above them). The results below (Rect, corners, screen mapping) are those of
 // the last layout.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,6 +1,6 @@
 #include "platform/ui/RichText.h"
 
-#include "platform/FloatText.h"
+#include "platform/codec/FloatText.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 // still open at the end runs to the end. Anything that cannot be read as a tag (unknown
 // names, a closing tag with nothing open, bad colours or sizes, a '<' without '>') stays in
 // the text as plain characters. Sizes are limited to MaxSize units.
-#include "platform/Color.h"
+#include "platform/engine/Color.h"
 
 #include <string>
 #include <string_view>

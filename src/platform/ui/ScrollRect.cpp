@@ -1,6 +1,6 @@
 #include "platform/ui/ScrollRect.h"
 
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // kind of change is made to the real game screens (and to a small list with a layout
 // group and a fitter, which the screens do not use yet); the draw list after the dirty
 // layout is compared with the one after laying everything out again.
-#include "platform/Render.h"
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
+#include "platform/render/Render.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"

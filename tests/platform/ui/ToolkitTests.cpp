@@ -1,4 +1,4 @@
-#include "platform/Platform.h"
+#include "platform/device/Platform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"

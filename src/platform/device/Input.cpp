@@ -1,0 +1,142 @@
+#include "platform/device/Input.h"
+
+#include "platform/device/Application.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+bool Finite(glm::vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+} // namespace
+
+void Input::BeginFrame() {
+    std::erase_if(_touches, [](const Touch& t) {
+        return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : _touches) {
+        t.Phase = TouchPhase::Stationary;
+        t.DeltaPosition = {0.0f, 0.0f};
+    }
+    for (int i = 0; i < 3; ++i) {
+        _mouseDown[i] = false;
+        _mouseUp[i] = false;
+    }
+    std::fill(std::begin(_keyDown), std::end(_keyDown), false);
+    _inputString.clear();
+}
+
+void Input::FeedText(const std::string& utf8) {
+    // A frame's typing is short; a flood (a paste bomb) is cut rather than kept.
+    if (_inputString.size() + utf8.size() <= 1024) {
+        _inputString += utf8;
+    }
+}
+
+Touch* Input::FindTouch(long long fingerId) {
+    for (Touch& t : _touches) {
+        if (t.FingerId == fingerId) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void Input::FeedTouchDown(long long fingerId, glm::vec2 position) {
+    if (!Finite(position)) {
+        return;
+    }
+    if (Touch* t = FindTouch(fingerId)) {
+        // A repeated down for a known finger: treat it as a move.
+        t->DeltaPosition += position - t->Position;
+        t->Position = position;
+        return;
+    }
+    // With multitouch off only the first finger counts: others are ignored until it
+    // lifts (their moves and lifts then find no touch and are ignored too).
+    if (!Application::MultiTouchEnabled() &&
+        std::any_of(_touches.begin(), _touches.end(), [](const Touch& t) {
+            return t.Phase != TouchPhase::Ended && t.Phase != TouchPhase::Canceled;
+        })) {
+        return;
+    }
+    _touches.push_back({fingerId, position, {0.0f, 0.0f}, TouchPhase::Began});
+}
+
+void Input::FeedTouchMove(long long fingerId, glm::vec2 position) {
+    if (!Finite(position)) {
+        return;
+    }
+    Touch* t = FindTouch(fingerId);
+    if (!t) {
+        FeedTouchDown(fingerId, position);
+        return;
+    }
+    t->DeltaPosition += position - t->Position;
+    t->Position = position;
+    if (t->Phase != TouchPhase::Began) {
+        t->Phase = TouchPhase::Moved;
+    }
+}
+
+void Input::FeedTouchUp(long long fingerId, glm::vec2 position, bool canceled) {
+    Touch* t = FindTouch(fingerId);
+    if (!t) {
+        return;
+    }
+    if (Finite(position)) {
+        t->DeltaPosition += position - t->Position;
+        t->Position = position;
+    }
+    t->Phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+}
+
+void Input::FeedMouseMove(glm::vec2 position) {
+    if (Finite(position)) {
+        _mousePosition = position;
+    }
+}
+
+void Input::FeedMouseButton(int button, bool down) {
+    if (button < 0 || button >= 3) {
+        return;
+    }
+    if (down && !_mouseHeld[button]) {
+        _mouseDown[button] = true;
+    }
+    if (!down && _mouseHeld[button]) {
+        _mouseUp[button] = true;
+    }
+    _mouseHeld[button] = down;
+}
+
+void Input::FeedKey(KeyCode key, bool down) {
+    int k = static_cast<int>(key);
+    if (k < 0 || k >= static_cast<int>(KeyCode::Count)) {
+        return;
+    }
+    if (down && !_keyHeld[k]) {
+        _keyDown[k] = true;
+    }
+    _keyHeld[k] = down;
+}
+
+void Input::SetScreen(int width, int height, float dpi) {
+    _screenWidth = std::max(1, width);
+    _screenHeight = std::max(1, height);
+    _dpi = dpi;
+}
+
+void Input::Reset() {
+    _touches.clear();
+    _mousePosition = {0.0f, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        _mouseHeld[i] = _mouseDown[i] = _mouseUp[i] = false;
+    }
+    std::fill(std::begin(_keyDown), std::end(_keyDown), false);
+    std::fill(std::begin(_keyHeld), std::end(_keyHeld), false);
+    _mousePresent = true;
+    _touchSupported = false;
+    _inputString.clear();
+}
