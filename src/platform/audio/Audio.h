@@ -1,4 +1,8 @@
 #pragma once
+// platform/audio — sound over OpenAL Soft, this one header.
+// Uses engine, storage, device and codec; used by the game only (render and physics are its
+// peers).
+//
 // Audio on OpenAL Soft: the output device, clips, a mixer with groups and the players.
 //
 // One output serves the whole app. AudioOutput::Open picks the system's default device;

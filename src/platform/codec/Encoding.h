@@ -1,4 +1,9 @@
 #pragma once
+// platform/codec — bytes to bytes, no state: bounded JSON (BoundedJson.h), Base64 and URL
+// escaping (this file), UTF-8 (Utf8.h), SHA-256 and HMAC (Sha256.h), the banner feed's
+// cipher (Rijndael.h), shortest round-trip float text (FloatText.h).
+// Uses nothing of ours (the bottom of the platform layer); every other folder may use it.
+//
 // Text encodings for web requests: Base64 (standard alphabet, "=" padding) and URL escaping.
 // Base64 goes through OpenSSL on the desktop and through our own code (the Portable*
 // functions, built everywhere so the tests compare the two) in the browser build.

@@ -1,4 +1,11 @@
 #pragma once
+// platform/device — what the machine and the app are: the app's facts and its log
+// (this file), input (Input.h), device services — links, reachability, vibration, the
+// on-screen keyboard (Platform.h) — system facts for diagnostics (SystemInfo.h), local time
+// in the user's culture (LocalTime.h), worker threads (WorkerThreads.h), and the graphics
+// driver kept loaded for the leak checker (SanitizerSupport.h).
+// Uses codec only; used by every folder above it (storage, engine and the rest).
+//
 // Facts about the running app, the platform's own log and its log-message event.
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "platform/device/Platform.h"
 
+#include "platform/codec/Utf8.h"
 #include "platform/device/Application.h"
 #include "platform/device/Input.h"
-#include "platform/ui/Font.h"
 
 #include <SDL.h>
 #include <SDL_locale.h>

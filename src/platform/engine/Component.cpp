@@ -16,9 +16,7 @@ void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
     // A graphic, mask or layout controller switched on or off changes what the canvas lays
     // out and draws.
-    if (RectTransform* rect = _sceneObject->UiRect()) {
-        MarkRectLayoutDirty(rect);
-    }
+    _sceneObject->NotifyPlacementChanged();
     if (!_sceneObject->ActiveInHierarchy() || IsDestroyPending()) {
         return;
     }

@@ -101,6 +101,12 @@ public:
     // Focus and background changes of the app (window focus on desktop).
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // Placement changes of the object, for a component that set itself up as its object's
+    // placement listener (ListenToPlacement): its transform, its parent, the order of its
+    // children, its components or one of their enabled flags changed. The engine knows no
+    // more of the listener than this call; the UI module's rectangles use it to lay out
+    // only what changed. Called at once, as often as things change: keep it cheap.
+    virtual void OnPlacementChanged() {}
 
 protected:
     Component() = default;
@@ -108,6 +114,10 @@ protected:
     // has nothing to do, without the OnDisable/OnEnable of switching it off: an idle effect
     // waiting in a pool. Its callbacks run again from the walk after the call that resumes it.
     void SetFrameWalksPaused(bool paused);
+    // Asks for OnPlacementChanged; called from the constructor. The first such component
+    // added to an object is its listener, the object's others are not told. Reserved for
+    // the UI module's RectTransform: RectOf reads an object's listener as its rectangle.
+    void ListenToPlacement() { _listensToPlacement = true; }
 
 private:
     friend class SceneObject;
@@ -121,6 +131,7 @@ private:
     std::uint8_t _frameCallbacks = FrameCallbackAll; // FrameCallback bits this type overrides
     bool _inFrameLists = false;                      // in the engine's walks (enabled and started)
     bool _frameWalksPaused = false;
+    bool _listensToPlacement = false;
     std::uint64_t _sequence = 0; // creation order, which the walks keep
 };
 

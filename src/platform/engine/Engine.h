@@ -1,4 +1,13 @@
 #pragma once
+// platform/engine — the scene runtime: scene objects and components (SceneObject.h,
+// Component.h, Object.h for safe references), the frame loop below, routines (Routine.h over
+// Coroutine.h), delayed calls, tweens with their easings and curves (Tween.h, Easing.h,
+// Curve.h), game and real time (Time.h), the shared random generator (Random.h), colours.
+// Uses device (the log, threads), storage (the frame loop hands over the save writer's
+// results) and codec; never render, physics, audio, ui, net or services, which build on it.
+// UI rectangles hear of placement changes through Component::OnPlacementChanged, so the
+// engine needs to know nothing of them.
+//
 // The engine: owns the scenes, their objects and components, and runs the frame loop.
 //
 // One frame, in this order (nothing else decides the order of work):

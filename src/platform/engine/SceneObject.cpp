@@ -3,7 +3,6 @@
 #include "platform/device/Application.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -359,9 +358,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     glm::vec3 worldScale = _transform.LossyScale();
     // The old parent's layout loses a child; this rectangle is placed in its new parent.
     if (_parent) {
-        if (RectTransform* r = _parent->UiRect()) {
-            MarkRectLayoutDirty(r);
-        }
+        _parent->NotifyPlacementChanged();
     }
 
     if (_parent) {
@@ -439,9 +436,7 @@ void SceneObject::SetSiblingIndex(int index) {
     list->erase(it);
     list->insert(list->begin() + index, this);
     // Drawing order (and a layout group's order) follows the children's order.
-    if (RectTransform* r = UiRect()) {
-        MarkRectLayoutDirty(r);
-    }
+    NotifyPlacementChanged();
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
@@ -477,11 +472,9 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_sceneObject = this;
-    if (!_transform._uiRect) {
-        // Once per component, not per frame: the rectangle is then found without a search.
-        if (auto* rect = dynamic_cast<RectTransform*>(c)) {
-            _transform._uiRect = rect;
-        }
+    if (!_transform._placementListener && c->_listensToPlacement) {
+        // Once per component, not per frame: the listener is then found without a search.
+        _transform._placementListener = c;
     }
     _components.push_back(std::move(component));
     ComponentsChanged(nullptr);
@@ -492,18 +485,28 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
-RectTransform* SceneObject::UiRect() const {
-    RectTransform* r = _transform._uiRect;
-    return r && !r->IsDestroyPending() ? r : nullptr;
+Component* SceneObject::PlacementListener() const {
+    Component* c = _transform._placementListener;
+    return c && !c->IsDestroyPending() ? c : nullptr;
+}
+
+void SceneObject::NotifyPlacementChanged() const {
+    if (Component* c = PlacementListener()) {
+        c->OnPlacementChanged();
+    }
+}
+
+void Transform::NotifyPlacementListener() {
+    _placementListener->OnPlacementChanged();
 }
 
 void SceneObject::ComponentsChanged(Component* removed) {
     ++_componentsVersion;
-    if (removed && removed == _transform._uiRect) {
-        _transform._uiRect = nullptr;
+    if (removed && removed == _transform._placementListener) {
+        _transform._placementListener = nullptr;
     }
-    if (RectTransform* r = _transform._uiRect) {
-        MarkRectLayoutDirty(r);
+    if (Component* c = _transform._placementListener) {
+        c->OnPlacementChanged();
     }
 }
 

@@ -21,11 +21,6 @@
 class Component;
 class SceneObject;
 class Scene;
-class RectTransform;
-
-// Marks a UI rectangle for layout (defined with the rectangles): anything that changes its
-// placement calls it, so the canvas lays out only what changed.
-void MarkRectLayoutDirty(RectTransform* rect);
 
 // Local and world placement of a scene object. World values are derived from the parent
 // chain on demand (no cached matrices to keep in step).
@@ -109,10 +104,11 @@ private:
             _identity = identity;
             RefreshWorldIsLocalBelow();
         }
-        if (_uiRect) {
-            MarkRectLayoutDirty(_uiRect);
+        if (_placementListener) {
+            NotifyPlacementListener();
         }
     }
+    void NotifyPlacementListener();
     static inline std::uint64_t _stampCounter = 0;
     std::uint64_t _version = 0;
     // Most transforms (containers, sprites on their object) neither turn nor scale: the world
@@ -129,7 +125,8 @@ private:
     // The parent whose world values this transform's world values build on, or null when
     // they are its local ones.
     const SceneObject* ParentForWorld() const;
-    RectTransform* _uiRect = nullptr; // the object's UI rectangle, if it has one
+    // The component told of every change of this transform (see Component::OnPlacementChanged).
+    Component* _placementListener = nullptr;
     glm::vec3 DrawLocalPosition() const {
         return _hasDrawOffset && _drawBasePosition == _localPosition ? _localPosition + _drawOffset
                                                                      : _localPosition;
@@ -223,8 +220,12 @@ public:
     // Changes whenever a component is added, removed or destroyed: caches of component
     // lookups compare it instead of searching every frame.
     std::uint32_t ComponentsVersion() const { return _componentsVersion; }
-    // The object's UI rectangle without a search (null when it has none, or it is destroyed).
-    RectTransform* UiRect() const;
+    // The component that hears of the object's placement changes (Component::
+    // OnPlacementChanged), found without a search: null when there is none, or it is
+    // destroyed. The UI module's rectangles are those listeners (RectOf reads them).
+    Component* PlacementListener() const;
+    // Tells the listener, if any, that the object's placement, children or components changed.
+    void NotifyPlacementChanged() const;
 
     const TemplatePtr& SourceTemplate() const { return _template; }
     Scene* OwnerScene() const { return _scene; }

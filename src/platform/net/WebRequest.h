@@ -1,4 +1,11 @@
 #pragma once
+// platform/net — web requests (this file; WebRequestCurl.cpp on the desktop,
+// WebRequestWeb.cpp in the browser, WebRequestPump.h hands results to the main thread) and
+// the HTML view of the custom banner (HtmlView.h; HtmlViewLitehtml.cpp on the desktop,
+// HtmlViewWeb.cpp in the browser, HtmlViewPage.cpp what both admit).
+// Uses render (the HTML view's pictures), engine, storage, device and codec; used by
+// services and the game, never by ui (its peer).
+//
 // Web GET requests over verified HTTPS, run by libcurl on one worker thread.
 //
 //   auto request = WebRequest::Get("https://ads.example/crosspromotion?pid=7");

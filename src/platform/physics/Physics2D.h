@@ -1,4 +1,8 @@
 #pragma once
+// platform/physics — 2D physics over Box2D, this one header.
+// Uses engine, storage, device and codec; used by the game only (render and audio are its
+// peers and do not include it, nor it them).
+//
 // 2D physics over Box2D 2.4: rigid bodies moved by velocity, circle and box colliders,
 // triggers, layers with a collision matrix, overlap tests and ray casts.
 //

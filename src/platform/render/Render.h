@@ -1,4 +1,10 @@
 #pragma once
+// platform/render — drawing: textures and atlases (this file), sprites and their
+// pictures (Sprite.h, SpriteData.h), particle effects (ParticleSystem.h) and the sprites'
+// animation state machines (Animator.h).
+// Uses engine, storage, device and codec; used by ui, net, services and the game, never by
+// physics or audio (its peers).
+//
 // Rendering: textures from SVG art, a per-frame draw list of textured triangles, and the
 // renderer that submits it through SDL's geometry API (OpenGL underneath).
 //

@@ -1,4 +1,9 @@
 #pragma once
+// platform/services — stand-ins for a phone's services: the ads service (this file) and
+// the device facts the ad server's data object carries (DeviceInfo.h).
+// Uses ui (the ads' overlay), net, render, engine, storage, device and codec: the top of the
+// platform layer. Used by the game's ads and the shell; nothing in platform includes it.
+//
 // The ads service of the desktop build: a stand-in that behaves like a mobile ads SDK, so
 // the game's ad code runs unchanged here and in tests.
 //

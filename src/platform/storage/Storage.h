@@ -1,4 +1,8 @@
 #pragma once
+// platform/storage — the data folder (this file) and the save writer's thread
+// (StorageWriter.h).
+// Uses device (the log, threads) and codec; used by engine and everything above it.
+//
 // The app's persistent data folder and whole-file reads and writes.
 //
 // The folder is SDL's per-user preference path unless it is overridden (the --data-dir

@@ -221,7 +221,7 @@ void Canvas::LayoutChildren(RectTransform& parent, bool forced) {
         if (!child->ActiveInHierarchy()) {
             continue;
         }
-        if (RectTransform* rect = child->UiRect()) {
+        if (RectTransform* rect = RectOf(child)) {
             LayoutOne(*rect, parent, forced);
         }
     }
@@ -283,7 +283,7 @@ void Canvas::CollectChildren(RectTransform& parent, int clip) {
         if (!child->ActiveInHierarchy()) {
             continue;
         }
-        RectTransform* rect = child->UiRect();
+        RectTransform* rect = RectOf(child);
         if (!rect) {
             continue;
         }

@@ -1,4 +1,11 @@
 #pragma once
+// platform/ui — the UI toolkit: canvases and graphics (this file), rectangles
+// (RectTransform.h), images, rich text and fonts (Image.h, Text.h, RichText.h, Font.h), the
+// event system and the controls built on it (EventSystem.h, Selectable.h, ScrollRect.h,
+// Dropdown.h, InputField.h), layout groups and fitters (Layout.h).
+// Uses render, engine, storage, device and codec; used by services and the game, never by
+// net (its peer). The engine tells rectangles of placement changes (OnPlacementChanged).
+//
 // Canvases, their scaler, and the graphics they draw.
 //
 // A Canvas sits on the root object of a UI tree (with a RectTransform). Once per frame

@@ -65,7 +65,3 @@ private:
     bool _loggedMissing = false;
     static inline std::uint64_t _placementGeneration = 1;
 };
-
-// Decodes one UTF-8 code point at `i` and advances it; bad bytes give U+FFFD.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i);
-void AppendUtf8(std::string& out, char32_t codepoint);

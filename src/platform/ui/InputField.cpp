@@ -1,5 +1,6 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/codec/Utf8.h"
 #include "platform/device/Input.h"
 #include "platform/device/Platform.h"
 #include "platform/engine/Time.h"

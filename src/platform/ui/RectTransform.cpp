@@ -52,12 +52,6 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Set(_sizeDelta, v);
 }
 
-void MarkRectLayoutDirty(RectTransform* rect) {
-    if (rect) {
-        rect->MarkLayoutDirty();
-    }
-}
-
 void RectTransform::MarkLayoutDirty() {
     ++_stamp;
     if (_inLayout) {
@@ -67,7 +61,7 @@ void RectTransform::MarkLayoutDirty() {
     // Ancestors lead the canvas to this rectangle; those with layout controllers (groups,
     // fitters) depend on their children's sizes and activity, so they are laid out again.
     for (SceneObject* o = GetSceneObject().Parent(); o; o = o->Parent()) {
-        RectTransform* r = o->UiRect();
+        RectTransform* r = RectOf(o);
         if (!r) {
             break;
         }
@@ -159,8 +153,4 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
 RectTransform* RectTransform::ParentRect() const {
     SceneObject* parent = GetSceneObject().Parent();
     return parent ? RectOf(parent) : nullptr;
-}
-
-RectTransform* RectOf(const SceneObject* object) {
-    return object ? object->UiRect() : nullptr;
 }

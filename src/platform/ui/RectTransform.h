@@ -53,6 +53,7 @@ struct UIRect {
 
 class RectTransform : public Component {
 public:
+    RectTransform() { ListenToPlacement(); }
     // Creates an object with a rectangle under `parent` (a UI object or a canvas).
     static RectTransform* Create(std::string name, SceneObject* parent, glm::vec2 anchorMin = {0.5f, 0.5f},
                                  glm::vec2 anchorMax = {0.5f, 0.5f}, glm::vec2 anchoredPosition = {0, 0},
@@ -116,6 +117,9 @@ public:
 
     void OnEnable() override { MarkLayoutDirty(); }
     void OnDisable() override { MarkLayoutDirty(); }
+    // The engine's change notification: anything that moves the object or changes its
+    // place in the tree marks the rectangle.
+    void OnPlacementChanged() override { MarkLayoutDirty(); }
 
 private:
     friend class Canvas;
@@ -152,5 +156,8 @@ private:
     std::uint64_t _layoutFrame = 0;
 };
 
-// The rectangle of a scene object (null when it has none).
-RectTransform* RectOf(const SceneObject* object);
+// The rectangle of a scene object (null when it has none): its placement listener, which
+// only a rectangle is among the engine's and the UI's components.
+inline RectTransform* RectOf(const SceneObject* object) {
+    return object ? static_cast<RectTransform*>(object->PlacementListener()) : nullptr;
+}

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/codec/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

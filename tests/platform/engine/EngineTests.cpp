@@ -1,5 +1,6 @@
 #include "support/Harness.h"
 
+#include <functional>
 #include <stdexcept>
 
 using ::testing::ElementsAre;
@@ -236,6 +237,66 @@ TEST_F(EngineTest, SiblingOrderAndReparenting) {
     EXPECT_EQ(parent->ChildCount(), 2u);
     a->SetParent(b); // a cycle is refused
     EXPECT_EQ(a->Parent(), parent);
+}
+
+// The engine tells an object's placement listener (what the UI's rectangles are) of each
+// change that can move it or its children, and nobody else: the UI lays out only that.
+TEST_F(EngineTest, ThePlacementListenerHearsOfEveryChangeThatCanMoveItsObject) {
+    struct Listener : Component {
+        int Heard = 0;
+        Listener() { ListenToPlacement(); }
+        void OnPlacementChanged() override { ++Heard; }
+    };
+    struct Plain : Component {};
+    auto* parent = SceneObject::Create("P");
+    auto* listener = parent->AddComponent<Listener>();
+    auto* second = parent->AddComponent<Listener>(); // only the first one listens
+    auto* child = SceneObject::Create("a", parent);
+    auto* childListener = child->AddComponent<Listener>();
+    SceneObject::Create("b", parent);
+    auto* other = SceneObject::Create("Q");
+    // A reordered object hears of it itself (its rectangle marks the way up to its parent).
+    const struct {
+        const char* What;
+        Listener* Hears;
+        std::function<void()> Change;
+    } changes[] = {
+        {"position", listener,
+         [&] {
+             parent->GetTransform().SetLocalPosition({1, 2, 0});
+         }},
+        {"rotation", listener,
+         [&] {
+             parent->GetTransform().SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"scale", listener,
+         [&] {
+             parent->GetTransform().SetLocalScale({2, 2, 1});
+         }},
+        {"a child reordered", childListener, [&] { child->SetAsLastSibling(); }},
+        {"a child leaves", listener, [&] { child->SetParent(other); }},
+        {"a component added", listener, [&] { parent->AddComponent<Plain>(); }},
+        {"a component switched off", listener, [&] { parent->GetComponent<Plain>()->SetEnabled(false); }},
+        {"a component destroyed", listener,
+         [&] {
+             SceneObject::Destroy(parent->GetComponent<Plain>());
+             Step();
+         }},
+    };
+    for (const auto& c : changes) {
+        c.Hears->Heard = 0;
+        c.Change();
+        EXPECT_GE(c.Hears->Heard, 1) << c.What;
+    }
+    EXPECT_EQ(second->Heard, 0);
+    EXPECT_EQ(parent->PlacementListener(), listener);
+    EXPECT_EQ(other->PlacementListener(), nullptr);
+    // A listener on its way out is found no more, and once it is gone the object has none.
+    SceneObject::Destroy(listener);
+    EXPECT_EQ(parent->PlacementListener(), nullptr);
+    Step();
+    EXPECT_EQ(parent->PlacementListener(), nullptr);
+    parent->GetTransform().SetLocalPosition({5, 5, 0}); // nobody to tell
 }
 
 TEST_F(EngineTest, WorldTransformFollowsParentRotationAndScale) {
