@@ -1,8 +1,8 @@
-// What the browser's page reads of the game (scenes/WebShell.h), through the real game
+// What the browser's page reads of the game (shell/WebShell.h), through the real game
 // scene: the active screen's name and the score the game screen shows.
 #include "scenes/GameSceneFixture.h"
 
-#include "scenes/WebShell.h"
+#include "shell/WebShell.h"
 
 #include <string>
 

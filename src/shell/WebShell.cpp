@@ -1,4 +1,4 @@
-#include "scenes/WebShell.h"
+#include "shell/WebShell.h"
 
 #include "core/GameController.h"
 #include "input/InputController.h"

@@ -1,4 +1,4 @@
-#include "scenes/SoakStats.h"
+#include "shell/SoakStats.h"
 
 #include "core/GameController.h"
 #include "core/SaveGameController.h"

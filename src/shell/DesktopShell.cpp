@@ -1,4 +1,4 @@
-#include "scenes/DesktopShell.h"
+#include "shell/DesktopShell.h"
 
 #include "ui/UIController.h"
 #include "ui/UIPause.h"

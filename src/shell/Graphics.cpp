@@ -1,0 +1,43 @@
+#include "shell/Graphics.h"
+
+#include "platform/render/Render.h"
+#include "shell/DeviceDescription.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+ShellGraphics::ShellGraphics(SDL_Window* window, bool headless) : _window(window), _headless(headless) {}
+
+ShellGraphics::~ShellGraphics() {
+    Close();
+}
+
+bool ShellGraphics::Open() {
+    if (_sdl) {
+        return true;
+    }
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (_headless ? 0 : SDL_RENDERER_PRESENTVSYNC);
+    _sdl = SDL_CreateRenderer(_window, -1, rendererFlags);
+    if (!_sdl) {
+        _sdl = SDL_CreateRenderer(_window, -1, 0);
+    }
+    if (!_sdl) {
+        std::fprintf(stderr, "clawmeadow: no renderer: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    _textures = std::make_unique<TextureCache>(_sdl);
+    RenderSystem::Get().SetTextures(_textures.get());
+    _renderer = std::make_unique<Renderer>(_sdl);
+    DescribeDevice(_window, _sdl);
+    return true;
+}
+
+void ShellGraphics::Close() {
+    _renderer.reset();
+    _textures.reset();
+    if (_sdl) {
+        SDL_DestroyRenderer(_sdl);
+        _sdl = nullptr;
+    }
+}
