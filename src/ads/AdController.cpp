@@ -53,25 +53,6 @@ void AdController::OnDestroy() {
     }
 }
 
-glm::vec2 AdController::BannerAnchorPivot(::AdPosition position) {
-    switch (position) {
-    case ::AdPosition::Top:
-        return {0.5f, 1.0f};
-    case ::AdPosition::Bottom:
-        return {0.5f, 0.0f};
-    case ::AdPosition::TopLeft:
-        return {0.0f, 1.0f};
-    case ::AdPosition::TopRight:
-        return {1.0f, 1.0f};
-    case ::AdPosition::BottomLeft:
-        return {0.0f, 0.0f};
-    case ::AdPosition::BottomRight:
-        return {1.0f, 0.0f};
-    default:
-        return {0.5f, 0.5f};
-    }
-}
-
 void AdController::Setup() {
     // 1. Top and Bottom share their numbers with the ads service's positions.
     if (_customAdPosition == CustomAdPosition::Top || _customAdPosition == CustomAdPosition::Bottom) {
@@ -121,7 +102,7 @@ void AdController::UpdateAdCanvasScalar() {
 }
 
 void AdController::SetCustomAdPosition() {
-    const glm::vec2 point = BannerAnchorPivot(_adPosition);
+    const glm::vec2 point = BannerAnchor(_adPosition);
     auto anchor = [&point](RectTransform* r) {
         if (r) {
             r->SetAnchorMin(point);

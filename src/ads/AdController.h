@@ -125,9 +125,6 @@ public:
     const std::shared_ptr<InterstitialAd>& InterstitialAdObject() const { return _interstitialAd; }
     const std::shared_ptr<RewardedAd>& RewardBasedVideoAdObject() const { return _rewardBasedVideoAd; }
 
-    // Anchor points of the game's own banners, one per ads-service position.
-    static glm::vec2 BannerAnchorPivot(::AdPosition position);
-
 private:
     AdRequest BuildRequest();
     void RequestBanner();

@@ -8,7 +8,6 @@
 #include "platform/codec/Rijndael.h"
 #include "platform/device/Application.h"
 #include "platform/services/DeviceInfo.h"
-#include "platform/ui/RectTransform.h"
 
 namespace {
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -146,36 +145,5 @@ Routine CustomBannerFeed::RequestFeed(std::shared_ptr<WebRequest> request) {
         }
     } else {
         setInitialized(false);
-    }
-}
-
-glm::vec2 CustomBannerFeed::AnchorPivot(int adPosition) {
-    switch (adPosition) {
-    case 0:
-        return {0.5f, 1.0f};
-    case 1:
-        return {0.5f, 0.0f};
-    case 2:
-        return {0.0f, 1.0f};
-    case 3:
-        return {1.0f, 1.0f};
-    case 4:
-        return {0.0f, 0.0f};
-    case 5:
-        return {1.0f, 0.0f};
-    default:
-        return {0.5f, 0.5f};
-    }
-}
-
-void CustomBannerFeed::SetCustomAdPosition(int adPosition, RectTransform* customBanner,
-                                           RectTransform* placeholder) {
-    glm::vec2 point = AnchorPivot(adPosition);
-    for (RectTransform* r : {customBanner, placeholder}) {
-        if (r) {
-            r->SetAnchorMin(point);
-            r->SetAnchorMax(point);
-            r->SetPivot(point);
-        }
     }
 }

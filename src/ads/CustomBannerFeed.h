@@ -13,13 +13,10 @@
 #include "platform/net/WebRequest.h"
 
 #include <functional>
-#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-class RectTransform;
 
 struct CustomAdData {
     std::string Action;
@@ -65,12 +62,6 @@ public:
     // The member-name replacement, then JSON with the nesting bound; nothing when it is not
     // an object or a member has the wrong type (logged).
     static std::optional<CustomAdData> ParseReply(std::string text);
-
-    // Anchor and pivot of the game's own banners for an ads-service banner position
-    // (Top 0, Bottom 1, TopLeft 2, TopRight 3, BottomLeft 4, BottomRight 5, anything else
-    // the centre), and the anchoring of both banners at it.
-    static glm::vec2 AnchorPivot(int adPosition);
-    static void SetCustomAdPosition(int adPosition, RectTransform* customBanner, RectTransform* placeholder);
 
 private:
     Routine SendFeed();

@@ -14,8 +14,9 @@
 using Fault = AdServer::Fault;
 
 namespace {
-const char* Key = "Gq7RkT2mXw9VbN4pLc8ZsH3dJf6YtA1e";
-const char* Iv = "nWwFSeS7ItuzIVRwnvmNIH3oRh8+aAbztpfUgieijos=";
+// The cipher key and IV the local server is configured with.
+const std::string Key = AdServerForTests::DefaultConfig().AesKey;
+const std::string Iv = AdServerForTests::DefaultConfig().AesIvBase64;
 const char* Template = "/adb?d={dataobject}&p=u&size=320x50&type=1";
 
 // What the feed made the ad controller do.
@@ -212,15 +213,6 @@ TEST_F(CustomBannerFeedTest, TheRequestGoesOutOnlyForKnownAdultsWhoDidNotOptOut)
     Step(2);
     EXPECT_EQ(outcome.Initialized, std::optional<bool>(false));
     EXPECT_EQ(Data().AdAction, "untouched");
-}
-
-TEST(CustomBannerAnchorTest, BothBannersTakeThePointOfThePosition) {
-    const std::pair<int, glm::vec2> table[] = {{0, {0.5f, 1}},    {1, {0.5f, 0}},    {2, {0, 1}},
-                                               {3, {1, 1}},       {4, {0, 0}},       {5, {1, 0}},
-                                               {6, {0.5f, 0.5f}}, {42, {0.5f, 0.5f}}};
-    for (const auto& [position, point] : table) {
-        EXPECT_EQ(CustomBannerFeed::AnchorPivot(position), point) << position;
-    }
 }
 } // namespace
 

@@ -31,22 +31,13 @@ protected:
         AdServerSettings::SetCurrent(AdServerSettings{});
         DeviceInfo::SetResolveInlineForTests(false);
     }
-    void Settle() {
-        for (int round = 0; round < 4; ++round) {
-            ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
-            Step(2);
-            if (WebClient::Shared().PendingCount() == 0) {
-                break;
-            }
-        }
-    }
     AdController& Ads() { return *AdController::Instance.Get(); }
     int before = 0;
 };
 
 TEST_F(CustomBannerSceneTest, TheServersPageIsTheBannerOfTheGameScreen) {
     ToMainMenu();
-    Settle();
+    SettleRequests();
     EXPECT_EQ(server->Server->AdbRequests(), before + 1);
     ASSERT_NE(AdController::Instance.Get(), nullptr);
     EXPECT_TRUE(Ads().CustomAdInitialized());
@@ -55,7 +46,7 @@ TEST_F(CustomBannerSceneTest, TheServersPageIsTheBannerOfTheGameScreen) {
     EXPECT_TRUE(Ads().CustomAdDisplaying());
     EXPECT_TRUE(Ads().CustomBannerAdvertisementWebView()->Shown());
     EXPECT_FALSE(Ads().NoWifiBannerAdvertisementObject()->ActiveSelf());
-    Settle(); // the page's picture
+    SettleRequests(); // the page's picture
     Step();
     auto sprite = Ads().CustomBannerAdvertisementWebView()->TargetImage()->GetSprite();
     ASSERT_TRUE(sprite && sprite->Pixels);
@@ -67,7 +58,7 @@ TEST_F(CustomBannerSceneTest, AdmobAndBrokenRepliesFallBack) {
     config.Action = "admob";
     server->Server->SetConfig(config);
     ToMainMenu();
-    Settle();
+    SettleRequests();
     EXPECT_FALSE(Ads().CustomAdInitialized());
     EXPECT_TRUE(Ads().DisplayAdmobBannerAd());
 }
@@ -77,7 +68,7 @@ TEST_F(CustomBannerSceneTest, ABrokenReplyLeavesThePlaceholder) {
     config.AdbFault = Fault::NotJson;
     server->Server->SetConfig(config);
     ToMainMenu();
-    Settle();
+    SettleRequests();
     EXPECT_FALSE(Ads().CustomAdInitialized());
     TapButton("UI Main Menu", "Play");
     EXPECT_FALSE(Ads().CustomAdDisplaying());

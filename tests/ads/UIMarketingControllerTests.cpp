@@ -30,16 +30,9 @@ protected:
         Platform::SetOpenURLHookForTests(nullptr);
     }
 
-    // Lets every request in flight finish and be handed over, and the routines waiting on
-    // them (and the requests they start in turn) run.
+    // The requests settled, then the menu's button in place.
     void Settle() {
-        for (int round = 0; round < 4; ++round) {
-            ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
-            Step(2);
-            if (WebClient::Shared().PendingCount() == 0) {
-                break;
-            }
-        }
+        SettleRequests();
         StepSeconds(0.5f); // the first main menu checks every 0.1 s; the slide takes 0.4 s
     }
     void ToMenuWithFeed() {

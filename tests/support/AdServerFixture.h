@@ -102,5 +102,16 @@ protected:
         server->TrustAndShortenTimeouts();
         server->Server->SetConfig(AdServerForTests::DefaultConfig());
     }
+    // Lets every request in flight finish and be handed over, and the routines waiting on
+    // them (and the requests they start in turn) run.
+    void SettleRequests() {
+        for (int round = 0; round < 4; ++round) {
+            ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
+            this->Step(2);
+            if (WebClient::Shared().PendingCount() == 0) {
+                break;
+            }
+        }
+    }
     static inline AdServerForTests* server = nullptr;
 };

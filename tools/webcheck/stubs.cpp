@@ -1,7 +1,9 @@
-// The few pieces of the game the browser-transport check links instead of the real ones:
-// it builds only the browser forms of the web requests and the HTML view.
+// What the browser-transport check links instead of the rest of the game: it builds the
+// browser forms of the web requests and the HTML view with the shared request code
+// (src/platform/net/WebRequest.cpp), and stands in only for what would pull in the
+// engine, SDL or the device layer.
 #include "platform/device/Application.h"
-#include "platform/net/WebRequest.h"
+#include "platform/device/Platform.h"
 #include "platform/net/WebRequestDetail.h"
 
 #include <cstdio>
@@ -10,13 +12,15 @@ void Application::RaiseLogMessage(const std::string& message, const std::string&
     std::printf("log: %s\n", message.c_str());
 }
 
+// The page is online; the check's own server answers or refuses.
+NetworkReachability Platform::InternetReachability() {
+    return NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
 namespace WebRequestDetail {
-std::string LoggedAddress(const std::string& url) {
-    return url.substr(0, url.find_first_of("?#"));
-}
-bool StartsWithHttps(std::string_view url) {
-    return url.size() > 8 && url.substr(0, 8) == "https://";
-}
+// No engine: the harness delivers the answers itself.
+void StartPump() {}
+
 // Stands in for the decoder (which needs SDL_image): a body that starts with "IMG" is a
 // one-pixel picture, anything else is refused.
 bool DecodeImageBody(std::string& body, int, std::vector<std::uint8_t>& pixels, int& width, int& height,
@@ -32,40 +36,3 @@ bool DecodeImageBody(std::string& body, int, std::vector<std::uint8_t>& pixels, 
     return true;
 }
 } // namespace WebRequestDetail
-
-WebClient& WebClient::Shared() {
-    static WebClient client;
-    return client;
-}
-
-void WebClient::Complete(const std::shared_ptr<WebRequest>& request, WebRequest::Result result,
-                         std::string error) {
-    request->_result = result;
-    request->_error = std::move(error);
-}
-
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Kind kind) {
-    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), kind));
-    if (!WebRequestDetail::StartsWithHttps(request->_url)) {
-        WebClient::Shared().Complete(request, Result::ConnectionError, "refused, not an https address");
-        return request;
-    }
-    WebClient::Shared().Submit(request);
-    return request;
-}
-
-const char* WebRequest::ResultName(Result result) {
-    switch (result) {
-    case Result::InProgress:
-        return "in progress";
-    case Result::Success:
-        return "success";
-    case Result::ConnectionError:
-        return "connection error";
-    case Result::ProtocolError:
-        return "protocol error";
-    case Result::DataProcessingError:
-        return "data processing error";
-    }
-    return "?";
-}

@@ -138,6 +138,10 @@ private:
     WebClient();
     void Submit(const std::shared_ptr<WebRequest>& request);
     void Complete(const std::shared_ptr<WebRequest>& request, WebRequest::Result result, std::string error);
+    // A finished transfer's answer into its request, then Complete (both transports).
+    void HandOver(const std::shared_ptr<WebRequest>& request, long code, std::string body,
+                  std::vector<std::uint8_t> pixels, int width, int height, WebRequest::Result result,
+                  std::string error);
 
     struct Worker;
     std::unique_ptr<Worker> _worker;

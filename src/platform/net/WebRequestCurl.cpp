@@ -261,14 +261,9 @@ int WebClient::DeliverCompletions() {
         done.swap(_worker->Done);
     }
     for (auto& t : done) {
-        WebRequest& r = *t->Request;
-        r._responseCode = t->Code;
-        r._text = std::move(t->Body);
-        r._pixels = std::move(t->Pixels);
-        r._width = t->Width;
-        r._height = t->Height;
         --_worker->InFlight;
-        Complete(t->Request, t->Result, std::move(t->Error));
+        HandOver(t->Request, t->Code, std::move(t->Body), std::move(t->Pixels), t->Width, t->Height,
+                 t->Result, std::move(t->Error));
     }
     return static_cast<int>(done.size());
 }

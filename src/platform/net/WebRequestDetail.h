@@ -11,8 +11,11 @@ namespace WebRequestDetail {
 std::string LoggedAddress(const std::string& url);
 // Whether `url` starts with "https://" (any case) and has something after it.
 bool StartsWithHttps(std::string_view url);
-// Decodes a downloaded image as an image request does (see WebRequest::DecodeImage); on
-// success `body` is released.
+// Makes sure the engine hands finished requests over once a frame (WebRequestPump.cpp; a
+// no-op without an engine).
+void StartPump();
+// Decodes a downloaded image as an image request does (WebRequestImage.cpp; see
+// WebRequest::DecodeImage); on success `body` is released.
 bool DecodeImageBody(std::string& body, int maxSide, std::vector<std::uint8_t>& pixels, int& width,
                      int& height, std::string& error);
 } // namespace WebRequestDetail

@@ -284,14 +284,9 @@ int WebClient::DeliverCompletions() {
             emscripten_fetch_close(f->Fetch);
             f->Fetch = nullptr;
         }
-        WebRequest& r = *f->Request;
-        r._responseCode = f->Code;
-        r._text = std::move(f->Body);
-        r._pixels = std::move(f->Pixels);
-        r._width = f->Width;
-        r._height = f->Height;
         --_worker->InFlight;
-        Complete(f->Request, f->Result, std::move(f->Error));
+        HandOver(f->Request, f->Code, std::move(f->Body), std::move(f->Pixels), f->Width, f->Height,
+                 f->Result, std::move(f->Error));
     }
     return static_cast<int>(done.size());
 }

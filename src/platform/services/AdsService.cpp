@@ -51,26 +51,6 @@ const char* RatingName(MaxAdContentRating r) {
     return nullptr;
 }
 
-glm::vec2 AnchorFor(AdPosition p) {
-    switch (p) {
-    case AdPosition::Top:
-        return {0.5f, 1.0f};
-    case AdPosition::Bottom:
-        return {0.5f, 0.0f};
-    case AdPosition::TopLeft:
-        return {0.0f, 1.0f};
-    case AdPosition::TopRight:
-        return {1.0f, 1.0f};
-    case AdPosition::BottomLeft:
-        return {0.0f, 0.0f};
-    case AdPosition::BottomRight:
-        return {1.0f, 0.0f};
-    case AdPosition::Center:
-        break;
-    }
-    return {0.5f, 0.5f};
-}
-
 Text* OverlayLabel(SceneObject* parent, const char* name, const std::string& text, float size, const Color& c,
                    glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position, glm::vec2 sizeDelta) {
     RectTransform* r = RectTransform::Create(name, parent, anchorMin, anchorMax, position, sizeDelta);
@@ -90,6 +70,26 @@ Image* Panel(SceneObject* parent, const char* name, glm::vec2 anchorMin, glm::ve
     return image;
 }
 } // namespace
+
+glm::vec2 BannerAnchor(AdPosition p) {
+    switch (p) {
+    case AdPosition::Top:
+        return {0.5f, 1.0f};
+    case AdPosition::Bottom:
+        return {0.5f, 0.0f};
+    case AdPosition::TopLeft:
+        return {0.0f, 1.0f};
+    case AdPosition::TopRight:
+        return {1.0f, 1.0f};
+    case AdPosition::BottomLeft:
+        return {0.0f, 0.0f};
+    case AdPosition::BottomRight:
+        return {1.0f, 0.0f};
+    case AdPosition::Center:
+        break;
+    }
+    return {0.5f, 0.5f};
+}
 
 // --- the overlay: the service's ads, drawn above every screen ----------------------------
 
@@ -171,7 +171,7 @@ private:
         if (RectTransform* b = _banner.Get()) {
             if (banner && static_cast<int>(banner->Position()) != _bannerPosition) {
                 _bannerPosition = static_cast<int>(banner->Position());
-                glm::vec2 anchor = AnchorFor(banner->Position());
+                glm::vec2 anchor = BannerAnchor(banner->Position());
                 b->SetAnchorMin(anchor);
                 b->SetAnchorMax(anchor);
                 b->SetPivot(anchor);

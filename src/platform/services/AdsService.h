@@ -36,6 +36,7 @@
 //
 // Main thread only, except the worker inside.
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,6 +52,12 @@ enum class AdPosition {
     BottomRight = 5,
     Center = 6
 };
+
+// The point of the screen a banner at `position` is anchored at and turns about (anchor and
+// pivot in one, 0..1 from the bottom left): the middle of the top edge for Top, a corner
+// for the corners, the centre for Center and for any number that names no position. The
+// service's own strip and the game's banners use it alike.
+glm::vec2 BannerAnchor(AdPosition position);
 
 struct AdSize {
     int Width = 320;

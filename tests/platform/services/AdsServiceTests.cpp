@@ -226,4 +226,14 @@ TEST_F(AdsServiceTest, ATraceThatCannotBeWrittenIsReportedOnce) {
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(banner->IsLoaded()); // the service goes on
 }
+
+// One table anchors the service's strip and the game's own banners alike.
+TEST(BannerAnchorTest, EachPositionHasItsPointAndAnyOtherNumberTheCentre) {
+    const std::pair<int, glm::vec2> table[] = {{0, {0.5f, 1}},    {1, {0.5f, 0}},    {2, {0, 1}},
+                                               {3, {1, 1}},       {4, {0, 0}},       {5, {1, 0}},
+                                               {6, {0.5f, 0.5f}}, {42, {0.5f, 0.5f}}};
+    for (const auto& [position, point] : table) {
+        EXPECT_EQ(BannerAnchor(static_cast<AdPosition>(position)), point) << position;
+    }
+}
 } // namespace
