@@ -476,7 +476,7 @@ void BuildCreditsContents(SceneObject* card, UICredits* credits) {
     Text* title = Label(card, "Developer Title", "", 20.0f, Brown, Top, {0, -60}, {240, 24});
     title->SetBold(true);
     Text* content = Label(card, "Developer Content", UICredits::DeveloperContent(), 13.5f, Brown, Top,
-                          {0, -154}, {272, 160});
+                          {0, -160}, {280, 172});
     content->GetSceneObject().AddComponent<UITextFit>(); // shrinks to the room on small cards
     MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
     credits->SetLabels(title, content, nullptr);

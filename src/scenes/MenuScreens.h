@@ -16,7 +16,7 @@ class UITutorial;
 // Panel sizes the screens builder gives these screens.
 struct MenuPanelSizes {
     static constexpr float OptionsWidth = 270.0f, OptionsHeight = 300.0f;
-    static constexpr float CreditsWidth = 300.0f, CreditsHeight = 300.0f;
+    static constexpr float CreditsWidth = 300.0f, CreditsHeight = 310.0f;
     static constexpr float ShopWidth = 280.0f, ShopHeight = 300.0f;
 };
 
