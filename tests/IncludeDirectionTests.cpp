@@ -1,7 +1,8 @@
 // Which folder of src/ may include which: the one table of the code's dependency
 // directions. Each platform folder's header comment says the same in words; this test
 // reads every #include "..." under src/ and fails on one that goes the wrong way, so a
-// cycle cannot creep back in unnoticed.
+// cycle cannot creep back in unnoticed. The platform folders' static libraries
+// (CMakeLists.txt, CLAWMEADOW_USES_*) must link down the same layers.
 //
 // The folders sit in layers, bottom first. A file may include its own folder and any
 // folder of a lower layer; folders that share a layer do not include each other, except
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,5 +152,28 @@ TEST(IncludeDirectionTest, EveryIncludeUnderSrcGoesDownTheLayers) {
         report += "\n  " + w;
     }
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " includes against the layers:" << report;
+}
+
+// CMakeLists.txt links each platform folder's library to the folders it uses; each of those
+// links must go down the same layers.
+TEST(IncludeDirectionTest, ThePlatformLibrariesLinkDownTheLayers) {
+    std::ifstream in(std::string(CLAWMEADOW_SOURCE_DIR) + "/CMakeLists.txt");
+    const std::regex uses(R"re(^set\(CLAWMEADOW_USES_(\w+)((?: \w+)*)(?: "")?\)$)re");
+    std::string line;
+    int modules = 0;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, uses)) {
+            continue;
+        }
+        ++modules;
+        const std::string from = "platform/" + m[1].str();
+        EXPECT_GE(LayerOf(from), 0) << from;
+        std::istringstream used(m[2].str());
+        for (std::string to; used >> to;) {
+            EXPECT_EQ(Refusal(from, "platform/" + to), "") << line;
+        }
+    }
+    EXPECT_EQ(modules, 10) << "a library per platform folder";
 }
 } // namespace
