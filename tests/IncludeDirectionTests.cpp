@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +64,25 @@ std::string FolderOf(const std::string& path) {
     return second == std::string::npos ? "" : path.substr(0, second);
 }
 
+// The quoted path of an `#include "..."` line, or "" for any other line. (Hand-parsed:
+// std::regex draws false warnings from GCC 12 under the sanitizers' optimisation.)
+std::string QuotedInclude(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') {
+        return "";
+    }
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) {
+        return "";
+    }
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') {
+        return "";
+    }
+    std::size_t end = line.find('"', at + 1);
+    return end == std::string::npos ? "" : line.substr(at + 1, end - at - 1);
+}
+
 // Why `from` may not include `to`, or "" when it may.
 std::string Refusal(const std::string& from, const std::string& to) {
     if (to.empty()) {
@@ -113,12 +131,15 @@ TEST(IncludeDirectionTest, TheTableReadsAsIntended) {
     EXPECT_EQ(FolderOf("ui/UIController.h"), "ui");
     EXPECT_EQ(FolderOf("platform/Engine.h"), "");
     EXPECT_EQ(FolderOf("Engine.h"), "");
+    EXPECT_EQ(QuotedInclude("#include \"core/X.h\""), "core/X.h");
+    EXPECT_EQ(QuotedInclude("  #  include \"ui/Y.h\" // why"), "ui/Y.h");
+    EXPECT_EQ(QuotedInclude("#include <SDL.h>"), "");
+    EXPECT_EQ(QuotedInclude("// #include \"core/X.h\""), "");
 }
 
 TEST(IncludeDirectionTest, EveryIncludeUnderSrcGoesDownTheLayers) {
     const std::filesystem::path src = std::filesystem::path(CLAWMEADOW_SOURCE_DIR) / "src";
     ASSERT_TRUE(std::filesystem::is_directory(src)) << src;
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> wrong;
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
@@ -137,12 +158,12 @@ TEST(IncludeDirectionTest, EveryIncludeUnderSrcGoesDownTheLayers) {
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch m;
-            if (!std::regex_search(line, m, include)) {
+            const std::string included = QuotedInclude(line);
+            if (included.empty()) {
                 continue;
             }
-            if (std::string why = Refusal(from, FolderOf(m[1].str())); !why.empty()) {
-                wrong.push_back(relative + ":" + std::to_string(number) + ": \"" + m[1].str() + "\": " + why);
+            if (std::string why = Refusal(from, FolderOf(included)); !why.empty()) {
+                wrong.push_back(relative + ":" + std::to_string(number) + ": \"" + included + "\": " + why);
             }
         }
     }
@@ -158,19 +179,24 @@ TEST(IncludeDirectionTest, EveryIncludeUnderSrcGoesDownTheLayers) {
 // links must go down the same layers.
 TEST(IncludeDirectionTest, ThePlatformLibrariesLinkDownTheLayers) {
     std::ifstream in(std::string(CLAWMEADOW_SOURCE_DIR) + "/CMakeLists.txt");
-    const std::regex uses(R"re(^set\(CLAWMEADOW_USES_(\w+)((?: \w+)*)(?: "")?\)$)re");
+    const std::string prefix = "set(CLAWMEADOW_USES_";
     std::string line;
     int modules = 0;
     while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_match(line, m, uses)) {
+        if (line.rfind(prefix, 0) != 0 || line.back() != ')') {
             continue;
         }
         ++modules;
-        const std::string from = "platform/" + m[1].str();
+        // "set(CLAWMEADOW_USES_services ui net)" -> "services", then "ui", "net".
+        std::istringstream words(line.substr(prefix.size(), line.size() - prefix.size() - 1));
+        std::string module;
+        words >> module;
+        const std::string from = "platform/" + module;
         EXPECT_GE(LayerOf(from), 0) << from;
-        std::istringstream used(m[2].str());
-        for (std::string to; used >> to;) {
+        for (std::string to; words >> to;) {
+            if (to == "\"\"") {
+                continue; // uses nothing
+            }
             EXPECT_EQ(Refusal(from, "platform/" + to), "") << line;
         }
     }
