@@ -74,6 +74,17 @@ bool ParseName(const char* v, std::string& out, const char* refusal) {
     return true;
 }
 
+// A number of frames from 1.
+bool ParseFrameCount(const char* v, long& out, const char* refusal) {
+    if (!v) {
+        return false;
+    }
+    if (!ParseWhole(v, 1, 1000000000L, out)) {
+        return Refuse(refusal, v);
+    }
+    return true;
+}
+
 // --runs from 1, --seed from 0; both up to 2^32 - 1.
 bool ParseCount(const char* flag, const char* v, long long min, long long& out) {
     char* end = nullptr;
@@ -89,19 +100,23 @@ bool ParseCount(const char* flag, const char* v, long long min, long long& out) 
 
 // --- one parser per flag -----------------------------------------------------------
 
-bool Headless(Options& o, const char*) {
-    o.Headless = true;
+// A flag without a value that switches `Field` on.
+template <bool Options::*Field> bool Switch(Options& o, const char*) {
+    o.*Field = true;
+    return true;
+}
+
+// A flag whose value is kept as it is given.
+template <std::string Options::*Field> bool Verbatim(Options& o, const char* v) {
+    if (!v) {
+        return false;
+    }
+    o.*Field = v;
     return true;
 }
 
 bool Frames(Options& o, const char* v) {
-    if (!v) {
-        return false;
-    }
-    if (!ParseWhole(v, 1, 1000000000L, o.Frames)) {
-        return Refuse("--frames wants a whole number of frames, at least 1", v);
-    }
-    return true;
+    return ParseFrameCount(v, o.Frames, "--frames wants a whole number of frames, at least 1");
 }
 
 bool FixedDt(Options& o, const char* v) {
@@ -119,13 +134,8 @@ bool Screenshot(Options& o, const char* v) {
 }
 
 bool ScreenshotEvery(Options& o, const char* v) {
-    if (!v) {
-        return false;
-    }
-    if (!ParseWhole(v, 1, 1000000000L, o.ScreenshotEvery)) {
-        return Refuse("--screenshot-every wants a whole number of frames, at least 1", v);
-    }
-    return true;
+    return ParseFrameCount(v, o.ScreenshotEvery,
+                           "--screenshot-every wants a whole number of frames, at least 1");
 }
 
 bool Size(Options& o, const char* v) {
@@ -140,11 +150,6 @@ bool Size(Options& o, const char* v) {
 
 bool DataDir(Options& o, const char* v) {
     return ParseName(v, o.DataDir, "--data-dir wants a folder");
-}
-
-bool AutoplaySteering(Options& o, const char*) {
-    o.Autoplay = true;
-    return true;
 }
 
 bool AutoplayCircles(Options& o, const char*) {
@@ -190,11 +195,6 @@ bool Scene(Options& o, const char* v) {
     return true;
 }
 
-bool Diagnostics(Options& o, const char*) {
-    o.Diagnostics = true;
-    return true;
-}
-
 bool StatsEvery(Options& o, const char* v) {
     if (!v || (o.StatsEvery = std::strtol(v, nullptr, 10)) <= 0) {
         std::fprintf(stderr, "clawmeadow: --stats-every wants a number of frames\n");
@@ -220,44 +220,13 @@ bool BuildType(Options& o, const char* v) {
     return true;
 }
 
-bool AdsOffline(Options& o, const char*) {
-    o.AdsOffline = true;
-    return true;
-}
-
-bool AdsNoFill(Options& o, const char*) {
-    o.AdsNoFill = true;
-    return true;
-}
-
 bool AdsTrace(Options& o, const char* v) {
     return ParseName(v, o.AdsTrace, "--ads-trace wants a file name");
 }
 
-bool AdServer(Options& o, const char* v) {
-    if (!v) {
-        return false;
-    }
-    o.AdServer = v;
-    return true;
-}
-
-bool CaFile(Options& o, const char* v) {
-    if (!v) {
-        return false;
-    }
-    o.CaFile = v;
-    return true;
-}
-
-bool Help(Options& o, const char*) {
-    o.Help = true;
-    return true;
-}
-
 const OptionRow Rows[] = {
-    {"--headless", nullptr, nullptr, Headless, "no window; only the frames written to files are drawn",
-     "no window"},
+    {"--headless", nullptr, nullptr, Switch<&Options::Headless>,
+     "no window; only the frames written to files are drawn", "no window"},
     {"--frames", nullptr, "N", Frames, "stop after N frames (N >= 1)", "stop after N frames, N >= 1"},
     {"--fixed-dt", nullptr, "S", FixedDt,
      "step time by S seconds per frame instead of the clock (0 < S <= 1)",
@@ -273,7 +242,7 @@ const OptionRow Rows[] = {
      "window size in points, 64..8192 a side; 540x960 portrait by default"},
     {"--data-dir", nullptr, "DIR", DataDir, "the folder for the save and log files",
      "the folder for the save and log files; also the `CLAWMEADOW_DATA_DIR` environment variable"},
-    {"--autoplay", nullptr, nullptr, AutoplaySteering,
+    {"--autoplay", nullptr, nullptr, Switch<&Options::Autoplay>,
      "a hands-free player plays runs and prints one line per run",
      "a hands-free player starts runs and steers the joystick like a decent player — claws to enemies "
      "and stings, under trees from leaves, over coins — and prints one line per run: score, coins, cause "
@@ -296,7 +265,7 @@ const OptionRow Rows[] = {
      "`interstitial` and `rewarded` show each ad"},
     {"--scene", nullptr, "meadow", Scene, "only the meadow with the creature, joystick and camera",
      "only the meadow with the creature, joystick and camera, without menus; `--show` does not go with it"},
-    {"--diagnostics", nullptr, nullptr, Diagnostics,
+    {"--diagnostics", nullptr, nullptr, Switch<&Options::Diagnostics>,
      "the on-screen diagnostics overlay (F1 shows and hides it)",
      "the on-screen diagnostics overlay on any build; debug and QA builds carry it anyway, shown in a "
      "window and hidden in headless runs unless asked for; F1 shows and hides it"},
@@ -307,19 +276,23 @@ const OptionRow Rows[] = {
      "play as that kind of build: `publish` asks the age on the first launch, as a release build does "
      "(dev and test builds skip the question and play as an adult; the autoplayer answers it with an "
      "adult's date)"},
-    {"--ads-offline", nullptr, nullptr, AdsOffline, "the ads service and the game see no network",
+    {"--ads-offline", nullptr, nullptr, Switch<&Options::AdsOffline>,
+     "the ads service and the game see no network",
      "no network: the game's own banner, no interstitial, the \"check your internet\" box for a rewarded "
      "video"},
-    {"--ads-no-fill", nullptr, nullptr, AdsNoFill, "the ads service answers with no ad",
+    {"--ads-no-fill", nullptr, nullptr, Switch<&Options::AdsNoFill>, "the ads service answers with no ad",
      "the ads service answers with no ad"},
     {"--ads-trace", nullptr, "FILE", AdsTrace, "append a JSON line per ads-service call and event",
      "appends one JSON object per line for every call the ads service receives and every event it "
      "delivers, and the game's own banner showing and hiding"},
-    {"--ad-server", nullptr, "URL", AdServer, "the ad server's address instead of the configured one",
+    {"--ad-server", nullptr, "URL", Verbatim<&Options::AdServer>,
+     "the ad server's address instead of the configured one",
      "the ad server's address (`https://127.0.0.1:PORT` for the local one) instead of the configured one"},
-    {"--ca-file", nullptr, "FILE", CaFile, "a further trusted certificate for the ad server",
+    {"--ca-file", nullptr, "FILE", Verbatim<&Options::CaFile>,
+     "a further trusted certificate for the ad server",
      "a further trusted certificate besides the system's CA store (the local ad server's)"},
-    {"--help", "-h", nullptr, Help, "print this and exit", "print the usage and these flags, then exit"},
+    {"--help", "-h", nullptr, Switch<&Options::Help>, "print this and exit",
+     "print the usage and these flags, then exit"},
 };
 
 // "--frames N", "--help, -h".
@@ -383,7 +356,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 void PrintHelp(std::FILE* out) {
     std::string usage = "usage: clawmeadow";
     for (const OptionRow& row : Rows) {
-        if (row.Parse != Help) {
+        if (row.Parse != Switch<&Options::Help>) {
             usage += std::string(" [") + row.Flag + (row.Value ? std::string(" ") + row.Value : "") + "]";
         }
     }
