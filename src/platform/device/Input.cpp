@@ -128,6 +128,19 @@ void Input::SetScreen(int width, int height, float dpi) {
     _dpi = dpi;
 }
 
+void Input::SetSafeArea(SafeAreaInsets insets) {
+    for (float* side : {&insets.Top, &insets.Right, &insets.Bottom, &insets.Left}) {
+        if (!std::isfinite(*side) || *side < 0.0f) {
+            *side = 0.0f;
+        }
+    }
+    if (insets == _safeArea) {
+        return;
+    }
+    _safeArea = insets;
+    ++_safeAreaVersion;
+}
+
 void Input::Reset() {
     _touches.clear();
     _mousePosition = {0.0f, 0.0f};
@@ -139,4 +152,5 @@ void Input::Reset() {
     _mousePresent = true;
     _touchSupported = false;
     _inputString.clear();
+    SetSafeArea({});
 }

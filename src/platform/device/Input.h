@@ -19,6 +19,17 @@ struct Touch {
     TouchPhase Phase = TouchPhase::Began;
 };
 
+// The parts of each screen edge that the device covers or reserves (a notch, rounded
+// corners, a home indicator, a status bar), in screen pixels. The world is drawn under them;
+// what the player must read or touch is laid out inside them.
+struct SafeAreaInsets {
+    float Top = 0.0f;
+    float Right = 0.0f;
+    float Bottom = 0.0f;
+    float Left = 0.0f;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
 enum class KeyCode {
     Escape,
     Back,
@@ -62,6 +73,10 @@ public:
     static int ScreenWidth() { return _screenWidth; }
     static int ScreenHeight() { return _screenHeight; }
     static float ScreenDpi() { return _dpi; }
+    // The insets of the screen's safe area (all zero on a desktop window) and a counter that
+    // grows whenever they change, so layouts can tell a change without comparing each frame.
+    static SafeAreaInsets SafeArea() { return _safeArea; }
+    static unsigned SafeAreaVersion() { return _safeAreaVersion; }
 
     // --- fed by the shell and tests ---
     // Call once before the events of a new frame: ended touches are dropped, phases of
@@ -75,6 +90,8 @@ public:
     static void FeedKey(KeyCode key, bool down);
     static void FeedText(const std::string& utf8);
     static void SetScreen(int width, int height, float dpi);
+    // Negative or non-finite insets count as zero; the browser page sends new ones on rotation.
+    static void SetSafeArea(SafeAreaInsets insets);
     static void SetTouchSupported(bool supported) { _touchSupported = supported; }
     static void SetMousePresent(bool present) { _mousePresent = present; }
     static void Reset();
@@ -94,4 +111,6 @@ private:
     static inline int _screenWidth = 540;
     static inline int _screenHeight = 960;
     static inline float _dpi = 0.0f;
+    static inline SafeAreaInsets _safeArea;
+    static inline unsigned _safeAreaVersion = 0;
 };
