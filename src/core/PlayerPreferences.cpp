@@ -13,18 +13,19 @@ std::string PlayerPreferences::Path() {
 
 PlayerPreferences PlayerPreferences::Load(const std::string& path) {
     PlayerPreferences preferences;
-    if (!Storage::Exists(path)) {
-        return preferences;
-    }
-    std::optional<std::string> text = Storage::ReadAllText(path);
-    if (!text) {
-        Debug::LogWarning("PlayerPreferences - cannot read " + path + ": using the defaults");
-        return preferences;
-    }
-    // A file of a few bytes: anything much larger is not ours.
+    // A file of a few bytes: anything much larger is not ours, nor is a link or a FIFO.
     constexpr std::size_t MaxSize = 4096;
-    nlohmann::json json =
-        text->size() > MaxSize ? nlohmann::json() : nlohmann::json::parse(*text, nullptr, false);
+    Storage::ReadFailure failure = Storage::ReadFailure::None;
+    std::optional<std::string> text = Storage::ReadOwnFile(path, MaxSize, &failure);
+    if (failure == Storage::ReadFailure::Missing) {
+        return preferences;
+    }
+    if (!text) {
+        Debug::LogWarning("PlayerPreferences - " + path + " is " + Storage::Describe(failure, MaxSize) +
+                          ": using the defaults");
+        return preferences;
+    }
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (!json.is_object()) {
         Debug::LogWarning("PlayerPreferences - " + path + " is not a settings object: using the defaults");
         return preferences;

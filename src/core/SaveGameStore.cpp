@@ -13,31 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class PathKind { Missing, RegularFile, Other };
+using PathKind = Storage::PathKind;
 
-// Without following links: a link where the save should be is not our file.
-PathKind KindOf(const std::string& path) {
-    std::error_code ec;
-    fs::file_status status = fs::symlink_status(path, ec);
-    if (status.type() == fs::file_type::not_found) {
-        return PathKind::Missing;
-    }
-    if (ec) {
-        return PathKind::Other; // cannot even be looked at: damaged, not missing
-    }
-    return status.type() == fs::file_type::regular ? PathKind::RegularFile : PathKind::Other;
-}
-
+// Never through a link: a link where the save should be is not our file (Storage::KindOf).
 std::optional<std::string> ReadSaveText(const std::string& path) {
-    if (KindOf(path) != PathKind::RegularFile) {
-        return std::nullopt;
-    }
-    std::error_code ec;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > SaveGameStore::MaxFileBytes) {
-        return std::nullopt;
-    }
-    return Storage::ReadAllText(path);
+    return Storage::ReadOwnFile(path, SaveGameStore::MaxFileBytes);
 }
 
 // A file the game wrote itself: read, parsed, digest valid. Null otherwise.
@@ -52,27 +32,17 @@ std::optional<SaveGameFile::ReadResult> ReadValid(const std::optional<std::strin
     return result;
 }
 
-// The first free "<path>.corrupt-N", or empty when MaxCorruptFiles are kept already.
-std::string FreeCorruptPath(const std::string& path) {
-    for (int n = 1; n <= SaveGameStore::MaxCorruptFiles; ++n) {
-        std::string target = path + SaveGameStore::CorruptSuffix + std::to_string(n);
-        if (KindOf(target) == PathKind::Missing) {
-            return target;
-        }
-    }
-    return {};
-}
-
 // Moves a damaged file (or whatever stands at its path) out of the way without touching
 // earlier ones. This leaves the path empty: used only where that loses nothing.
 void MoveAside(const std::string& path) {
-    std::string target = FreeCorruptPath(path);
-    if (target.empty()) {
+    if (Storage::FreeAsidePath(path, SaveGameStore::CorruptSuffix, SaveGameStore::MaxCorruptFiles).empty()) {
         Debug::LogWarning("SaveGameController - too many damaged files kept, " + path + " is not kept");
         Storage::Remove(path);
         return;
     }
-    if (Storage::Move(path, target)) {
+    if (std::string target =
+            Storage::MoveAside(path, SaveGameStore::CorruptSuffix, SaveGameStore::MaxCorruptFiles);
+        !target.empty()) {
         Debug::LogWarning("SaveGameController - damaged file moved to " + target);
     } else {
         Debug::LogError("SaveGameController - cannot move the damaged file " + path);
@@ -81,7 +51,8 @@ void MoveAside(const std::string& path) {
 
 // Keeps a copy of a damaged file's text, leaving the file itself in place.
 void CopyAside(const std::string& path, const std::string& text) {
-    std::string target = FreeCorruptPath(path);
+    std::string target =
+        Storage::FreeAsidePath(path, SaveGameStore::CorruptSuffix, SaveGameStore::MaxCorruptFiles);
     if (target.empty()) {
         Debug::LogWarning("SaveGameController - too many damaged files kept, " + path + " is not kept");
         return;
@@ -167,13 +138,13 @@ void SaveGameStore::Load(bool eraseWhenUnusable) {
          {StorageWriter::TemporaryPath(path), StorageWriter::TemporaryPath(BackupPath())}) {
         // Whatever stands there (a link or a folder would block every later write).
         std::error_code ec;
-        if (KindOf(temp) != PathKind::Missing && fs::remove_all(temp, ec) > 0) {
+        if (Storage::KindOf(temp) != PathKind::Missing && fs::remove_all(temp, ec) > 0) {
             Debug::Log("SaveGameController - removed the unfinished write " + temp);
         }
     }
     _saveGameData = ::SaveGameData();
 
-    const PathKind kind = KindOf(path);
+    const PathKind kind = Storage::KindOf(path);
     if (kind == PathKind::Missing) {
         if (RecoverFromBackup(false, nullptr)) {
             return;
@@ -234,7 +205,7 @@ void SaveGameStore::Load(bool eraseWhenUnusable) {
 bool SaveGameStore::RecoverFromBackup(bool mainIsRegularFile, const std::string* damagedText) {
     const std::string path = FilePath();
     const std::string backup = BackupPath();
-    const PathKind backupKind = KindOf(backup);
+    const PathKind backupKind = Storage::KindOf(backup);
     if (backupKind == PathKind::Missing) {
         return false;
     }
@@ -269,10 +240,10 @@ bool SaveGameStore::RecoverFromBackup(bool mainIsRegularFile, const std::string*
 // damage of the file before the next save.
 void SaveGameStore::SyncBackup(const std::string& text) {
     const std::string backup = BackupPath();
-    if (KindOf(backup) == PathKind::RegularFile && ReadSaveText(backup) == text) {
+    if (Storage::KindOf(backup) == PathKind::RegularFile && ReadSaveText(backup) == text) {
         return;
     }
-    if (KindOf(backup) == PathKind::Other) {
+    if (Storage::KindOf(backup) == PathKind::Other) {
         MoveAside(backup);
     }
     if (!Storage::WriteAllTextAtomic(backup, text)) {

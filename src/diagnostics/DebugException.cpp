@@ -39,8 +39,7 @@ void DebugException::HandleLog(const std::string& message, const std::string& st
     }
     const std::string firstFrame = StringExtension::RemoveEverythingAfterFirst(stackTrace, ")");
     if (DebugFile* file = _debugFile.Get()) {
-        file->Log(message, DebugFile::LogType::LogException);
-        file->Log(firstFrame, DebugFile::LogType::LogException);
+        file->LogPair(message, firstFrame, DebugFile::LogType::LogException);
     }
     if (_debugScreen != nullptr && _debugScreenComponent.Get() != nullptr) {
         _debugScreen->LogException(message);

@@ -1,13 +1,19 @@
 #include "diagnostics/Debug.h"
 #include "diagnostics/DebugFile.h"
 #include "platform/device/LocalTime.h"
+#include "platform/render/Render.h"
 
 #include "support/Harness.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -222,8 +228,9 @@ TEST_F(DebugFileTest, DisabledComponentWritesNothing) {
     EXPECT_FALSE(Storage::Exists(Path()));
 }
 
-TEST_F(DebugFileTest, FileThatCannotBeCreatedLosesTheLineWithOneConsoleMessage) {
-    // A data folder under a regular file can never hold the log.
+TEST_F(DebugFileTest, FileThatCannotBeCreatedIsReportedOnceUntilWritingWorksAgain) {
+    // A data folder under a regular file can never hold the log. A fault that logs every
+    // frame must not turn into a console line every frame.
     const std::string blocker = DataDir() + "/blocker";
     ASSERT_TRUE(Storage::WriteAllTextAtomic(blocker, "x"));
     testing::internal::CaptureStderr();
@@ -234,18 +241,49 @@ TEST_F(DebugFileTest, FileThatCannotBeCreatedLosesTheLineWithOneConsoleMessage) 
     testing::internal::CaptureStderr();
     file->Log("lost", DebugFile::LogType::Log);
     file->Log("lost again", DebugFile::LogType::LogError);
-    std::string console = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(console, "DebugFile - File does not exist!\nDebugFile - File does not exist!\n");
+    file->Log("and again", DebugFile::LogType::LogError);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "DebugFile - File does not exist!\n");
     EXPECT_FALSE(Storage::Exists(blocker + "/data/Debug.dat"));
+
+    Storage::SetPersistentDataPath(DataDir());
+    file->Log("works", DebugFile::LogType::Log);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"works"});
+    Storage::SetPersistentDataPath(blocker + "/data");
+    testing::internal::CaptureStderr();
+    file->Log("lost once more", DebugFile::LogType::Log);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "DebugFile - File does not exist!\n")
+        << "a new failure after a success is reported again";
     Storage::SetPersistentDataPath(DataDir());
 }
 
-TEST_F(DebugFileTest, FacadeLooksUpTheFileOnceAndDropsWithoutOne) {
-    Debug::Log("nobody listens");
-    DebugFile* late = MakeFile();
-    Debug::Log("still nobody");
-    late->Log("direct", DebugFile::LogType::Log);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"direct"});
+TEST_F(DebugFileTest, FacadeKeepsMessagesUntilAFileExists) {
+    // Before the scene's log file exists (the shell's settings, the loader, the game scene's
+    // first settings) messages wait, and the file's creation writes them, oldest first.
+    Debug::LogError("before the file");
+    Debug::LogWarning("still before");
+    EXPECT_EQ(Debug::KeptMessageCount(), 2u);
+    EXPECT_FALSE(Storage::Exists(Path()));
+    MakeFile();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"before the file", "still before"}));
+    EXPECT_EQ(Debug::KeptMessageCount(), 0u);
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_NE(Lines()[0].find(" - LogError: "), std::string::npos) << "kept with its level";
+    Debug::Log("after");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"before the file", "still before", "after"}));
+}
+
+TEST_F(DebugFileTest, FacadeKeepsOnlyTheNewestMessagesAndSaysHowManyWentBeforeThem) {
+    const int extra = 6;
+    for (int i = 1; i <= static_cast<int>(Debug::MaxKeptMessages) + extra; ++i) {
+        Debug::Log("early " + std::to_string(i));
+    }
+    EXPECT_EQ(Debug::KeptMessageCount(), Debug::MaxKeptMessages);
+    MakeFile(200);
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), Debug::MaxKeptMessages + 1);
+    EXPECT_EQ(messages.front(), "Debug - 6 earlier messages were dropped before the log file existed");
+    EXPECT_EQ(messages[1], "early " + std::to_string(extra + 1));
+    EXPECT_EQ(messages.back(), "early " + std::to_string(Debug::MaxKeptMessages + extra));
 }
 
 TEST_F(DebugFileTest, FacadeWritesEveryLevelAndIgnoresTheContext) {
@@ -265,16 +303,18 @@ TEST_F(DebugFileTest, FacadeWritesEveryLevelAndIgnoresTheContext) {
     EXPECT_TRUE(lines[3].ends_with(" - Log: "));
 }
 
-TEST_F(DebugFileTest, FacadeDropsMessagesOnceItsFileIsDestroyed) {
+TEST_F(DebugFileTest, AFileMadeAfterTheFirstOneDiedTakesItsPlace) {
     DebugFile* file = MakeFile();
-    Debug::Log("kept");
+    Debug::Log("first file");
     SceneObject::Destroy(&file->GetSceneObject());
-    Debug::Log("dropped while the destroy is pending");
+    Debug::Log("while the destroy is pending");
     Step();
-    Debug::Log("dropped after");
+    Debug::Log("between the files");
+    EXPECT_EQ(Debug::KeptMessageCount(), 2u);
     MakeFile();
-    Debug::Log("a new file is not looked up");
-    EXPECT_EQ(Messages(), std::vector<std::string>{"kept"});
+    Debug::Log("second file");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"first file", "while the destroy is pending",
+                                                    "between the files", "second file"}));
 }
 
 TEST_F(DebugFileTest, LastLineWithoutItsLineFeedIsEndedBeforeTheNextOne) {
@@ -340,4 +380,168 @@ TEST_F(DebugFileTest, DateAndTimeFollowTheUsersCulture) {
         ::unsetenv("TZ");
     }
     ::tzset();
+}
+
+// --- what stands at the path, and how much the file may cost --------------------------
+
+TEST_F(DebugFileTest, WhatIsNotARegularFileIsMovedAsideAndNeverOpened) {
+    namespace fs = std::filesystem;
+    // A file outside the data folder that a link points at, like /etc/passwd.
+    const std::string outside = DataDir() + "-outside.txt";
+    ASSERT_TRUE(Storage::WriteAllTextAtomic(outside, "root:x:0:0:root:/root:/bin/bash\n"));
+    struct Case {
+        const char* What;
+        std::function<void(const std::string&)> Make;
+        fs::file_type Kind;
+    };
+    const Case cases[] = {
+        {"a link to a file outside", [&](const std::string& p) { fs::create_symlink(outside, p); },
+         fs::file_type::symlink},
+        {"a dangling link", [&](const std::string& p) { fs::create_symlink(DataDir() + "/nowhere", p); },
+         fs::file_type::symlink},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, fs::file_type::directory},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        for (const auto& entry : fs::directory_iterator(DataDir())) {
+            fs::remove_all(entry.path());
+        }
+        c.Make(Path());
+        // A reader on the FIFO, so that opening it to write would not block this test
+        // (a launch has none, and hangs).
+        const int reader = c.Kind == fs::file_type::fifo ? ::open(Path().c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        DebugFile* file = MakeFile();
+        file->Log("after the move", DebugFile::LogType::Log);
+        if (reader >= 0) {
+            char buffer[64];
+            EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "nothing was written into the FIFO";
+            ::close(reader);
+        }
+        EXPECT_EQ(fs::symlink_status(Path()).type(), fs::file_type::regular);
+        EXPECT_EQ(fs::symlink_status(Path() + ".aside-1").type(), c.Kind) << "kept aside as it was";
+        const std::vector<std::string> messages = Messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0],
+                  "DebugFile - " + Path() + " was not a regular file; moved to " + Path() + ".aside-1");
+        EXPECT_EQ(messages[1], "after the move");
+        SceneObject::Destroy(&file->GetSceneObject());
+        Step();
+    }
+    EXPECT_EQ(Storage::ReadAllText(outside), "root:x:0:0:root:/root:/bin/bash\n")
+        << "the link's target is untouched";
+}
+
+TEST_F(DebugFileTest, ALinkAtTheTemporaryFileIsNotWrittenThrough) {
+    const std::string outside = DataDir() + "-outside.txt";
+    ASSERT_TRUE(Storage::WriteAllTextAtomic(outside, "precious\n"));
+    DebugFile* file = MakeFile(2);
+    LogNumbered(*file, 1, 2);
+    std::filesystem::create_symlink(outside, Path() + ".tmp");
+    LogNumbered(*file, 3, 3); // the file is full: it is rewritten through its temporary file
+    EXPECT_EQ(Messages(), Numbered(2, 3));
+    EXPECT_EQ(Storage::ReadAllText(outside), "precious\n");
+    EXPECT_EQ(Storage::KindOf(Path() + ".tmp"), Storage::PathKind::Missing);
+}
+
+TEST_F(DebugFileTest, TheFileIsBoundedInBytesAsWellAsLines) {
+    struct Case {
+        const char* What;
+        std::string Old;
+    };
+    const Case cases[] = {
+        // No line break at all: never cut by the line rule.
+        {"one line of 4 MB", std::string(4u << 20, 'x')},
+        // Few lines, each large: under the line limit, far over the bytes.
+        {"ten lines of 100 KB",
+         [] {
+             std::string text;
+             for (int i = 0; i < 10; ++i) {
+                 text += std::string(100u << 10, static_cast<char>('a' + i)) + "\n";
+             }
+             return text;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(Storage::WriteAllTextAtomic(Path(), c.Old));
+        DebugFile* file = MakeFile();
+        file->Log("new", DebugFile::LogType::Log);
+        const std::string text = Storage::ReadAllText(Path()).value_or("");
+        EXPECT_LE(text.size(), DebugFile::MaxFileBytes);
+        EXPECT_TRUE(text.ends_with(" - Log: new\n"));
+        EXPECT_EQ(Lines().size(), 1u) << "the cut-off piece of the old line goes";
+    }
+    // Long messages over a high line limit: the bytes decide.
+    Storage::Remove(Path());
+    DebugFile* file = MakeFile(1000);
+    for (int i = 0; i < 200; ++i) {
+        file->Log(std::to_string(i) + std::string(5000, '.'), DebugFile::LogType::Log);
+    }
+    const std::string text = Storage::ReadAllText(Path()).value_or("");
+    EXPECT_LE(text.size(), DebugFile::MaxFileBytes);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), DebugFile::MaxLineBytes) << "without its line feed";
+        EXPECT_TRUE(line.ends_with("\xE2\x80\xA6")) << "a cut message ends with an ellipsis";
+    }
+    EXPECT_EQ(Messages().back().substr(0, 4), "199.");
+}
+
+TEST_F(DebugFileTest, LineBreaksInAMessageStayOnItsLine) {
+    DebugFile* file = MakeFile();
+    file->Log("first\nsecond\r\nthird", DebugFile::LogType::LogError);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"first second  third"});
+}
+
+TEST_F(DebugFileTest, ARepeatedMessageIsWrittenAtItsFirstTenthAndHundredthTime) {
+    // A fault that logs every frame: 1,000 frames of two alternating messages.
+    DebugFile* file = MakeFile(100);
+    for (int frame = 0; frame < 1000; ++frame) {
+        file->Log("every frame", DebugFile::LogType::LogError);
+        file->Log(frame % 2 ? "odd frames" : "even frames", DebugFile::LogType::LogWarning);
+    }
+    file->Log("something else", DebugFile::LogType::Log);
+    file->Log("every frame", DebugFile::LogType::LogWarning); // another level: another message
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"every frame", "even frames", "odd frames",
+                                        "every frame (seen 10 times)", "even frames (seen 10 times)",
+                                        "odd frames (seen 10 times)", "every frame (seen 100 times)",
+                                        "even frames (seen 100 times)", "odd frames (seen 100 times)",
+                                        "every frame (seen 1000 times)", "something else", "every frame"}));
+}
+
+TEST_F(DebugFileTest, AMessageForgottenAmongManyOthersIsWrittenAgain) {
+    DebugFile* file = MakeFile(100);
+    file->Log("rare", DebugFile::LogType::Log);
+    for (int i = 0; i < DebugFile::RecentMessages; ++i) {
+        file->Log("other " + std::to_string(i), DebugFile::LogType::Log);
+    }
+    file->Log("rare", DebugFile::LogType::Log);
+    EXPECT_EQ(Messages().back(), "rare");
+    EXPECT_EQ(Messages().size(), static_cast<std::size_t>(DebugFile::RecentMessages) + 2);
+}
+
+TEST_F(DebugFileTest, PlayersBuildsWriteNoPathsIntoTheLog) {
+    const char* home = std::getenv("HOME");
+    std::string savedHome = home ? home : "";
+    ::setenv("HOME", "/home/alice", 1);
+    DebugFile* file = MakeFile();
+    const std::string message = "cannot write " + Storage::PersistentDataPath() + "/GameData.dat, read " +
+                                AssetPath("data/missions.json") + ", opened /home/alice/notes.txt";
+    file->Log(message, DebugFile::LogType::LogError);
+    file->SetHidePaths(true);
+    file->Log(message, DebugFile::LogType::LogWarning);
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], message) << "test builds keep the paths";
+    EXPECT_EQ(messages[1], "cannot write <data>/GameData.dat, read <assets>/data/missions.json, opened "
+                           "~/notes.txt");
+    if (home) {
+        ::setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
 }

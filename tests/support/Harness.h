@@ -66,6 +66,8 @@ class Harness : public ::testing::Test {
 protected:
     Harness() {
         Input::Reset();
+        // Nothing an earlier test logged waits for this test's log file.
+        Debug::ResetForTests();
         Random::SeedForTests(1234);
         Application::ResetQuitForTests();
         // The ads service lives as long as the process; every test starts it afresh, on a

@@ -47,11 +47,12 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    // How often the game logged a line holding `line` (the file itself writes a line that
+    // comes again and again only at its 1st, 10th, 100th ... time).
     int LogCount(const std::string& line) {
-        std::string text = LogText();
         int n = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-            ++n;
+        for (const auto& e : logs.Entries) {
+            n += e.Message.find(line) != std::string::npos ? 1 : 0;
         }
         return n;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,7 +51,14 @@ StorageWriter::~StorageWriter() {
 
 bool StorageWriter::WriteDurably(const std::string& path, const std::string& text, std::string* error) {
     const std::string temp = TemporaryPath(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Whatever a crash or someone else left at the temporary name goes first, unless it is
+    // a folder: a link is removed itself (never written through), and so is a FIFO, which
+    // would block the open. The file is then made anew, never opened as found.
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        ::unlink(temp.c_str());
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
         if (error) {
             *error = Reason("open");
