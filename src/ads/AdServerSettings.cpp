@@ -7,6 +7,9 @@
 #include "platform/net/WebRequest.h"
 #include "platform/storage/Storage.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 AdServerSettings& Stored() {
     static AdServerSettings settings;
@@ -15,9 +18,10 @@ AdServerSettings& Stored() {
 } // namespace
 
 std::optional<AdServerSettings> AdServerSettings::Load(const std::string& path) {
-    auto text = Storage::ReadAllText(path);
+    std::string why;
+    auto text = DataAssetLoader::ReadDataFile(path, why);
     if (!text) {
-        Debug::LogError("AdServerSettings - cannot read " + path);
+        Debug::LogError("AdServerSettings - " + path + " " + why);
         return std::nullopt;
     }
     auto parsed = BoundedJson::Parse(*text, BoundedJson::Options{.MaxDepth = 4});
@@ -35,13 +39,16 @@ std::optional<AdServerSettings> AdServerSettings::Load(const std::string& path) 
         Debug::LogError(std::string("AdServerSettings - ") + path + ": \"" + name + "\" missing or not text");
         return false;
     };
+    // A product id on the ad platform: a positive int (the feed sends it as one).
     auto int_of = [&](const char* name, int& into) {
-        if (j.contains(name) && j[name].is_number_integer()) {
-            into = j[name].get<int>();
+        if (j.contains(name) && j[name].is_number_unsigned() &&
+            j[name].get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            into = static_cast<int>(j[name].get<std::uint64_t>());
             return true;
         }
         Debug::LogError(std::string("AdServerSettings - ") + path + ": \"" + name +
-                        "\" missing or not a whole number");
+                        "\" missing or not a whole number from 0 to " +
+                        std::to_string(std::numeric_limits<int>::max()));
         return false;
     };
     // Every field is read (no short cut), so one pass reports everything that is wrong.

@@ -1,5 +1,7 @@
 #include "audio/AudioAsset.h"
 
+#include "core/BuiltInData.h"
+#include "core/DataAssetLoader.h"
 #include "diagnostics/Debug.h"
 #include "platform/codec/BoundedJson.h"
 #include "platform/storage/Storage.h"
@@ -18,6 +20,8 @@ constexpr std::array<const char*, AudioController::SoundEffectTypeCount> EffectN
     "EnemyDestroy", "FrogDestroy",     "PuddleSpawn",  "LeafDestroy", "StingDestroy",
     "PlayerHit",    "PlayerDestroy",   "CoinDestroy"};
 constexpr std::array<const char*, 2> MusicNames = {"BackgroundMusic1", "BackgroundMusic2"};
+
+constexpr double MaxPitch = 4.0;
 
 struct Row {
     std::shared_ptr<AudioClip> Clip;
@@ -38,24 +42,30 @@ public:
             if (!row["Volume"].is_number()) {
                 return Fail(where, "\"Volume\" is not a number");
             }
-            out.Volume = row["Volume"].get<float>();
-            if (!(out.Volume >= 0.0f && out.Volume <= 1.0f)) {
-                Warn(where, "\"Volume\" " + std::to_string(out.Volume) + " is outside 0..1; clamped");
-                out.Volume = std::isnan(out.Volume) ? 1.0f : std::clamp(out.Volume, 0.0f, 1.0f);
+            // Checked as read, before it is narrowed: 1e300 is no float.
+            const double volume = row["Volume"].get<double>();
+            if (!(volume >= 0.0 && volume <= 1.0)) {
+                Warn(where, "\"Volume\" " + std::to_string(volume) + " is outside 0..1; clamped");
             }
+            out.Volume = std::isnan(volume) ? 1.0f : static_cast<float>(std::clamp(volume, 0.0, 1.0));
         }
         if (row.contains("PitchRange")) {
             const auto& range = row["PitchRange"];
             if (!range.is_array() || range.size() != 2 || !range[0].is_number() || !range[1].is_number()) {
                 return Fail(where, "\"PitchRange\" is not a pair of numbers");
             }
-            out.PitchRange = {range[0].get<float>(), range[1].get<float>()};
-            if (!(out.PitchRange.x > 0.0f && out.PitchRange.y > 0.0f)) {
-                Warn(where, "\"PitchRange\" must be above 0; using [1, 1]");
+            // The pitch the audio output takes: above 0, at most MaxPitch.
+            const double low = range[0].get<double>(), high = range[1].get<double>();
+            if (!(low > 0.0 && high > 0.0 && low <= MaxPitch && high <= MaxPitch)) {
+                Warn(where, "\"PitchRange\" must be above 0 and at most " +
+                                std::to_string(static_cast<int>(MaxPitch)) + "; using [1, 1]");
                 out.PitchRange = {1.0f, 1.0f};
-            } else if (out.PitchRange.x > out.PitchRange.y) {
-                Warn(where, "\"PitchRange\" is reversed; swapped");
-                std::swap(out.PitchRange.x, out.PitchRange.y);
+            } else {
+                out.PitchRange = {static_cast<float>(std::min(low, high)),
+                                  static_cast<float>(std::max(low, high))};
+                if (low > high) {
+                    Warn(where, "\"PitchRange\" is reversed; swapped");
+                }
             }
         }
         out.Group = std::move(defaultGroup);
@@ -171,12 +181,37 @@ std::optional<AudioAsset> AudioAsset::Load(const std::string& jsonPath, const st
                                            std::shared_ptr<AudioMixerGroup> defaultMusicGroup,
                                            std::shared_ptr<AudioMixerGroup> defaultEffectsGroup) {
     const std::string file = std::filesystem::path(jsonPath).filename().string();
-    const auto text = Storage::ReadAllText(jsonPath);
+    std::string why;
+    const auto text = DataAssetLoader::ReadDataFile(jsonPath, why);
     if (!text) {
-        Debug::LogError("AudioAsset - cannot read " + jsonPath);
+        Debug::LogError("AudioAsset - " + file + " " + why);
         return std::nullopt;
     }
-    BoundedJson::Result parsed = BoundedJson::Parse(*text);
+    return FromText(*text, file, assetRoot, mixer, std::move(defaultMusicGroup),
+                    std::move(defaultEffectsGroup));
+}
+
+std::optional<AudioAsset> AudioAsset::LoadOrBuiltIn(const std::string& jsonPath, const std::string& assetRoot,
+                                                    const AudioMixer* mixer,
+                                                    std::shared_ptr<AudioMixerGroup> defaultMusicGroup,
+                                                    std::shared_ptr<AudioMixerGroup> defaultEffectsGroup) {
+    std::optional<AudioAsset> asset =
+        Load(jsonPath, assetRoot, mixer, defaultMusicGroup, defaultEffectsGroup);
+    if (asset && !(asset->SoundEffectDictionary.empty() && asset->BackgroundMusicDictionary.empty())) {
+        return asset;
+    }
+    const std::string file = std::filesystem::path(jsonPath).filename().string();
+    Debug::LogError("AudioAsset - " + file + (asset ? " has no usable row" : " is not usable") +
+                    "; the game's built-in table is used");
+    return FromText(std::string(BuiltInData::AudioAsset()), file, assetRoot, mixer,
+                    std::move(defaultMusicGroup), std::move(defaultEffectsGroup));
+}
+
+std::optional<AudioAsset> AudioAsset::FromText(const std::string& text, const std::string& file,
+                                               const std::string& assetRoot, const AudioMixer* mixer,
+                                               std::shared_ptr<AudioMixerGroup> defaultMusicGroup,
+                                               std::shared_ptr<AudioMixerGroup> defaultEffectsGroup) {
+    BoundedJson::Result parsed = BoundedJson::Parse(text);
     if (parsed.Error == BoundedJson::Failure::TooDeep) {
         Debug::LogError("AudioAsset - " + file + " is " + BoundedJson::Describe(parsed.Error));
         return std::nullopt;

@@ -12,7 +12,9 @@
 //
 // Loading checks every row and names the file and the row in its log lines. A bad row is
 // left out; a clip that cannot be read leaves its row silent; missing effect types and gaps
-// in the track numbers are reported. Only a file that cannot be read or parsed gives nothing.
+// in the track numbers are reported. Only a file that cannot be read (or is larger than
+// DataAssetLoader::MaxFileBytes) or parsed gives nothing. Volumes are clamped to 0..1 and
+// pitches must lie above 0 and at most 4.
 #include "audio/AudioController.h"
 #include "platform/audio/Audio.h"
 
@@ -47,6 +49,18 @@ public:
                                           const AudioMixer* mixer,
                                           std::shared_ptr<AudioMixerGroup> defaultMusicGroup,
                                           std::shared_ptr<AudioMixerGroup> defaultEffectsGroup);
+    // The game scene's form: a file that gives nothing, or not a single row, is replaced by
+    // the table the game was built with (BuiltInData.h), with a line that says so; so there
+    // is always an asset, and a damaged file costs at most its own sounds.
+    static std::optional<AudioAsset> LoadOrBuiltIn(const std::string& jsonPath, const std::string& assetRoot,
+                                                   const AudioMixer* mixer,
+                                                   std::shared_ptr<AudioMixerGroup> defaultMusicGroup,
+                                                   std::shared_ptr<AudioMixerGroup> defaultEffectsGroup);
+    // Reads the rows of a file's text; `file` names it in the log lines.
+    static std::optional<AudioAsset> FromText(const std::string& text, const std::string& file,
+                                              const std::string& assetRoot, const AudioMixer* mixer,
+                                              std::shared_ptr<AudioMixerGroup> defaultMusicGroup,
+                                              std::shared_ptr<AudioMixerGroup> defaultEffectsGroup);
 
     static const char* Name(AudioController::SoundEffectType type);
     static const char* Name(AudioController::BackgroundMusicType type);

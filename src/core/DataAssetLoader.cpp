@@ -1,12 +1,15 @@
 #include "core/DataAssetLoader.h"
 #include "platform/render/Render.h"
 
+#include "core/BuiltInData.h"
 #include "diagnostics/Debug.h"
 #include "platform/codec/BoundedJson.h"
 #include "platform/storage/Storage.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -25,35 +28,54 @@ void ReportRow(const std::string& path, std::size_t row, const std::string& mess
     Report(path, "row " + std::to_string(row) + ": " + message);
 }
 
-// Reads and parses a file, reporting why when it cannot be used.
-std::optional<json> ReadDocument(const std::string& path) {
-    auto text = Storage::ReadAllText(path);
-    if (!text) {
-        Report(path, "the file cannot be read (" + path + ")");
-        return std::nullopt;
-    }
-    BoundedJson::Result parsed = BoundedJson::Parse(*text);
+std::string& DataFolderOverride() {
+    static std::string folder;
+    return folder;
+}
+
+// Parses a file's text, reporting why when it cannot be used; `name` is the file's name.
+std::optional<json> ParseDocument(const std::string& name, const std::string& text) {
+    BoundedJson::Result parsed = BoundedJson::Parse(text);
     if (!parsed.Ok()) {
-        Report(path, "the file is " + BoundedJson::Describe(parsed.Error));
+        Report(name, "the file is " + BoundedJson::Describe(parsed.Error));
         return std::nullopt;
     }
     return std::move(parsed.Value);
 }
 
-// Reads the file and returns its "rows" array, reporting why when there is none. The
-// array is moved out of the document, never copied: a copy walks the whole tree.
-std::optional<json> ReadRows(const std::string& path) {
-    std::optional<json> document = ReadDocument(path);
+// Reads and parses a file, reporting why when it cannot be used.
+std::optional<json> ReadDocument(const std::string& path) {
+    std::string why;
+    auto text = DataAssetLoader::ReadDataFile(path, why);
+    if (!text) {
+        Report(path, "the file " + why);
+        return std::nullopt;
+    }
+    return ParseDocument(path, *text);
+}
+
+// The document's "rows" array, reporting why when there is none. The array is moved out
+// of the document, never copied: a copy walks the whole tree.
+std::optional<json> RowsOf(const std::string& name, std::optional<json> document) {
     if (!document) {
         return std::nullopt;
     }
     auto rows = document->is_object() ? document->find("rows") : document->end();
     if (rows == document->end() || !rows->is_array()) {
-        Report(path, "the file must be an object with a \"rows\" array");
+        Report(name, "the file must be an object with a \"rows\" array");
         return std::nullopt;
     }
     return std::move(*rows);
 }
+
+// Reads the file and returns its "rows" array, reporting why when there is none.
+std::optional<json> ReadRows(const std::string& path) {
+    return RowsOf(path, ReadDocument(path));
+}
+
+// The largest whole number a data file may give; counts and prices stay far below it, and
+// sums of a few of them stay within an int.
+constexpr long long MaxWholeNumber = 1000000000LL;
 
 // Member readers: each reports a missing or mistyped member of a row and gives nullopt.
 struct RowReader {
@@ -98,14 +120,18 @@ struct RowReader {
             Fail(std::string("member \"") + name + "\" must be a whole number");
             return fallback;
         }
-        auto v = m->get<long long>();
-        if (v < min || v > 1000000000LL) {
-            Fail(std::string("member \"") + name + "\" is out of range");
+        // Read as unsigned first: a number above the signed range must not wrap into it.
+        const bool tooLarge = m->is_number_unsigned() && m->get<unsigned long long>() > MaxWholeNumber;
+        const long long v = tooLarge ? MaxWholeNumber + 1 : m->get<long long>();
+        if (v < min || v > MaxWholeNumber) {
+            OutOfRange(name, std::to_string(min), std::to_string(MaxWholeNumber));
             return fallback;
         }
         return static_cast<int>(v);
     }
-    float Float(const char* name, bool required = true, float fallback = 0.0f) {
+    // A number from `min` to `max`; also what the members' own checks call "in range".
+    float Float(const char* name, bool required = true, float fallback = 0.0f, double min = -1e6,
+                double max = 1e6) {
         const json* m = Member(name, required);
         if (!m) {
             return fallback;
@@ -114,7 +140,23 @@ struct RowReader {
             Fail(std::string("member \"") + name + "\" must be a number");
             return fallback;
         }
-        return m->get<float>();
+        const double v = m->get<double>();
+        if (!(v >= min && v <= max)) {
+            OutOfRange(name, Number(min), Number(max));
+            return fallback;
+        }
+        return static_cast<float>(v);
+    }
+    void OutOfRange(const char* name, const std::string& min, const std::string& max) {
+        Fail(std::string("member \"") + name + "\" is out of range (" + min + " to " + max + ")");
+    }
+    static std::string Number(double v) {
+        std::string text = std::to_string(v);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') {
+            text.pop_back();
+        }
+        return text;
     }
 };
 
@@ -158,10 +200,40 @@ void ReadTable(const std::string& path, const json& rows, Table& table, ReadRow 
     }
 }
 
+// The loaded asset when it holds a row; otherwise, with a line that says so, the table the
+// game was built with, read the same way (and tested to load without a complaint).
+template <typename Asset, typename FromRows, typename CountRows>
+std::shared_ptr<Asset> OrBuiltIn(const std::string& path, std::shared_ptr<Asset> loaded,
+                                 std::string_view builtIn, FromRows fromRows, CountRows countRows) {
+    if (loaded && countRows(*loaded) > 0) {
+        return loaded;
+    }
+    Report(path, std::string(loaded ? "no row is usable" : "the file is not usable") +
+                     "; the game's built-in table is used");
+    const std::string name = FileName(path);
+    std::optional<json> rows = RowsOf(name, ParseDocument(name, std::string(builtIn)));
+    return rows ? fromRows(name, *rows) : nullptr;
+}
+
 } // namespace
 
 std::string DataAssetLoader::DataFolder() {
-    return AssetPath("data");
+    return DataFolderOverride().empty() ? AssetPath("data") : DataFolderOverride();
+}
+
+void DataAssetLoader::SetDataFolderForTests(std::string folder) {
+    DataFolderOverride() = std::move(folder);
+}
+
+std::optional<std::string> DataAssetLoader::ReadDataFile(const std::string& path, std::string& why) {
+    Storage::ReadFailure failure = Storage::ReadFailure::None;
+    std::optional<std::string> text = Storage::ReadBounded(path, MaxFileBytes, &failure);
+    if (!text) {
+        why = failure == Storage::ReadFailure::TooLarge || failure == Storage::ReadFailure::NotRegular
+                  ? "is " + Storage::Describe(failure, MaxFileBytes)
+                  : "cannot be read (" + path + ")";
+    }
+    return text;
 }
 
 std::optional<MissionType> DataAssetLoader::ParseMissionType(const std::string& name) {
@@ -188,11 +260,9 @@ std::optional<TutorialStateType> DataAssetLoader::ParseTutorialStateType(const s
     return std::nullopt;
 }
 
-std::shared_ptr<MissionAsset> DataAssetLoader::LoadMissionAsset(const std::string& path) {
-    auto rows = ReadRows(path);
-    if (!rows) {
-        return nullptr;
-    }
+namespace {
+std::shared_ptr<MissionAsset> MissionsFromRows(const std::string& path, const json& rowValues) {
+    const json* rows = &rowValues;
     auto asset = std::make_shared<MissionAsset>();
     asset->MissionDictionary.SetName("MissionAsset", FileName(path));
     ReadTable(path, *rows, asset->MissionDictionary,
@@ -207,7 +277,7 @@ std::shared_ptr<MissionAsset> DataAssetLoader::LoadMissionAsset(const std::strin
                   if (!r.Ok) {
                       return std::nullopt;
                   }
-                  auto type = ParseMissionType(key);
+                  auto type = DataAssetLoader::ParseMissionType(key);
                   if (!type) {
                       r.Fail("unknown mission \"" + key + "\"");
                       return std::nullopt;
@@ -228,12 +298,21 @@ std::shared_ptr<MissionAsset> DataAssetLoader::LoadMissionAsset(const std::strin
               });
     return asset;
 }
+} // namespace
 
-std::shared_ptr<ShopItemAsset> DataAssetLoader::LoadShopItemAsset(const std::string& path) {
+std::shared_ptr<MissionAsset> DataAssetLoader::LoadMissionAsset(const std::string& path) {
     auto rows = ReadRows(path);
-    if (!rows) {
-        return nullptr;
-    }
+    return rows ? MissionsFromRows(path, *rows) : nullptr;
+}
+
+std::shared_ptr<MissionAsset> DataAssetLoader::LoadMissionAssetOrBuiltIn(const std::string& path) {
+    return OrBuiltIn(path, LoadMissionAsset(path), BuiltInData::Missions(), MissionsFromRows,
+                     [](const MissionAsset& a) { return a.MissionDictionary.Count(); });
+}
+
+namespace {
+std::shared_ptr<ShopItemAsset> ShopItemsFromRows(const std::string& path, const json& rowValues) {
+    const json* rows = &rowValues;
     auto asset = std::make_shared<ShopItemAsset>();
     asset->ShopItemDictionary.SetName("ShopItemAsset", FileName(path));
     ReadTable(
@@ -245,17 +324,23 @@ std::shared_ptr<ShopItemAsset> DataAssetLoader::LoadShopItemAsset(const std::str
             data.Picture = r.String("Picture");
             data.Price = r.Int("Price");
             if (const json* p = r.Member("ObjectPosition", false)) {
-                if (!p->is_array() || p->size() != 3 || !(*p)[0].is_number() || !(*p)[1].is_number() ||
-                    !(*p)[2].is_number()) {
-                    r.Fail("member \"ObjectPosition\" must be an array of three numbers");
+                // An offset on the shop's card, in canvas units: a few hundred at most.
+                constexpr double limit = 10000.0;
+                auto fits = [&](std::size_t i) {
+                    return (*p)[i].is_number() && std::fabs((*p)[i].get<double>()) <= limit;
+                };
+                if (!p->is_array() || p->size() != 3 || !fits(0) || !fits(1) || !fits(2)) {
+                    r.Fail(
+                        "member \"ObjectPosition\" must be an array of three numbers from -10000 to 10000");
                 } else {
-                    data.ObjectPosition = {(*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>()};
+                    data.ObjectPosition = {(*p)[0].get<double>(), (*p)[1].get<double>(),
+                                           (*p)[2].get<double>()};
                 }
             }
             if (!r.Ok) {
                 return std::nullopt;
             }
-            auto type = ParseShopItemType(key);
+            auto type = DataAssetLoader::ParseShopItemType(key);
             if (!type) {
                 r.Fail("unknown shop item \"" + key + "\"");
                 return std::nullopt;
@@ -264,12 +349,21 @@ std::shared_ptr<ShopItemAsset> DataAssetLoader::LoadShopItemAsset(const std::str
         });
     return asset;
 }
+} // namespace
 
-std::shared_ptr<TutorialAsset> DataAssetLoader::LoadTutorialAsset(const std::string& path) {
+std::shared_ptr<ShopItemAsset> DataAssetLoader::LoadShopItemAsset(const std::string& path) {
     auto rows = ReadRows(path);
-    if (!rows) {
-        return nullptr;
-    }
+    return rows ? ShopItemsFromRows(path, *rows) : nullptr;
+}
+
+std::shared_ptr<ShopItemAsset> DataAssetLoader::LoadShopItemAssetOrBuiltIn(const std::string& path) {
+    return OrBuiltIn(path, LoadShopItemAsset(path), BuiltInData::ShopItems(), ShopItemsFromRows,
+                     [](const ShopItemAsset& a) { return a.ShopItemDictionary.Count(); });
+}
+
+namespace {
+std::shared_ptr<TutorialAsset> TutorialsFromRows(const std::string& path, const json& rowValues) {
+    const json* rows = &rowValues;
     auto asset = std::make_shared<TutorialAsset>();
     asset->TutorialAssetDictionary.SetName("TutorialAsset", FileName(path));
     ReadTable(path, *rows, asset->TutorialAssetDictionary,
@@ -277,15 +371,12 @@ std::shared_ptr<TutorialAsset> DataAssetLoader::LoadTutorialAsset(const std::str
                   std::string key = r.String("TutorialState");
                   TutorialData data;
                   data.MissionTextString = r.String("MissionTextString");
-                  data.MissionCount = r.Float("MissionCount");
                   // A count of nothing would be done before it is seen; an hour is no tutorial.
-                  if (r.Ok && !(data.MissionCount > 0.0f && data.MissionCount <= 3600.0f)) {
-                      r.Fail("member \"MissionCount\" is out of range");
-                  }
+                  data.MissionCount = r.Float("MissionCount", true, 0.0f, 0.001, 3600.0);
                   if (!r.Ok) {
                       return std::nullopt;
                   }
-                  auto type = ParseTutorialStateType(key);
+                  auto type = DataAssetLoader::ParseTutorialStateType(key);
                   if (!type) {
                       r.Fail("unknown tutorial step \"" + key + "\"");
                       return std::nullopt;
@@ -303,6 +394,17 @@ std::shared_ptr<TutorialAsset> DataAssetLoader::LoadTutorialAsset(const std::str
     }
     return asset;
 }
+} // namespace
+
+std::shared_ptr<TutorialAsset> DataAssetLoader::LoadTutorialAsset(const std::string& path) {
+    auto rows = ReadRows(path);
+    return rows ? TutorialsFromRows(path, *rows) : nullptr;
+}
+
+std::shared_ptr<TutorialAsset> DataAssetLoader::LoadTutorialAssetOrBuiltIn(const std::string& path) {
+    return OrBuiltIn(path, LoadTutorialAsset(path), BuiltInData::Tutorial(), TutorialsFromRows,
+                     [](const TutorialAsset& a) { return a.TutorialAssetDictionary.Count(); });
+}
 
 std::optional<StoreSettings> DataAssetLoader::LoadStoreSettings(const std::string& path) {
     std::optional<json> document = ReadDocument(path);
@@ -319,8 +421,15 @@ std::optional<StoreSettings> DataAssetLoader::LoadStoreSettings(const std::strin
     settings.IOSStoreHost = r.String("IOSStoreHost");
     settings.PackagePrefix = r.String("PackagePrefix");
     settings.ProjectFolderName = r.String("ProjectFolderName");
+    // An App Store id: ten digits today; twelve leave room and cannot overflow.
+    constexpr std::int64_t maxAppleID = 999999999999;
     if (const json* id = r.Member("AppleID", true); id && id->is_number_integer()) {
-        settings.AppleID = id->get<std::int64_t>();
+        if (id->is_number_unsigned() ? id->get<std::uint64_t>() > static_cast<std::uint64_t>(maxAppleID)
+                                     : id->get<std::int64_t>() < 0 || id->get<std::int64_t>() > maxAppleID) {
+            r.OutOfRange("AppleID", "0", std::to_string(maxAppleID));
+        } else {
+            settings.AppleID = id->get<std::int64_t>();
+        }
     } else if (id) {
         r.Fail("member \"AppleID\" must be a whole number");
     }

@@ -8,6 +8,7 @@
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
 #include "platform/device/Input.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/AdsService.h"
 #include "scenes/MissionScreen.h"
 #include "ui/UIController.h"
@@ -84,6 +85,12 @@ void Autoplay::OnRunEnded() {
 }
 
 void Autoplay::BeforeFrame(float dt) {
+    // Called by the shell, outside the engine's frame: a fault of the game it reaches
+    // (a table that throws) must end this frame's play, not the process.
+    Engine::RunGuarded("Autoplay.BeforeFrame ()", [&] { Play(dt); });
+}
+
+void Autoplay::Play(float dt) {
     _time += dt;
     UIController* screens = UIController::Instance.Get();
     if (!screens) {
@@ -490,9 +497,8 @@ void ShowAd(UIController& screens, const std::string& name) {
         ads->DisplayRewardBasedVideo();
     }
 }
-} // namespace
 
-void OpenScreenFromMainMenu(const std::string& name) {
+void OpenScreen(const std::string& name) {
     UIController* screens = UIController::Instance.Get();
     if (!screens) {
         return;
@@ -534,4 +540,10 @@ void OpenScreenFromMainMenu(const std::string& name) {
     } else if (name == "missions" || name == "missions-claim") {
         screens->DisplayUIMission();
     }
+}
+} // namespace
+
+void OpenScreenFromMainMenu(const std::string& name) {
+    // Called by the shell every frame, outside the engine's frame (see Autoplay::BeforeFrame).
+    Engine::RunGuarded("OpenScreenFromMainMenu ()", [&] { OpenScreen(name); });
 }

@@ -32,6 +32,8 @@ public:
     glm::vec2 ChooseDirection() const;
 
 private:
+    // BeforeFrame's work, run under the engine's exception guard.
+    void Play(float dt);
     // Plays the tutorial's pages as a new player would; false when none is in progress.
     bool FollowTutorial(float dt);
     // One frame of steering, the way the style says.

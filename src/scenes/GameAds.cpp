@@ -5,6 +5,7 @@
 
 #include "ads/AdController.h"
 #include "ads/UIPrivacyController.h"
+#include "core/DataAssetLoader.h"
 #include "diagnostics/Debug.h"
 #include "platform/codec/BoundedJson.h"
 #include "platform/device/Input.h"
@@ -213,9 +214,10 @@ std::string StringMember(const nlohmann::json& doc, const char* key, const std::
 
 AdsSettingsFile LoadAdsSettings(const std::string& path) {
     AdsSettingsFile s;
-    auto text = Storage::ReadAllText(path);
+    std::string why;
+    auto text = DataAssetLoader::ReadDataFile(path, why);
     if (!text) {
-        Debug::LogError(path + ": the ads settings cannot be read; ads run with empty unit ids");
+        Debug::LogError(path + ": the ads settings file " + why + "; ads run with empty unit ids");
         return s;
     }
     BoundedJson::Result parsed = BoundedJson::Parse(*text);

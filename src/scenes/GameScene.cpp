@@ -197,12 +197,15 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
         {"Asset Controller",
          [&](SceneObject* o) {
              AssetController::Assets assets;
-             assets.MissionAsset = DataAssetLoader::LoadMissionAsset(data + "/missions.json");
-             assets.ShopItemAsset = DataAssetLoader::LoadShopItemAsset(data + "/shop_items.json");
+             // A damaged table is replaced by the one the game was built with: the game
+             // plays on with every button's sound, the ladder, the shop and the tutorial.
+             assets.MissionAsset = DataAssetLoader::LoadMissionAssetOrBuiltIn(data + "/missions.json");
+             assets.ShopItemAsset = DataAssetLoader::LoadShopItemAssetOrBuiltIn(data + "/shop_items.json");
              shopItems = assets.ShopItemAsset;
-             assets.TutorialAsset = DataAssetLoader::LoadTutorialAsset(data + "/tutorial.json");
-             if (auto audioAsset = AudioAsset::Load(data + "/AudioAsset.json", AssetPath(""),
-                                                    audio->Mixer.get(), audio->Music, audio->Effects)) {
+             assets.TutorialAsset = DataAssetLoader::LoadTutorialAssetOrBuiltIn(data + "/tutorial.json");
+             if (auto audioAsset =
+                     AudioAsset::LoadOrBuiltIn(data + "/AudioAsset.json", AssetPath(""), audio->Mixer.get(),
+                                               audio->Music, audio->Effects)) {
                  assets.AudioAsset = std::make_shared<const AudioAsset>(std::move(*audioAsset));
              }
              o->AddComponent<AssetController>(std::move(assets));

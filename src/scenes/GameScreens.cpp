@@ -466,9 +466,9 @@ void RegisterScreensOnlyScene(Engine& engine) {
         // The shop's cards and the tutorial read their tables even without the game.
         AssetController::Assets assets;
         assets.ShopItemAsset =
-            DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
+            DataAssetLoader::LoadShopItemAssetOrBuiltIn(DataAssetLoader::DataFolder() + "/shop_items.json");
         assets.TutorialAsset =
-            DataAssetLoader::LoadTutorialAsset(DataAssetLoader::DataFolder() + "/tutorial.json");
+            DataAssetLoader::LoadTutorialAssetOrBuiltIn(DataAssetLoader::DataFolder() + "/tutorial.json");
         SceneObject::Create("Asset Controller")->AddComponent<AssetController>(std::move(assets));
         BuildScreens(engine);
     });

@@ -48,17 +48,6 @@ constexpr std::uint32_t Mask(int layer) {
     return 1u << layer;
 }
 
-// The world's size and count ranges, from assets/data/world.json.
-struct WorldTuning {
-    glm::vec2 WorldWidth{-12.0f, 12.0f};
-    glm::vec2 WorldHeight{-12.0f, 12.0f};
-    glm::ivec2 Flowers{40, 56};
-    glm::ivec2 Grass{8, 13};
-    glm::ivec2 Trees{5, 8};
-    glm::ivec2 Rocks{6, 10};
-    glm::ivec2 Bushes{6, 10};
-};
-
 struct Effect {
     Color Start;
     int Burst = 14;
@@ -402,7 +391,8 @@ std::string ShopItemPictureAsset(const std::string& picture) {
 std::vector<SpritePtr> ShopItemClawSprites() {
     // One look per shop item, indexed by its ShopItemType value; a look missing from the
     // data shows the first item's claws.
-    const auto items = DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json");
+    const auto items =
+        DataAssetLoader::LoadShopItemAssetOrBuiltIn(DataAssetLoader::DataFolder() + "/shop_items.json");
     std::vector<SpritePtr> sprites;
     if (items) {
         for (const auto& [type, item] : items->ShopItemDictionary.Rows()) {
@@ -547,16 +537,21 @@ std::string& TuningPathOverride() {
     static std::string path;
     return path;
 }
+} // namespace
 
+// What a meadow can hold: the world within 100 units of its centre, and counts that lay out
+// in a moment and fill pools of a sensible size. Anything else in world.json is refused
+// with its limits, and the built-in value is used.
 WorldTuning LoadWorldTuning(const std::string& path) {
     WorldTuning t;
-    auto text = Storage::ReadAllText(path);
     const std::string file = std::filesystem::path(path).filename().string();
     auto report = [&](const std::string& what) {
         Debug::LogError("Data asset " + file + ": " + what + "; the built-in value is used");
     };
+    std::string why;
+    auto text = DataAssetLoader::ReadDataFile(path, why);
     if (!text) {
-        report("the file cannot be read");
+        report("the file " + why);
         return t;
     }
     BoundedJson::Result parsed = BoundedJson::Parse(*text);
@@ -569,28 +564,51 @@ WorldTuning LoadWorldTuning(const std::string& path) {
         report("the file is not a JSON object");
         return t;
     }
-    auto pair = [&](const char* name, auto& out) {
+    // Two numbers from -100 to 100 (an extent of the world). Their order, like a count
+    // range's, is the world controller's authoring check.
+    auto extent = [&](const char* name, glm::vec2& out) {
         auto it = doc.find(name);
         if (it == doc.end()) {
             return;
         }
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-            report(std::string("\"") + name + "\" must be an array of two numbers");
+        auto fits = [&](std::size_t i) {
+            return (*it)[i].is_number() && std::fabs((*it)[i].get<double>()) <= WorldTuning::MaxExtent;
+        };
+        if (!it->is_array() || it->size() != 2 || !fits(0) || !fits(1)) {
+            report(std::string("\"") + name + "\" must be two numbers from -100 to 100");
             return;
         }
-        using V = typename std::decay_t<decltype(out)>::value_type;
-        out = {(*it)[0].template get<V>(), (*it)[1].template get<V>()};
+        out = {(*it)[0].get<double>(), (*it)[1].get<double>()};
     };
-    pair("WorldWidth", t.WorldWidth);
-    pair("WorldHeight", t.WorldHeight);
-    pair("RandomFlowerCount", t.Flowers);
-    pair("RandomGrassCount", t.Grass);
-    pair("RandomTreeCount", t.Trees);
-    pair("RandomRockCount", t.Rocks);
-    pair("RandomBushCount", t.Bushes);
+    // Two whole numbers from 0 to max (a count's range).
+    auto count = [&](const char* name, glm::ivec2& out, int max) {
+        auto it = doc.find(name);
+        if (it == doc.end()) {
+            return;
+        }
+        // The parser keeps every whole number from 0 up as unsigned; negative ones, fractions
+        // and 1e10 are something else.
+        auto fits = [&](std::size_t i) {
+            return (*it)[i].is_number_unsigned() &&
+                   (*it)[i].get<std::uint64_t>() <= static_cast<std::uint64_t>(max);
+        };
+        if (!it->is_array() || it->size() != 2 || !fits(0) || !fits(1)) {
+            report(std::string("\"") + name + "\" must be two whole numbers from 0 to " +
+                   std::to_string(max));
+            return;
+        }
+        out = {static_cast<int>((*it)[0].get<std::uint64_t>()),
+               static_cast<int>((*it)[1].get<std::uint64_t>())};
+    };
+    extent("WorldWidth", t.WorldWidth);
+    extent("WorldHeight", t.WorldHeight);
+    count("RandomFlowerCount", t.Flowers, WorldTuning::MaxFlowers);
+    count("RandomGrassCount", t.Grass, WorldTuning::MaxGrass);
+    count("RandomTreeCount", t.Trees, WorldTuning::MaxPropsOfAKind);
+    count("RandomRockCount", t.Rocks, WorldTuning::MaxPropsOfAKind);
+    count("RandomBushCount", t.Bushes, WorldTuning::MaxPropsOfAKind);
     return t;
 }
-} // namespace
 
 void SetWorldTuningPathForTests(std::string path) {
     TuningPathOverride() = std::move(path);

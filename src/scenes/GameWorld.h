@@ -6,6 +6,7 @@
 #include "core/WorldController.h"
 #include "platform/render/SpriteData.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -22,6 +23,24 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
 
 // Tests point the meadow at another world.json (empty: the game's own).
 void SetWorldTuningPathForTests(std::string path);
+
+// The world's size and count ranges as world.json gives them. What a meadow can hold
+// bounds them: a value outside its limits (named in the log line) keeps the built-in one.
+struct WorldTuning {
+    static constexpr double MaxExtent = 100.0; // of each end of the world, from its centre
+    static constexpr int MaxFlowers = 400;
+    static constexpr int MaxGrass = 100;
+    static constexpr int MaxPropsOfAKind = 40; // trees, rocks, bushes
+
+    glm::vec2 WorldWidth{-12.0f, 12.0f};
+    glm::vec2 WorldHeight{-12.0f, 12.0f};
+    glm::ivec2 Flowers{40, 56};
+    glm::ivec2 Grass{8, 13};
+    glm::ivec2 Trees{5, 8};
+    glm::ivec2 Rocks{6, 10};
+    glm::ivec2 Bushes{6, 10};
+};
+WorldTuning LoadWorldTuning(const std::string& path);
 
 // The player's template as the scenes author it (also used by tests): rigid body, own
 // collider, "Head" and "Shell" colliders, shell, claws, trail, hit flash, animator.

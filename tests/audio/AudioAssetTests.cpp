@@ -100,4 +100,32 @@ TEST_F(AudioAssetTest, UnreadableFilesGiveNothing) {
     EXPECT_TRUE(empty->BackgroundMusicDictionary.empty());
     EXPECT_TRUE(empty->SoundEffectDictionary.empty());
 }
+TEST_F(AudioAssetTest, NumbersBeyondAFloatAreCheckedBeforeTheyAreNarrowed) {
+    auto asset = LoadText(R"({"SoundEffects": [
+        { "Type": "ButtonClick", "Clip": "audio/sfx/button_click.wav", "Volume": 1e300, "PitchRange": [1e300, 1] },
+        { "Type": "CoinDestroy", "Clip": "audio/sfx/coin_destroy.wav", "Volume": -1e300, "PitchRange": [0.5, 5] }
+    ]})");
+    ASSERT_TRUE(asset.has_value());
+    const auto& effects = asset->SoundEffectDictionary;
+    EXPECT_FLOAT_EQ(effects.at(Effect::ButtonClick).Volume, 1.0f);
+    EXPECT_FLOAT_EQ(effects.at(Effect::CoinDestroy).Volume, 0.0f);
+    EXPECT_EQ(effects.at(Effect::ButtonClick).PitchRange, glm::vec2(1.0f, 1.0f));
+    EXPECT_EQ(effects.at(Effect::CoinDestroy).PitchRange, glm::vec2(1.0f, 1.0f));
+    EXPECT_TRUE(logs.Contains("\"PitchRange\" must be above 0 and at most 4; using [1, 1]"));
+}
+
+TEST_F(AudioAssetTest, TheGamesFormAlwaysHasEveryButtonsSound) {
+    const std::string path = DataDir() + "/AudioAsset.json";
+    for (const char* text : {"{ not json", "{\"SoundEffects\": [42]}", ""}) {
+        SCOPED_TRACE(text);
+        logs.Entries.clear();
+        std::ofstream(path, std::ios::trunc) << text;
+        auto asset = AudioAsset::LoadOrBuiltIn(path, CLAWMEADOW_ASSET_DIR, &mixer, musicGroup, effectsGroup);
+        ASSERT_TRUE(asset.has_value());
+        EXPECT_EQ(asset->SoundEffectDictionary.size(), 13u);
+        ASSERT_NE(asset->SoundEffectDictionary.at(Effect::ButtonClick).AudioClip, nullptr);
+        EXPECT_EQ(asset->BackgroundMusicDictionary.size(), 2u);
+        EXPECT_TRUE(logs.Contains("the game's built-in table is used"));
+    }
+}
 } // namespace

@@ -87,6 +87,82 @@ TEST_F(DataAssetTest, UnreadableOrMisshapenFilesGiveNoAsset) {
     EXPECT_TRUE(logs.Contains("absent.json: the file cannot be read"));
 }
 
+TEST_F(DataAssetTest, NumbersOutsideTheirRangeAreRefusedWithTheRangeInTheLine) {
+    std::string path = Write("missions.json", R"({"rows": [
+        {"Mission": "Mission1", "MaxCounter": 10000000000, "Content": "x", "RewardAmount": 1},
+        {"Mission": "Mission2", "MaxCounter": 18446744073709551615, "Content": "x", "RewardAmount": 1},
+        {"Mission": "Mission3", "MaxCounter": 3, "Content": "x", "RewardAmount": -9223372036854775808},
+        {"Mission": "Mission4", "MaxCounter": 4, "Content": "fits", "RewardAmount": 1000000000}
+    ]})");
+    auto missions = DataAssetLoader::LoadMissionAsset(path);
+    ASSERT_TRUE(missions);
+    EXPECT_EQ(missions->MissionDictionary.Count(), 1u);
+    EXPECT_EQ(missions->MissionDictionary.Get(MissionType::Mission4).RewardAmount, 1000000000);
+    std::string tutorial = Write("tutorial.json", R"({"rows": [
+        {"TutorialState": "TutorialMovement", "MissionTextString": "Move", "MissionCount": 1e300},
+        {"TutorialState": "TutorialAttack", "MissionTextString": "Hit", "MissionCount": -1e300}]})");
+    EXPECT_EQ(DataAssetLoader::LoadTutorialAsset(tutorial)->TutorialAssetDictionary.Count(), 0u);
+    std::string shop = Write("shop_items.json", R"({"rows": [
+        {"ShopItem": "ShopItem1", "Title": "a", "Picture": "p", "Price": 0, "ObjectPosition": [1e300, 0, 0]}]})");
+    EXPECT_EQ(DataAssetLoader::LoadShopItemAsset(shop)->ShopItemDictionary.Count(), 0u);
+    EXPECT_FALSE(
+        DataAssetLoader::LoadStoreSettings(Write("store.json", R"({"AndroidStoreHost": "", "IOSStoreHost": "",
+        "PackagePrefix": "", "ProjectFolderName": "", "AppleID": 18446744073709551615})")));
+    for (const char* expected : {
+             "missions.json: row 1: member \"MaxCounter\" is out of range (0 to 1000000000)",
+             "missions.json: row 2: member \"MaxCounter\" is out of range (0 to 1000000000)",
+             "missions.json: row 3: member \"RewardAmount\" is out of range (0 to 1000000000)",
+             "tutorial.json: row 1: member \"MissionCount\" is out of range (0.001 to 3600)",
+             "tutorial.json: row 2: member \"MissionCount\" is out of range (0.001 to 3600)",
+             "shop_items.json: row 1: member \"ObjectPosition\" must be an array of three numbers from "
+             "-10000 to "
+             "10000",
+             "store.json: row 1: member \"AppleID\" is out of range (0 to 999999999999)",
+         }) {
+        EXPECT_TRUE(logs.Contains(expected)) << expected;
+    }
+}
+
+TEST_F(DataAssetTest, TheGamesFormReplacesAFileWithoutARowByTheBuiltInTable) {
+    struct Case {
+        const char* What;
+        std::string Text;
+        const char* Report;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"rows\": [",
+         "missions.json: the file is not usable; the game's built-in table is used"},
+        {"no usable row", R"({"rows": [42, {"Mission": "Mission1"}]})",
+         "missions.json: no row is usable; the game's built-in table is used"},
+        {"larger than a data file can be", "{\"rows\": []}" + std::string(DataAssetLoader::MaxFileBytes, ' '),
+         "missions.json: the file is larger than 1048576 bytes"},
+    };
+    const auto shipped = DataAssetLoader::LoadMissionAsset(DataAssetLoader::DataFolder() + "/missions.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        logs.Entries.clear();
+        auto asset = DataAssetLoader::LoadMissionAssetOrBuiltIn(Write("missions.json", c.Text));
+        ASSERT_TRUE(asset);
+        EXPECT_EQ(asset->MissionDictionary.Count(), shipped->MissionDictionary.Count());
+        EXPECT_EQ(asset->MissionDictionary.Get(MissionType::Mission3).Content,
+                  shipped->MissionDictionary.Get(MissionType::Mission3).Content);
+        EXPECT_TRUE(logs.Contains(c.Report)) << c.Report;
+    }
+    // A file with rows keeps them: what still works is what the player's copy says.
+    auto partial = DataAssetLoader::LoadMissionAssetOrBuiltIn(Write(
+        "missions.json",
+        R"({"rows": [{"Mission": "Mission1", "MaxCounter": 2, "Content": "two", "RewardAmount": 1}]})"));
+    EXPECT_EQ(partial->MissionDictionary.Count(), 1u);
+    // The built-in tables themselves load without a complaint.
+    logs.Entries.clear();
+    const std::string missing = DataDir() + "/missing.json";
+    EXPECT_EQ(DataAssetLoader::LoadShopItemAssetOrBuiltIn(missing)->ShopItemDictionary.Count(),
+              DataAssetLoader::LoadShopItemAsset(DataAssetLoader::DataFolder() + "/shop_items.json")
+                  ->ShopItemDictionary.Count());
+    EXPECT_EQ(DataAssetLoader::LoadTutorialAssetOrBuiltIn(missing)->TutorialAssetDictionary.Count(), 5u);
+    EXPECT_EQ(logs.Entries.size(), 4u) << "per table: the file cannot be read, the built-in one is used";
+}
+
 // Deep nesting would overflow the stack wherever the value is copied or freed: refused
 // with one line before anything is built, in every kind of data asset.
 TEST_F(DataAssetTest, FilesNestedTooDeepAreRefusedWithALogLine) {

@@ -278,3 +278,48 @@ TEST_F(LayoutTest, BadAuthoringValuesAreReportedOnceAndPlaceNothing) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(LayoutTest, CountsAndSizesAMeadowCannotHoldAreRefusedWithTheirLimits) {
+    struct Case {
+        const char* Tuning;
+        const char* Report;
+    };
+    const Case cases[] = {
+        {R"({"RandomFlowerCount": [2000000, 2000000]})",
+         "\"RandomFlowerCount\" must be two whole numbers from 0 to 400"},
+        {R"({"RandomRockCount": [2147483647, 2147483647]})",
+         "\"RandomRockCount\" must be two whole numbers from 0 to 40"},
+        {R"({"RandomTreeCount": [1e10, 1e10]})",
+         "\"RandomTreeCount\" must be two whole numbers from 0 to 40"},
+        {R"({"RandomBushCount": [-3, 4]})", "\"RandomBushCount\" must be two whole numbers from 0 to 40"},
+        {R"({"RandomGrassCount": [18446744073709551615, 3]})",
+         "\"RandomGrassCount\" must be two whole numbers from 0 to 100"},
+        {R"({"WorldWidth": [-1e30, 1e30]})", "\"WorldWidth\" must be two numbers from -100 to 100"},
+    };
+    const WorldTuning builtIn;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Tuning);
+        logs.Entries.clear();
+        const std::string path = DataDir() + "/world.json";
+        std::filesystem::create_directories(DataDir());
+        std::ofstream(path, std::ios::trunc) << c.Tuning;
+        const WorldTuning t = LoadWorldTuning(path);
+        EXPECT_EQ(t.Flowers, builtIn.Flowers);
+        EXPECT_EQ(t.Grass, builtIn.Grass);
+        EXPECT_EQ(t.Trees, builtIn.Trees);
+        EXPECT_EQ(t.Rocks, builtIn.Rocks);
+        EXPECT_EQ(t.Bushes, builtIn.Bushes);
+        EXPECT_EQ(t.WorldWidth, builtIn.WorldWidth);
+        EXPECT_TRUE(logs.Contains(std::string("world.json: ") + c.Report + "; the built-in value is used"))
+            << c.Report;
+    }
+    // Through the scene: the meadow's pools and its lay-out are the built-in ones.
+    engine.Clear();
+    Load(R"({"RandomFlowerCount": [2000, 2000], "RandomRockCount": [2147483647, 2147483647]})");
+    EXPECT_EQ(Pools().Pool(PT::Flower)->Amount, builtIn.Flowers.y);
+    EXPECT_EQ(Pools().Pool(PT::Rock)->Amount, builtIn.Rocks.y + 3);
+    StartRun();
+    EXPECT_LE(CountActive(PT::Flower), builtIn.Flowers.y);
+}
+} // namespace

@@ -154,6 +154,18 @@ public:
 
     // Reports an exception of a frame callback through the log-message event.
     static void ReportException(const std::exception& e, const std::string& where);
+    // Runs work that is not a component's callback but reaches the game's (what the shell
+    // drives between frames: the autoplayer, the screens it opens) under the same guard:
+    // an exception ends that work only and is reported as a callback's would be.
+    template <typename F> static void RunGuarded(const char* where, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportException(e, where);
+        } catch (...) {
+            ReportException(std::runtime_error("unknown exception"), where);
+        }
+    }
 
     // Delivers app focus and pause changes to every live component.
     void SendApplicationFocus(bool focused);
