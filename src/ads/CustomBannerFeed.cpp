@@ -124,7 +124,7 @@ Routine CustomBannerFeed::RequestFeed(std::shared_ptr<WebRequest> request) {
         co_return; // the custom banner stays off
     }
     if (SaveGameController* save = SaveGameController::Instance.Get()) {
-        save->SaveGameData().AdAction = data->Action;
+        save->SaveGameData().AdAction = SaveGameData::StorableAdAction(data->Action);
         save->SaveGame();
     }
     if (data->Action == "normal" || data->Action == "backfill" || data->Action == "error") {

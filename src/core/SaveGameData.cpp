@@ -26,3 +26,14 @@ void SaveGameData::ResetGame() {
         }
     }
 }
+
+std::string SaveGameData::StorableAdAction(std::string_view action) {
+    if (action.size() <= MaxAdActionBytes) {
+        return std::string(action);
+    }
+    std::size_t end = MaxAdActionBytes;
+    while (end > 0 && (static_cast<unsigned char>(action[end]) & 0xC0) == 0x80) {
+        --end; // not inside a UTF-8 sequence
+    }
+    return std::string(action.substr(0, end));
+}

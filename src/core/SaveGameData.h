@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SaveGameData {
@@ -56,7 +57,8 @@ public:
     std::array<int, MissionCount> MissionCounterArray{};
     // 1 once a mission's reward was claimed, else 0.
     std::array<int, MissionCount> MissionClaimedCounterArray{};
-    // The last action the custom banner feed answered; nothing reads it back.
+    // The last action the custom banner feed answered; nothing reads it back. Stored as
+    // StorableAdAction gives it.
     std::string AdAction;
     // Lower-case hexadecimal SHA-256 of the file's text up to this member's name; null
     // until the first save.
@@ -70,6 +72,14 @@ public:
     void NewGameReset() {}
 
     bool operator==(const SaveGameData&) const = default;
+
+    // The longest action kept: the feed's words are short ("normal", "backfill", "error",
+    // "admob"), and anything the server sends beyond them is kept only as its start.
+    static constexpr std::size_t MaxAdActionBytes = 32;
+    // What the save keeps of an action from the feed: at most MaxAdActionBytes, cut at a
+    // character boundary, so a hostile reply cannot grow the save (and its backup, written
+    // at every coin).
+    static std::string StorableAdAction(std::string_view action);
 
 private:
     static constexpr std::array<bool, ShopItemCount> DefaultOwnShopItemArray() {

@@ -460,6 +460,13 @@ std::optional<SaveGameFile::ReadResult> SaveGameFile::Read(std::string_view file
     r.FixedArray("MissionCounterArray", d.MissionCounterArray);
     r.FixedArray("MissionClaimedCounterArray", d.MissionClaimedCounterArray);
     r.String("AdAction", d.AdAction);
+    // A save written before actions were bounded may hold a long one: kept as the feed's
+    // would be kept now (the next save writes the short form).
+    if (d.AdAction.size() > SaveGameData::MaxAdActionBytes) {
+        d.AdAction = SaveGameData::StorableAdAction(d.AdAction);
+        result.Problems.push_back("AdAction cut to " + std::to_string(SaveGameData::MaxAdActionBytes) +
+                                  " bytes");
+    }
     r.String("HashOfContents", d.HashOfContents);
 
     result.DigestMatches = d.HashOfContents && *d.HashOfContents == ComputeDigest(text);

@@ -3,6 +3,7 @@
 
 #include "ads/CustomBannerFeed.h"
 #include "core/SaveGameController.h"
+#include "core/SaveGameFile.h"
 #include "platform/codec/Encoding.h"
 #include "platform/codec/Rijndael.h"
 #include "platform/services/DeviceInfo.h"
@@ -139,6 +140,41 @@ TEST_F(CustomBannerFeedTest, EachActionOfTheReply) {
         EXPECT_EQ(Data().AdAction, c.Action);
         SceneObject::Destroy(&feed->GetSceneObject());
     }
+}
+
+TEST_F(CustomBannerFeedTest, AnActionIsStoredOnlyAsLongAsAnActionCanBe) {
+    // A reply is stored in the save, which is written durably (with its backup) at every
+    // coin: half a megabyte of action must not make every save half a megabyte.
+    struct Case {
+        const char* Name;
+        std::string Action;
+        std::string Stored;
+    };
+    const std::string euro = "\xE2\x82\xAC"; // three bytes
+    const Case cases[] = {
+        {"half a megabyte", std::string(512u << 10, 'x'), std::string(SaveGameData::MaxAdActionBytes, 'x')},
+        {"cut inside a character", std::string(31, 'a') + euro, std::string(31, 'a')},
+        {"a known word", "backfill", "backfill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto config = AdServerForTests::DefaultConfig();
+        config.Action = c.Action;
+        server->Server->SetConfig(config);
+        CustomBannerFeed* feed = MakeFeed();
+        SendAndSettle(feed);
+        EXPECT_EQ(Data().AdAction, c.Stored);
+        save->Flush();
+        EXPECT_LT(Storage::ReadAllText(SaveGameStore::FilePath()).value_or("").size(), 4096u);
+        SceneObject::Destroy(&feed->GetSceneObject());
+    }
+    // A save written before actions were bounded is read with the action cut the same way.
+    SaveGameData old;
+    old.AdAction = std::string(100000, 'y');
+    auto read = SaveGameFile::Read(SaveGameFile::BuildText(old));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->DigestMatches);
+    EXPECT_EQ(read->Data.AdAction, std::string(SaveGameData::MaxAdActionBytes, 'y'));
 }
 
 TEST_F(CustomBannerFeedTest, TheReplyIsReadWithTheMemberNamesRewritten) {
