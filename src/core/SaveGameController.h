@@ -18,6 +18,9 @@ public:
     void Awake() override;
     // Saves still on their way to the disk are finished before the app may be stopped:
     // when it loses focus, goes to the background or ends.
+    // Tells the player, once, that saving stopped working, as soon as a screen that can
+    // take a message is up (never over a run in play or a dialog).
+    void Update() override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
@@ -32,8 +35,11 @@ public:
     void EraseGame() { _store.EraseGame(); }
     // The loaded file failed its digest check: saving is off for this launch.
     bool Hacked() const { return _store.Hacked(); }
+    // What the writer reported for this launch's saves.
+    const SaveGameStore::WriteStatus& Writes() const { return _store.Writes(); }
     ::SaveGameData& SaveGameData() { return _store.SaveGameData(); }
 
 private:
     SaveGameStore _store;
+    bool _noticeWaiting = false; // saving failed; the message waits for a calm screen
 };

@@ -96,18 +96,40 @@ bool SaveGameStore::SaveGame() {
     StorageWriter::Shared().Write(
         path, {BackupPath()}, std::move(text),
         [writes = std::weak_ptr<WriteStatus>(_writes), path](const StorageWriter::Result& result) {
-            if (!result.Ok) {
-                Debug::LogError("SaveGameController - cannot write " + path + ": " + result.Error);
+            auto status = writes.lock();
+            // A full disk fails every save: said once, when saving stops working, and once
+            // when it works again. The record keeps every change, and each later save tries
+            // again with the whole of it; the file on disk stays as it was.
+            const bool wasFailing = status && status->Failing;
+            if (!result.Ok && !wasFailing) {
+                Debug::LogError("SaveGameController - cannot write " + path + ": " + result.Error +
+                                "; the progress is kept and the next save tries again");
+            } else if (result.Ok && wasFailing) {
+                Debug::Log("SaveGameController - " + path + " is written again");
             }
-            for (const std::string& copy : result.FailedCopies) {
-                Debug::LogWarning("SaveGameController - cannot write " + copy);
+            const bool copiesWereFailing = status && status->CopiesFailing;
+            if (!copiesWereFailing) {
+                for (const std::string& copy : result.FailedCopies) {
+                    Debug::LogWarning("SaveGameController - cannot write " + copy);
+                }
             }
-            if (auto status = writes.lock()) {
+            if (status) {
                 ++(result.Ok ? status->Written : status->Failed);
                 status->LastFailed = !result.Ok;
+                status->NoticePending |= !result.Ok && !wasFailing;
+                status->Failing = !result.Ok;
+                if (result.Ok) {
+                    status->CopiesFailing = !result.FailedCopies.empty();
+                }
             }
         });
     return true;
+}
+
+bool SaveGameStore::TakeFailureNotice() {
+    const bool pending = _writes->NoticePending;
+    _writes->NoticePending = false;
+    return pending;
 }
 
 void SaveGameStore::Flush() {

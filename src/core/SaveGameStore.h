@@ -13,8 +13,10 @@
 //
 // Save: the text and its digest are built on the calling (main) thread; the platform's
 // storage writer then writes the file and, once it is durable, the backup, on its own
-// thread. Only the newest text waits to be written. A failed write is logged on the main
-// thread and the record in memory keeps its changes for the next save.
+// thread. Only the newest text waits to be written. A failed write leaves the file as it
+// was; it is logged on the main thread once (and once more when saving works again), the
+// record in memory keeps its changes, the next save tries again with all of them, and
+// TakeFailureNotice says the player should be told.
 //
 // Load (first it waits for this process's own writes to finish):
 //   - no file: the backup is restored if its digest is valid; otherwise a new game (a
@@ -76,8 +78,14 @@ public:
         int Written = 0; // saves that reached the file
         int Failed = 0;  // saves that did not
         bool LastFailed = false;
+        bool Failing = false;       // the last save failed (and was reported)
+        bool CopiesFailing = false; // the last written save's backup failed (and was reported)
+        bool NoticePending = false; // saving stopped working and the player was not told yet
     };
     const WriteStatus& Writes() const { return *_writes; }
+    // True once after saving stopped working (a full disk, a folder that cannot be
+    // written): the player should be told, once, until saving works and fails again.
+    bool TakeFailureNotice();
 
 private:
     void Load(bool eraseWhenUnusable);

@@ -247,3 +247,9 @@ void UIInfo::FailedToLoadRewardBasedVideoAd() {
           "Rewarded ad is not available. Please try again later!");
     ShowInfo();
 }
+
+void UIInfo::FailedToSave() {
+    Setup(InfoType::FailedToSave, "Save",
+          "Your progress could not be saved. Please free some storage space; the game keeps trying.");
+    ShowInfo();
+}

@@ -14,6 +14,7 @@ public:
         SentFeedback = 3,
         FailedShopItemPurchase = 4,
         FailedToLoadRewardBasedVideoAd = 5,
+        FailedToSave = 6,
     };
     UIController::UIType ScreenType() const override { return UIController::UIType::Info; }
     void SetLabels(Text* title, Text* content, Button* ok) {
@@ -29,6 +30,8 @@ public:
     void SentFeedback();
     void FailedShopItemPurchase();
     void FailedToLoadRewardBasedVideoAd();
+    // Saving stopped working (a full disk, a folder that cannot be written): told once.
+    void FailedToSave();
 
     InfoType Info() const { return _info; }
     std::string TitleText() const { return _titleText ? _titleText->GetText() : std::string(); }

@@ -1,5 +1,5 @@
 // Saving processes killed at random points (while saving, while loading and recovering,
-// after the file was cut at a random byte): no completed save is ever lost.
+// after the file was cut at a random byte, on a full disk): no completed save is ever lost.
 #include "SaveCrashTest.h"
 #include "support/Harness.h"
 
@@ -22,6 +22,7 @@ TEST_F(SaveCrashTest, NoCompletedSaveIsLostIn200Kills) {
     options.MaxDelayMicros = 1500;
     options.MaxStepsBeforeKill = 14; // a few saves per start keep the test short
     options.Kills = 200;
+    options.FullDiskChance = 0.2; // and some start on a full disk, where no save can be written
     savecrash::Report report = savecrash::Run(options);
     EXPECT_TRUE(report.Ok()) << report.Summary();
     EXPECT_EQ(report.Kills, 200);
@@ -32,6 +33,9 @@ TEST_F(SaveCrashTest, NoCompletedSaveIsLostIn200Kills) {
     EXPECT_GT(report.CompletedSaves, 100) << report.Summary();
     EXPECT_GT(report.KillsDuringLoad, 10) << report.Summary();
     EXPECT_GT(report.Recoveries, 10) << report.Summary();
+    // A save that could not be written is told apart from one that was lost.
+    EXPECT_GT(report.FullDiskStarts, 10) << report.Summary();
+    EXPECT_GT(report.UnwrittenSaves, 10) << report.Summary();
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(options.Folder).parent_path(), ec);
 }

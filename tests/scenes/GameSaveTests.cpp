@@ -7,9 +7,12 @@
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
 #include "platform/storage/StorageWriter.h"
+#include "ui/UIInfo.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace {
 
@@ -21,6 +24,85 @@ protected:
         return read && read->DigestMatches ? read->Data.Coin : -1;
     }
 };
+
+// Files of this process cannot grow past `bytes` while it lives, as on a full disk: a write
+// past it fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &_old);
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = _old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+};
+
+TEST_F(GameSaveTest, ASaveThatCannotBeWrittenIsToldOnceKeptAndWrittenOnceItCanBe) {
+    StartRun();
+    SaveGameController& save = *SaveGameController::Instance.Get();
+    save.Flush();
+    const std::string path = SaveGameStore::FilePath();
+    const int before = CoinsOnDisk(path);
+    const auto failures = [&] {
+        int n = 0;
+        for (const auto& e : logs.Entries) {
+            n += e.Message.find("SaveGameController - cannot write " + path) != std::string::npos;
+        }
+        return n;
+    };
+    {
+        FileSizeLimit full(512); // a save is a few kilobytes: none fits
+        for (int i = 0; i < 5; ++i) {
+            GameController::Instance->AddCoin(1, 0.0f); // each pick-up saves
+            Step();
+        }
+        save.Flush();
+        EXPECT_GE(save.Writes().Failed, 1); // saves waiting together are written (and fail) as one
+        EXPECT_EQ(failures(), 1) << "logged once, not once per save";
+        EXPECT_EQ(CoinsOnDisk(path), before) << "what was on the disk is still there";
+        EXPECT_EQ(CoinsOnDisk(path + SaveGameStore::BackupSuffix), before);
+        StepSeconds(1.0f);
+        EXPECT_EQ(Screens().ActiveUI(), UIController::UIType::Game) << "no message over a run in play";
+        Screens().DisplayUIPause();
+        StepSeconds(0.5f);
+        EXPECT_EQ(Screens().ActiveUI(), UIController::UIType::Pause) << "nor over its pause";
+        Screens().DisplayUIMainMenu();
+        Step(2);
+        ASSERT_EQ(Screens().ActiveUI(), UIController::UIType::Info) << "told on the menu";
+        EXPECT_EQ(Screens().UIInfo()->Info(), UIInfo::InfoType::FailedToSave);
+        EXPECT_EQ(Screens().UIInfo()->TitleText(), "Save");
+        StepSeconds(0.5f);
+        Screens().UIHide();
+        StepSeconds(0.5f);
+        GameController::Instance->AddCoin(1, 0.0f);
+        save.Flush();
+        StepSeconds(0.5f);
+        EXPECT_EQ(Screens().ActiveUI(), UIController::UIType::MainMenu) << "told once";
+        EXPECT_EQ(failures(), 1);
+    }
+    // Space again: the next save writes everything kept since.
+    GameController::Instance->AddCoin(1, 0.0f);
+    save.Flush();
+    EXPECT_EQ(CoinsOnDisk(path), before + 7);
+    EXPECT_TRUE(logs.Contains("SaveGameController - " + path + " is written again"));
+    {
+        FileSizeLimit full(512); // and when it fails again later, the player hears again
+        GameController::Instance->AddCoin(1, 0.0f);
+        save.Flush();
+        Step(2);
+        EXPECT_EQ(Screens().ActiveUI(), UIController::UIType::Info);
+        EXPECT_EQ(failures(), 2);
+    }
+}
 
 TEST_F(GameSaveTest, CoinsPickedUpAreOnDiskWhenTheAppLosesFocusOrEnds) {
     StartRun();

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -38,7 +39,16 @@ void Send(int fd, const std::string& line) {
 }
 
 // The driver: never returns; ends when it is killed.
-[[noreturn]] void Drive(const std::string& folder, int fd, std::uint32_t seed) {
+[[noreturn]] void Drive(const std::string& folder, int fd, std::uint32_t seed, int fileLimit) {
+    if (fileLimit > 0) {
+        // A full disk: writes past the limit fail (EFBIG) instead of raising SIGXFSZ. The
+        // pipe to the checker is no file and is not limited.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(fileLimit);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     Storage::SetPersistentDataPath(folder);
     Debug::SetListenerForTests([fd](std::string_view message, int) {
         if (message.find("progress restored") != std::string_view::npos) {
@@ -138,6 +148,8 @@ std::string Report::Summary() const {
          std::to_string(Truncations) + " starts after a cut file)\n";
     s += "recoveries: " + std::to_string(Recoveries) + "\n";
     s += "completed saves: " + std::to_string(CompletedSaves) + "\n";
+    s += "starts on a full disk: " + std::to_string(FullDiskStarts) +
+         ", saves that could not be written: " + std::to_string(UnwrittenSaves) + "\n";
     s += "progress lost: " + std::to_string(ProgressLost) + "\n";
     s += "resets over a valid backup: " + std::to_string(ResetsOverValidBackup) + "\n";
     s += "newer than the last attempted save: " + std::to_string(NewerThanAttempted) + "\n";
@@ -205,6 +217,8 @@ Report Run(const Options& options) {
         const int delay = std::uniform_int_distribution<int>(0, duringLoad ? options.MaxDelayMicros / 3
                                                                            : options.MaxDelayMicros)(random);
         const std::uint32_t driverSeed = static_cast<std::uint32_t>(random());
+        const bool fullDisk = chance(random) < options.FullDiskChance;
+        report.FullDiskStarts += fullDisk ? 1 : 0;
 
         // The child must not inherit a writer thread it does not have.
         StorageWriter::Shared().Stop();
@@ -222,7 +236,7 @@ Report Run(const Options& options) {
         }
         if (child == 0) {
             ::close(fds[0]);
-            Drive(options.Folder, fds[1], driverSeed);
+            Drive(options.Folder, fds[1], driverSeed, fullDisk ? options.FullDiskBytes : 0);
         }
         ::close(fds[1]);
         LineReader reader(fds[0]);
@@ -246,6 +260,9 @@ Report Run(const Options& options) {
                 break;
             case 'B':
                 ++report.Recoveries;
+                break;
+            case 'F':
+                ++report.UnwrittenSaves; // not written is not lost: the last 'D' still counts
                 break;
             default:
                 break;

@@ -9,6 +9,9 @@
 //   - nothing newer than the last attempted save appears,
 //   - a valid save file or backup is there,
 //   - the file is never taken for a hand edit, and no new game replaces progress.
+// Some drivers may run on a "full disk" (a file-size limit below a save's size, so every
+// write fails as on a disk without space): their saves are counted as not written, which
+// is not lost: what was on the disk before must still load.
 //
 // The driver tells the checker what it does through a pipe, one line per step:
 //   "L"        loading starts          "R <coins>"  loaded
@@ -34,6 +37,9 @@ struct Options {
     int MaxStepsBeforeKill = 40;
     // Longest random wait after the chosen step before the kill, in microseconds.
     int MaxDelayMicros = 3000;
+    // Chance that a driver's disk is full: no file of it can grow past FullDiskBytes.
+    double FullDiskChance = 0.0;
+    int FullDiskBytes = 1024;
 };
 
 struct Report {
@@ -42,6 +48,8 @@ struct Report {
     int Truncations = 0;
     int Recoveries = 0; // loads that restored the backup (driver or checker)
     int CompletedSaves = 0;
+    int FullDiskStarts = 0;            // drivers that ran on a full disk
+    int UnwrittenSaves = 0;            // saves the writer reported as not written
     int ProgressLost = 0;              // loads below the last completed save
     int ResetsOverValidBackup = 0;     // of those, a new game although a backup was valid
     int NewerThanAttempted = 0;        // loads above the last attempted save

@@ -1,4 +1,4 @@
-// clawmeadow_crash_test [KILLS] [--seed N] [--folder DIR] [--truncate P] [--kill-in-load P]
+// clawmeadow_crash_test [KILLS] [--seed N] [--folder DIR] [--truncate P] [--kill-in-load P] [--full-disk P]
 // Runs the crash-during-save test (see SaveCrashTest.h) and prints its figures. Exit
 // code 0 when no completed save was lost and every rule held, 1 otherwise, 2 on bad flags.
 #include "SaveCrashTest.h"
@@ -21,6 +21,8 @@ bool ParseNumber(const char* text, double& out) {
 int main(int argc, char** argv) {
     savecrash::Options options;
     options.Kills = 1000;
+    // One start in five on a full disk: saves that cannot be written must not lose any.
+    options.FullDiskChance = 0.2;
     options.Seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     options.Folder =
         (std::filesystem::temp_directory_path() / ("clawmeadow-crash-" + std::to_string(::getpid())))
@@ -42,13 +44,17 @@ int main(int argc, char** argv) {
                    value <= 1) {
             options.KillDuringLoadChance = value;
             ++i;
+        } else if (arg == "--full-disk" && hasValue && ParseNumber(argv[i + 1], value) && value >= 0 &&
+                   value <= 1) {
+            options.FullDiskChance = value;
+            ++i;
         } else if (arg[0] != '-' && ParseNumber(arg.c_str(), value) && value >= 1 && value <= 1e7 &&
                    value == static_cast<int>(value)) {
             options.Kills = static_cast<int>(value);
         } else {
             std::fprintf(stderr,
                          "usage: clawmeadow_crash_test [KILLS] [--seed N] [--folder DIR] [--truncate P] "
-                         "[--kill-in-load P]\n");
+                         "[--kill-in-load P] [--full-disk P]\n");
             return 2;
         }
     }
