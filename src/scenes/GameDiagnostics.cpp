@@ -8,8 +8,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
-void BuildGameDiagnostics(SceneObject* debug, bool overlay, bool shown) {
-    debug->AddComponent<DebugFile>(15);
+void BuildGameDiagnostics(SceneObject* debug, bool overlay, bool shown, bool hidePaths) {
+    debug->AddComponent<DebugFile>(15)->SetHidePaths(hidePaths);
     if (overlay) {
         // Its own canvas, drawn over every screen and dialog of the game.
         RectTransform* canvasRect = RectTransform::CreateStretched("Debug Canvas", debug);

@@ -192,7 +192,11 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
     const bool overlay =
         diagnostics.Requested || gameSettings.BuildType != GameController::BuildType::PublishBuild;
     const std::vector<CreationStep> creationOrder = {
-        {"Debug", [&](SceneObject* o) { BuildGameDiagnostics(o, overlay, diagnostics.Shown); }},
+        {"Debug",
+         [&](SceneObject* o) {
+             BuildGameDiagnostics(o, overlay, diagnostics.Shown,
+                                  gameSettings.BuildType == GameController::BuildType::PublishBuild);
+         }},
         {"Save Game Controller", [](SceneObject* o) { o->AddComponent<SaveGameController>(); }},
         {"Asset Controller",
          [&](SceneObject* o) {

@@ -61,6 +61,26 @@ TEST_F(GameDiagnosticsTest, SaveWarningAtStartUpReachesTheLogFile) {
     EXPECT_FALSE(DebugController::Instance.Get()->Shown());
 }
 
+TEST_F(GameDiagnosticsTest, APlayersBuildKeepsItsLogFileWithoutPaths) {
+    // The same damaged save in a players' build and in a test build.
+    for (const int buildType : {2, 0}) {
+        SCOPED_TRACE(buildType);
+        engine.Clear();
+        Debug::ResetForTests();
+        Storage::Remove(DataDir() + DebugFile::FileName);
+        ASSERT_TRUE(Storage::WriteAllTextAtomic(DataDir() + "/GameData.dat", "{ not json"));
+        Scenes::BuildTypeOverride = buildType;
+        StartGame();
+        Scenes::BuildTypeOverride = -1;
+        const std::string text = LogText();
+        const bool publish = buildType == 2;
+        EXPECT_EQ(text.find(DataDir()) == std::string::npos, publish) << text;
+        EXPECT_EQ(text.find("SaveGameController - <data>/GameData.dat is not JSON") != std::string::npos,
+                  publish)
+            << text;
+    }
+}
+
 TEST_F(GameDiagnosticsTest, OverlayShowsAndCopiesExceptionsWhenAskedFor) {
     Scenes::SetDiagnostics({true, true});
     StartGame();
