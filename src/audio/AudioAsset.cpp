@@ -103,14 +103,28 @@ public:
     }
 
     void Warn(const std::string& where, const std::string& text) const {
-        Debug::LogWarning("AudioAsset - " + _file + " " + where + ": " + text);
+        if (++_reports <= MaxReports) {
+            Debug::LogWarning("AudioAsset - " + _file + " " + where + ": " + text);
+        }
     }
     bool Fail(const std::string& where, const std::string& text) const {
-        Debug::LogError("AudioAsset - " + _file + " " + where + ": " + text + "; row left out");
+        if (++_reports <= MaxReports) {
+            Debug::LogError("AudioAsset - " + _file + " " + where + ": " + text + "; row left out");
+        }
         return false;
+    }
+    // A file of a million bad rows is reported in a few lines: the first MaxReports, then
+    // how many more there were.
+    void ReportUntold() const {
+        if (_reports > MaxReports) {
+            Debug::LogError("AudioAsset - " + _file + ": " + std::to_string(_reports - MaxReports) +
+                            " more problems in its rows are not listed");
+        }
     }
 
 private:
+    static constexpr int MaxReports = 20;
+    mutable int _reports = 0;
     std::string _file;
     std::string _assetRoot;
     const AudioMixer* _mixer;
@@ -233,6 +247,7 @@ std::optional<AudioAsset> AudioAsset::FromText(const std::string& text, const st
                  asset.SoundEffectDictionary[static_cast<SoundEffectType>(i)] =
                      SoundEffectData{std::move(row.Clip), row.Volume, row.PitchRange, std::move(row.Group)};
              });
+    reader.ReportUntold();
     for (std::size_t i = 0; i < EffectNames.size(); ++i) {
         if (!asset.SoundEffectDictionary.contains(static_cast<SoundEffectType>(i))) {
             Debug::LogError("AudioAsset - " + file + ": no row for the sound effect " + EffectNames[i] +

@@ -24,8 +24,15 @@ void Report(const std::string& path, const std::string& message) {
     Debug::LogError("Data asset " + FileName(path) + ": " + message);
 }
 
+// A file of a million bad rows is reported in a few lines: its first MaxRowReports row
+// problems, then how many more there were (ReadTable counts them per file).
+constexpr int MaxRowReports = 20;
+int rowReports = 0;
+
 void ReportRow(const std::string& path, std::size_t row, const std::string& message) {
-    Report(path, "row " + std::to_string(row) + ": " + message);
+    if (++rowReports <= MaxRowReports) {
+        Report(path, "row " + std::to_string(row) + ": " + message);
+    }
 }
 
 std::string& DataFolderOverride() {
@@ -182,6 +189,7 @@ std::optional<Enum> ParseNumbered(const std::string& name, std::string_view pref
 // row (reporting its own problems), and duplicates are reported here.
 template <typename Table, typename ReadRow>
 void ReadTable(const std::string& path, const json& rows, Table& table, ReadRow read) {
+    rowReports = 0;
     std::size_t number = 0;
     for (const json& value : rows) {
         ++number;
@@ -197,6 +205,10 @@ void ReadTable(const std::string& path, const json& rows, Table& table, ReadRow 
         if (!table.Add(entry->first, std::move(entry->second))) {
             ReportRow(path, number, "duplicate key, the first row with it is kept");
         }
+    }
+    if (rowReports > MaxRowReports) {
+        Report(path,
+               std::to_string(rowReports - MaxRowReports) + " more problems in its rows are not listed");
     }
 }
 

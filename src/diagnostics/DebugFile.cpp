@@ -235,7 +235,9 @@ bool DebugFile::WriteLine(std::string line) {
             rewritten += '\n';
         }
         rewritten += line;
-        written = Storage::WriteAllTextAtomic(path, rewritten);
+        // Atomic but not flushed to the disk: a log line is not worth a disk's wait, and a
+        // fault that logs every frame must not turn into a flush every frame.
+        written = Storage::ReplaceText(path, rewritten);
     } else {
         if (!tail->empty() && tail->back() != '\n') {
             line.insert(line.begin(), '\n');

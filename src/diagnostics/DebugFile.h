@@ -4,7 +4,8 @@
 // One line per message: local date and time, the level's prefix, the message, a line feed.
 // Before a line is added, a file that already holds _maxMessages lines loses its oldest
 // line, so the file stays small on a player's device. Trimming rewrites the file through a
-// temporary file, so a crash leaves the old or the new log, never a torn one. A last line
+// temporary file (without waiting for the disk), so a crash leaves the old or the new log,
+// never a torn one. A last line
 // left without its line feed (a crash between the two writes of an append, or a file
 // edited by hand) is ended before the next line, so two messages never share a line.
 //

@@ -114,6 +114,21 @@ TEST_F(AudioAssetTest, NumbersBeyondAFloatAreCheckedBeforeTheyAreNarrowed) {
     EXPECT_TRUE(logs.Contains("\"PitchRange\" must be above 0 and at most 4; using [1, 1]"));
 }
 
+TEST_F(AudioAssetTest, AFileOfManyBadRowsIsReportedInAFewLines) {
+    std::string rows;
+    for (int i = 0; i < 5000; ++i) {
+        rows += std::string(i ? "," : "") + "{\"Type\": \"NoSuchSound\"}";
+    }
+    logs.Entries.clear();
+    LoadText("{\"BackgroundMusic\": [], \"SoundEffects\": [" + rows + "]}");
+    int rowLines = 0;
+    for (const auto& e : logs.Entries) {
+        rowLines += e.Message.find("unknown type") != std::string::npos;
+    }
+    EXPECT_EQ(rowLines, 20);
+    EXPECT_TRUE(logs.Contains("AudioAsset.json: 4980 more problems in its rows are not listed"));
+}
+
 TEST_F(AudioAssetTest, TheGamesFormAlwaysHasEveryButtonsSound) {
     const std::string path = DataDir() + "/AudioAsset.json";
     for (const char* text : {"{ not json", "{\"SoundEffects\": [42]}", ""}) {

@@ -123,6 +123,20 @@ TEST_F(DataAssetTest, NumbersOutsideTheirRangeAreRefusedWithTheRangeInTheLine) {
     }
 }
 
+TEST_F(DataAssetTest, AFileOfManyBadRowsIsReportedInAFewLines) {
+    // Every line costs a write of the log file: a megabyte of bad rows must not cost
+    // thousands of them.
+    std::string rows;
+    for (int i = 0; i < 5000; ++i) {
+        rows += std::string(i ? "," : "") + "[0]";
+    }
+    DataAssetLoader::LoadMissionAsset(Write("missions.json", "{\"rows\": [" + rows + "]}"));
+    EXPECT_EQ(logs.Entries.size(), 21u);
+    EXPECT_TRUE(logs.Contains("missions.json: row 20: a row must be an object"));
+    EXPECT_FALSE(logs.Contains("missions.json: row 21:"));
+    EXPECT_TRUE(logs.Contains("missions.json: 4980 more problems in its rows are not listed"));
+}
+
 TEST_F(DataAssetTest, TheGamesFormReplacesAFileWithoutARowByTheBuiltInTable) {
     struct Case {
         const char* What;

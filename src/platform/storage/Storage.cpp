@@ -268,6 +268,14 @@ std::string Reason(const char* step) {
 }
 } // namespace
 
+bool Storage::ReplaceText(const std::string& path, const std::string& text) {
+    if (!StorageWriter::WriteReplacing(path, text)) {
+        return false;
+    }
+    StorageWriter::Shared().NotifyWritten();
+    return true;
+}
+
 bool Storage::AppendText(const std::string& path, const std::string& text, std::string* error) {
     const int fd = OpenForAppend(path);
     if (fd < 0) {

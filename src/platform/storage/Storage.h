@@ -61,6 +61,9 @@ public:
     // the target and flushes the folder, so a crash mid-write leaves either the old or the
     // new file, never a torn one (StorageWriter::WriteDurably, on the calling thread).
     [[nodiscard]] static bool WriteAllTextAtomic(const std::string& path, const std::string& text);
+    // As WriteAllTextAtomic, without waiting for the disk (StorageWriter::WriteReplacing): a
+    // crash may leave the old text, never a torn one. For the log, rewritten often.
+    [[nodiscard]] static bool ReplaceText(const std::string& path, const std::string& text);
     // Appends to a regular file (created when missing), never through a link; every byte
     // is checked on its way to the file, so a full disk or a file-size limit is a failure
     // (with its reason in `error`).

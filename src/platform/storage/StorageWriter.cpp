@@ -50,6 +50,15 @@ StorageWriter::~StorageWriter() {
 }
 
 bool StorageWriter::WriteDurably(const std::string& path, const std::string& text, std::string* error) {
+    return WriteThroughTemporary(path, text, true, error);
+}
+
+bool StorageWriter::WriteReplacing(const std::string& path, const std::string& text, std::string* error) {
+    return WriteThroughTemporary(path, text, false, error);
+}
+
+bool StorageWriter::WriteThroughTemporary(const std::string& path, const std::string& text, bool sync,
+                                          std::string* error) {
     const std::string temp = TemporaryPath(path);
     // Whatever a crash or someone else left at the temporary name goes first, unless it is
     // a folder: a link is removed itself (never written through), and so is a FIFO, which
@@ -83,7 +92,7 @@ bool StorageWriter::WriteDurably(const std::string& path, const std::string& tex
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
+    if (sync && ::fsync(fd) != 0) {
         if (error) {
             *error = Reason("fsync");
         }
@@ -105,7 +114,7 @@ bool StorageWriter::WriteDurably(const std::string& path, const std::string& tex
         ::unlink(temp.c_str());
         return false;
     }
-    return SyncFolder(path, error);
+    return !sync || SyncFolder(path, error);
 }
 
 void StorageWriter::Write(std::string path, std::vector<std::string> copies, std::string text, Done done) {

@@ -79,6 +79,11 @@ public:
     // Writes one file the writer's way, on the calling thread: temporary file, flush,
     // rename, flush of the folder. False with a reason when any step failed.
     static bool WriteDurably(const std::string& path, const std::string& text, std::string* error = nullptr);
+    // The same temporary file and rename without the two flushes: a crash may leave the
+    // old text instead of the new, never a torn one. For files rewritten often whose
+    // newest text is not precious (the log).
+    static bool WriteReplacing(const std::string& path, const std::string& text,
+                               std::string* error = nullptr);
     // The temporary file WriteDurably uses for `path` (a crash can leave it behind).
     static std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
 
@@ -97,6 +102,8 @@ private:
     void WriteFirstPending(std::unique_lock<std::mutex>& lock);
     bool WritesHere() const;
     static Result Perform(const Request& request);
+    static bool WriteThroughTemporary(const std::string& path, const std::string& text, bool sync,
+                                      std::string* error);
 
     std::mutex _mutex;
     std::condition_variable _work;
