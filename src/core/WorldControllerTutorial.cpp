@@ -167,6 +167,10 @@ void WorldController::EnterTutorialStep(Step step, float missionCount) {
                 pools->ReturnAllPooledObjects(pool);
             }
         }
+        // The tree step took the run's bushes and rocks back with everything else: the coins
+        // step needs them to break, and the run that follows plays in this world.
+        LayOutStep(&::WorldLayout::LayOutRocks, &WorldController::LayOutRocks);
+        LayOutStep(&::WorldLayout::LayOutBushes, &WorldController::LayOutBushes);
         SetActiveIfSet(_heartContainerObject, false);
         SetActiveIfSet(_healthTextObject, false);
         SetActiveIfSet(_frontTextObject, false);

@@ -10,6 +10,7 @@
 #include "scenes/GameSceneFixture.h"
 #include "ui/UITutorial.h"
 #include "world/Enemy.h"
+#include "world/Item.h"
 #include "world/PlayerController.h"
 
 #include <cmath>
@@ -41,6 +42,15 @@ protected:
         return page->FindInChildren("Mission Text")->GetComponent<Text>()->GetText();
     }
     SceneObject* Callout(const char* name) { return SceneObject::Find("UI Tutorial")->FindInChildren(name); }
+    // The items of a kind lying in the meadow.
+    int Lying(PoolController::PoolType kind) {
+        int n = 0;
+        for (SceneObject* o : World().EnvironmentContainer()->Children()) {
+            Item* item = o->ActiveSelf() ? o->GetComponent<Item>() : nullptr;
+            n += item && item->GetPoolType() == kind ? 1 : 0;
+        }
+        return n;
+    }
     // Holds the stick up and to the right (both axes off zero) for `seconds`.
     void Steer(float seconds) {
         float scale = TessikJoystick::CanvasScaleFactor();
@@ -141,9 +151,15 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     EXPECT_TRUE(Pages().TutorialCheckpointIsComplete());
     NextPage();
 
-    // The coins step: the joystick back, six seconds, then the play button.
+    // The coins step: the joystick back, bushes and rocks to break (the tree step had taken
+    // the run's back), six seconds, then the play button.
+    using PT = PoolController::PoolType;
     EXPECT_EQ(World().CurrentTutorialState(), Tut::TutorialCurrency);
     EXPECT_TRUE(stick->ActiveSelf());
+    const int bushes = Lying(PT::Bush);
+    const int rocks = Lying(PT::Rock);
+    EXPECT_GE(bushes, 6);
+    EXPECT_GE(rocks, 6);
     EXPECT_FALSE(Pages().PlayButton()->ActiveSelf());
     StepSeconds(6.1f);
     Step();
@@ -154,6 +170,9 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     EXPECT_FALSE(World().IsRunningTutorial());
     EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
     EXPECT_EQ(World().CurrentTutorialState(), Tut::TutorialCurrency); // kept after the tutorial
+    // The first run plays in the world the tutorial left, its bushes and rocks still there.
+    EXPECT_EQ(Lying(PT::Bush), bushes);
+    EXPECT_EQ(Lying(PT::Rock), rocks);
 }
 } // namespace
 
