@@ -629,6 +629,12 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     Button* previous = MakeButton(card, "Previous", "<", Bottom, {-88, 20}, {40, 28}, Meadow, [] {});
     Button* next = MakeButton(card, "Next", "Next", Bottom, {80, 20}, {66, 28}, Orange, [] {});
     Button* play = MakeButton(card, "Play", "Play", Bottom, {0, 20}, {88, 30}, Coral, [] {});
+    // They are the pager's page buttons too: at either end the one that leads nowhere is
+    // shown greyed and takes no tap.
+    pager->SetPageButtons(previous, next);
+    pager->ButtonChildType = UIScrollRectSnapScroll::ChildType::Text;
+    pager->SetButtonChildTexts(previous->GetSceneObject().GetComponentInChildren<Text>(true),
+                               next->GetSceneObject().GetComponentInChildren<Text>(true));
 
     UITutorial::Settings s;
     s.TutorialEnabled = true;
@@ -656,6 +662,5 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     previous->OnClick.AddListener([tutorial] { tutorial->PreviousTutorialPageUsingPreviousButton(); });
     next->OnClick.AddListener([tutorial] { tutorial->NextTutorialPageUsingNextButton(); });
     play->OnClick.AddListener([tutorial] { tutorial->EntireTutorialSuccessfullyComplete(); });
-    (void)pager;
     return tutorial;
 }

@@ -212,14 +212,30 @@ TEST_F(MenuScreensTest, TheTutorialPagesOpenOverTheRunAndThePlayButtonEndsThemFo
     EXPECT_FALSE(tutorial.NextButton()->ActiveSelf());
     EXPECT_FALSE(tutorial.PreviousButton()->ActiveSelf());
     EXPECT_FALSE(tutorial.PlayButton()->ActiveSelf());
+    Button* previous = tutorial.PreviousButton()->GetComponent<Button>();
+    Button* next = tutorial.NextButton()->GetComponent<Button>();
+    const Text* previousLabel = tutorial.PreviousButton()->GetComponentInChildren<Text>(true);
+    const Text* nextLabel = tutorial.NextButton()->GetComponentInChildren<Text>(true);
     for (int page = 0; page < 5; ++page) {
         SCOPED_TRACE(page);
         EXPECT_EQ(tutorial.CurrentTutorialPageIndex(), page);
         tutorial.TutorialCheckpointComplete();
         Step(); // the buttons shown are laid out on the next frame
         EXPECT_TRUE(tutorial.TutorialCheckpointIsComplete());
+        // Done, both ways are offered; the one past either end is greyed and takes no tap.
+        EXPECT_TRUE(tutorial.PreviousButton()->ActiveSelf());
         EXPECT_TRUE(tutorial.NextButton()->ActiveSelf());
+        EXPECT_EQ(previous->IsInteractable(), page > 0);
+        EXPECT_EQ(next->IsInteractable(), page < 4);
+        EXPECT_FLOAT_EQ(previousLabel->Alpha(), page > 0 ? 1.0f : 0.6f);
+        EXPECT_FLOAT_EQ(nextLabel->Alpha(), page < 4 ? 1.0f : 0.6f);
         EXPECT_EQ(tutorial.PlayButton()->ActiveSelf(), page == 4);
+        if (page == 0 || page == 4) {
+            const int before = clicks;
+            TapButton("UI Tutorial", page == 0 ? "Previous" : "Next");
+            EXPECT_EQ(clicks, before);
+            EXPECT_EQ(tutorial.CurrentTutorialPageIndex(), page);
+        }
         if (page < 4) {
             const int before = clicks;
             TapButton("UI Tutorial", "Next");
