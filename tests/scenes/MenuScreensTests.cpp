@@ -104,6 +104,26 @@ TEST_F(MenuScreensTest, TheShopReopensOnItsFirstPageAndAMissingLookFallsBackToTh
     EXPECT_NE(ClawArt().find("meadow"), std::string::npos);
 }
 
+TEST_F(MenuScreensTest, OptionsShowTheStoredSwitchesEachTimeTheyOpen) {
+    ToMainMenu();
+    ASSERT_TRUE(Save().TutorialEnabled); // a fresh save
+    // The first run plays the tutorial; its play button switches it off for good.
+    TapButton("UI Main Menu", "Play");
+    Screens().UITutorial()->EntireTutorialSuccessfullyComplete();
+    StepSeconds(1.2f);
+    ASSERT_FALSE(Save().TutorialEnabled);
+    TapButton("UI Game", "Pause Button");
+    TapButton("UI Pause", "Home");
+    // The switch shows it off, and a tap turns it on again.
+    TapButton("UI Main Menu", "Options");
+    SceneObject* tutorialSwitch =
+        SceneObject::Find("UI Options")->FindInChildren("Tutorial")->FindInChildren("Switch");
+    EXPECT_FALSE(tutorialSwitch->GetComponent<Toggle>()->IsOn());
+    Tap(tutorialSwitch);
+    EXPECT_TRUE(Save().TutorialEnabled);
+    EXPECT_TRUE(tutorialSwitch->GetComponent<Toggle>()->IsOn());
+}
+
 std::string SaveFileText() {
     StorageWriter::Shared().Flush(); // saves are written off the main thread
     return Storage::ReadAllText(Storage::PersistentDataPath() + "/GameData.dat").value_or("");
