@@ -9,6 +9,7 @@
 #include "ui/UIConfirm.h"
 #include "ui/UIScreens.h"
 #include "ui/UIViewCoin.h"
+#include "world/Enemy.h"
 
 namespace {
 using Anim = Mission::CoinAnimationType;
@@ -247,8 +248,18 @@ TEST_F(MissionScreenTest, TheMainMenuNoticeShowsWhileARewardWaits) {
     EXPECT_FALSE(notice->ActiveSelf());
 }
 
-TEST_F(MissionScreenTest, AcceptingTheClaimQuestionAtGameOverOpensTheMissionScreen) {
+// The run's bugs still in the meadow.
+int EnemiesOut() {
+    int n = 0;
+    for (SceneObject* o : WorldController::Instance->EnemyContainer()->Children()) {
+        n += o->ActiveSelf() && o->GetComponent<Enemy>() ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(MissionScreenTest, AcceptingTheClaimQuestionAtGameOverOpensTheMissionScreenAndHomeClearsTheRun) {
     StartRun();
+    ASSERT_GT(EnemiesOut(), 0);
     WorldController::Instance->GameOver();
     StepSeconds(2.0f);
     ASSERT_EQ(Screens().ActiveUI(), UI::GameOver);
@@ -261,5 +272,8 @@ TEST_F(MissionScreenTest, AcceptingTheClaimQuestionAtGameOverOpensTheMissionScre
     Screens().UIHide();
     Step(20);
     EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+    // The mission screen closed last, yet the finished run does not go on behind the menu.
+    EXPECT_EQ(WorldController::Instance->CurrentGameState(), WorldController::GameStateType::GameNotPlaying);
+    EXPECT_EQ(EnemiesOut(), 0);
 }
 } // namespace
