@@ -282,9 +282,6 @@ void UIMainMenu::UpdateHubLabels() {
     if (!save) {
         return;
     }
-    if (Text* t = _coinText.Get()) {
-        t->SetText(NumberFormat::FormatN0(save->SaveGameData().Coin));
-    }
     if (Text* t = _bestScoreText.Get()) {
         t->SetText("Best " + NumberFormat::FormatN0(save->SaveGameData().HighScore) + " m");
     }

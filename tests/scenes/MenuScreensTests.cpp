@@ -2,6 +2,7 @@
 // looks, the options' switches and sliders with their effect on the mixer and after a
 // relaunch, and the tutorial pages' way from the first page to the play button.
 #include "audio/AudioController.h"
+#include "core/GameController.h"
 #include "core/PlayerPreferences.h"
 #include "core/SaveGameController.h"
 #include "input/InputController.h"
@@ -13,6 +14,7 @@
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
+#include "ui/UIViewCoin.h"
 #include "world/PlayerController.h"
 
 #include <cmath>
@@ -49,15 +51,30 @@ TEST_F(MenuScreensTest, BuyingNeedsTheWholePriceAndDoesNotEquipUntilTappedAgain)
         int Coins;
         bool Bought;
     };
+    const Text* wallet = SceneObject::Find("UI Shop")->FindInChildren("Coin Count")->GetComponent<Text>();
     for (Case c : {Case{99, false}, Case{100, true}}) {
         SCOPED_TRACE(c.Coins);
-        Save().Coin = c.Coins;
+        GameController::Instance->SetCoin(c.Coins, 0.0f);
+        EXPECT_EQ(wallet->GetText(), std::to_string(c.Coins));
         Save().OwnShopItemArray[3] = false;
         shop.InteractItem(3);
         EXPECT_EQ(Save().OwnShopItemArray[3], c.Bought);
         EXPECT_EQ(Save().Coin, c.Bought ? 0 : 99);
         EXPECT_EQ(Screens().ActiveUI(), c.Bought ? UI::Shop : UI::Info);
-        if (!c.Bought) {
+        if (c.Bought) {
+            // The wallet counts down to what is left over 0.2 s, with every other coin
+            // counter of the game; their ticks sound as one counter's.
+            int ticks = 0;
+            CoinCountTickSinkForTests = [&ticks] { ++ticks; };
+            StepSeconds(0.1f);
+            EXPECT_GT(std::stoi(wallet->GetText()), 0);
+            EXPECT_LT(std::stoi(wallet->GetText()), 100);
+            StepSeconds(0.15f);
+            EXPECT_EQ(wallet->GetText(), "0");
+            CoinCountTickSinkForTests = nullptr;
+            EXPECT_GE(ticks, 2);
+            EXPECT_LE(ticks, 3);
+        } else {
             EXPECT_EQ(Screens().UIInfo()->TitleText(), "Purchase");
             Screens().UIHide();
             StepSeconds(0.3f);
