@@ -33,10 +33,11 @@ void SetActiveIfSet(const Ref<SceneObject>& object, bool active) {
     }
 }
 
-// Both of joystick 0's axes are off zero: the player is steering.
+// Either of joystick 0's axes is off zero: the player is steering (straight along one axis,
+// as one arrow key steers, too).
 bool Steering() {
     InputController* input = InputController::Instance.Get();
-    return input && input->GetXAxis(0) != 0.0f && input->GetYAxis(0) != 0.0f;
+    return input && (input->GetXAxis(0) != 0.0f || input->GetYAxis(0) != 0.0f);
 }
 } // namespace
 

@@ -77,8 +77,13 @@ TEST_F(TutorialRunTest, MovingCountsDownOnlyWhileMovingThenDoneOpensTheWayOn) {
     StepSeconds(1.0f); // standing still
     EXPECT_FLOAT_EQ(World().CurrentMissionCount(), 3.0f);
     EXPECT_FALSE(Pages().NextButton()->ActiveSelf());
-    Steer(1.0f);
-    EXPECT_FALSE(Callout("Player Text")->ActiveSelf()); // steering hides the pointer
+    // Steering hides the pointer, straight along one axis too (one arrow key held).
+    Input::FeedKey(KeyCode::Right, true);
+    Step();
+    EXPECT_FALSE(Callout("Player Text")->ActiveSelf());
+    StepSeconds(1.0f);
+    Input::FeedKey(KeyCode::Right, false);
+    Step();
     EXPECT_LT(World().CurrentMissionCount(), 2.2f);
     EXPECT_GT(World().CurrentMissionCount(), 1.8f);
     Steer(2.2f);
