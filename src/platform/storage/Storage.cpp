@@ -284,22 +284,9 @@ bool Storage::AppendText(const std::string& path, const std::string& text, std::
         }
         return false;
     }
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (error) {
-                *error = Reason("write");
-            }
-            ::close(fd);
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
+    if (!StorageWriter::WriteAll(fd, text, error)) {
+        ::close(fd);
+        return false;
     }
     if (::close(fd) != 0) {
         if (error) {

@@ -49,6 +49,26 @@ StorageWriter::~StorageWriter() {
     EndThread();
 }
 
+bool StorageWriter::WriteAll(int fd, const std::string& text, std::string* error) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (error) {
+                *error = Reason("write");
+            }
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool StorageWriter::WriteDurably(const std::string& path, const std::string& text, std::string* error) {
     return WriteThroughTemporary(path, text, true, error);
 }
@@ -74,23 +94,10 @@ bool StorageWriter::WriteThroughTemporary(const std::string& path, const std::st
         }
         return false;
     }
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (error) {
-                *error = Reason("write");
-            }
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
+    if (!WriteAll(fd, text, error)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
     }
     if (sync && ::fsync(fd) != 0) {
         if (error) {

@@ -84,6 +84,9 @@ public:
     // newest text is not precious (the log).
     static bool WriteReplacing(const std::string& path, const std::string& text,
                                std::string* error = nullptr);
+    // Writes all of `text` to `fd`, checking every byte on its way (a full disk, a file-size
+    // limit); false with the reason in `error`.
+    static bool WriteAll(int fd, const std::string& text, std::string* error = nullptr);
     // The temporary file WriteDurably uses for `path` (a crash can leave it behind).
     static std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
 
