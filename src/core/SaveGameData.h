@@ -23,6 +23,9 @@ public:
     static constexpr std::size_t MissionCount = 50;
     // The game-over screen keeps this many of the latest scores.
     static constexpr std::size_t GameOverScoreListCapacity = 10;
+    // The maker's other games, promoted once each: far fewer than this ever exist; a file
+    // with more is not the game's own (and would make every save large).
+    static constexpr std::size_t CrossPromotionUsedPidListCapacity = 1000;
 
     // The app's version at the last save; null until the first save.
     std::optional<std::string> Version;

@@ -441,7 +441,7 @@ std::optional<SaveGameFile::ReadResult> SaveGameFile::Read(std::string_view file
     r.Bool("VibrateEnabled", d.VibrateEnabled);
     r.Bool("TutorialEnabled", d.TutorialEnabled);
     r.IntList("CrossPromotionUsedPidList", d.CrossPromotionUsedPidList,
-              std::numeric_limits<std::size_t>::max());
+              SaveGameData::CrossPromotionUsedPidListCapacity);
     int ageRange = static_cast<int>(d.AgeRangeType);
     r.Integer("AgeRangeType", ageRange, static_cast<int>(AgeRangeType::None),
               static_cast<int>(AgeRangeType::EighteenAndOlder));

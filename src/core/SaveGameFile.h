@@ -68,8 +68,9 @@ public:
     // usable value is taken and the others keep the record's defaults: arrays shorter
     // than their fixed size keep the defaults for the rest and longer ones lose the extra
     // elements, out-of-range enumerations and indices fall back to their defaults, the
-    // volumes are clamped to 0-1, the score list keeps its newest ten entries, and unknown
-    // members are ignored. Text nested deeper than BoundedJson's limit is refused
-    // unparsed. `failure`, when given, says why nothing was read.
+    // volumes are clamped to 0-1, the score list keeps its newest ten entries, the list of
+    // promoted games its first CrossPromotionUsedPidListCapacity, the feed's action its first
+    // MaxAdActionBytes, and unknown members are ignored. Text nested deeper than BoundedJson's limit is
+    // refused unparsed. `failure`, when given, says why nothing was read.
     static std::optional<ReadResult> Read(std::string_view fileText, ReadFailure* failure = nullptr);
 };

@@ -49,8 +49,9 @@ public:
     static constexpr const char* FileName = "/GameData.dat";
     static constexpr const char* BackupSuffix = ".bak";
     static constexpr const char* CorruptSuffix = ".corrupt-";
-    // Files of other sizes cannot be ours (a save is a few kilobytes): treated as unreadable.
-    static constexpr std::uintmax_t MaxFileBytes = 16u * 1024u * 1024u;
+    // Files of other sizes cannot be ours (a save is a few kilobytes, some tens with every
+    // list full): treated as unreadable. Reading one costs at most a few milliseconds.
+    static constexpr std::uintmax_t MaxFileBytes = 256u * 1024u;
     // At most this many damaged files are kept aside; beyond that a damaged file is
     // replaced without a copy.
     static constexpr int MaxCorruptFiles = 20;

@@ -218,6 +218,23 @@ TEST(SaveGameFileTest, StringsOfAnyContentStillMakeAReadableFile) {
     }
 }
 
+TEST(SaveGameFileTest, ListsAreReadOnlyAsLongAsTheGameKeepsThem) {
+    // A crafted file of millions of entries must not be kept (nor written at every save).
+    std::string pids;
+    for (int i = 0; i < 5000; ++i) {
+        pids += (i ? "," : "") + std::to_string(i);
+    }
+    auto read = SaveGameFile::Read("{\"CrossPromotionUsedPidList\": [" + pids + "]}");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->Data.CrossPromotionUsedPidList.size(), SaveGameData::CrossPromotionUsedPidListCapacity);
+    EXPECT_EQ(read->Data.CrossPromotionUsedPidList.back(), 999);
+    bool noted = false;
+    for (const std::string& p : read->Problems) {
+        noted |= p == "CrossPromotionUsedPidList elements dropped";
+    }
+    EXPECT_TRUE(noted);
+}
+
 TEST(SaveGameFileTest, TextsThatAreNotAJsonObjectAreRefused) {
     SaveGameData d = SavedRecord();
     std::string good = SaveGameFile::BuildText(d);

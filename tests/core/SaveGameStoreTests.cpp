@@ -425,7 +425,10 @@ TEST_F(SaveGameStoreTest, AnyContentLoadsSafely) {
         {"too large", [](auto&) { return std::string(SaveGameStore::MaxFileBytes + 1, ' ') + "{}"; },
          Outcome::Restored},
         {"huge but JSON",
-         [](auto&) { return "{\"Coin\": 9, \"Padding\": \"" + std::string(3 << 20, 'x') + "\"}"; },
+         [](auto&) {
+             return "{\"Coin\": 9, \"Padding\": \"" + std::string(SaveGameStore::MaxFileBytes - 100, 'x') +
+                    "\"}";
+         },
          Outcome::Hacked},
         {"wrong types",
          [](auto&) {

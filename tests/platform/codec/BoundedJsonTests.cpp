@@ -53,6 +53,12 @@ TEST(BoundedJsonTest, MalformedTextIsReportedAndRootMembersAreListedInOrder) {
     ASSERT_TRUE(r.Ok());
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "a"}));
     EXPECT_EQ(r.Value["a"], 4); // the parser keeps the last of a duplicate
+    // Names are read as the parser reads them: an escaped spelling is the same name.
+    ASSERT_TRUE(BoundedJson::Parse(R"({"Coin": 1, "\u0043oin": 2, "x": [{"Coin": 3}]})", options).Ok());
+    EXPECT_EQ(names, (std::vector<std::string>{"Coin", "Coin", "x"}));
+    // Text that is not JSON leaves no names behind.
+    EXPECT_FALSE(BoundedJson::Parse(R"({"a": 1, "b": )", options).Ok());
+    EXPECT_TRUE(names.empty());
 }
 
 } // namespace
