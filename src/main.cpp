@@ -72,10 +72,7 @@ int main(int argc, char** argv) {
     }
     PersistSavesAfterEachWrite();
 #endif
-    if (!AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile)) {
-        SDL_Quit();
-        return 2;
-    }
+    AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile);
     {
         AdsService::Options ads = AdsService::Get().GetOptions();
         ads.Offline = options.AdsOffline;

@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 struct ShellRun {
@@ -52,33 +53,120 @@ ShellRun Shell(const std::string& args, std::string* out = nullptr) {
     return r;
 }
 
+// Every kind of value has one strict reader: the whole text or nothing, in range, and
+// paths that can be used as the flag means them. Each refusal is one line naming the flag
+// and what it wants, with exit code 2 before anything opens.
 TEST(ShellTest, BadFlagValuesAreRefusedWithExitCodeTwo) {
+    auto dir = std::filesystem::temp_directory_path() / ("clawmeadow-flags-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder");
+    std::ofstream(dir / "file.txt") << "x";
+    std::filesystem::create_symlink(dir / "file.txt", dir / "link.txt");
+    const std::string d = dir.string();
     const struct {
-        const char* Args;
+        std::string Args;
         const char* Says;
     } cases[] = {
-        {"--frames abc", "--frames"},
-        {"--frames -5", "--frames"},
-        {"--frames 0", "--frames"},
-        {"--frames 12x", "--frames"},
-        {"--size 640x480junk", "--size"},
-        {"--size x480", "--size"},
-        {"--size 10x10", "--size"},
-        {"--fixed-dt 0", "--fixed-dt"},
-        {"--fixed-dt fast", "--fixed-dt"},
-        {"--scene bogus", "--scene"},
-        {"--show bogus", "--show"},
-        {"--show shop --scene meadow", "--show"},
-        {"--screenshot-every 10", "--screenshot-every"},
-        {"--screenshot-every 0 --screenshot x.png", "--screenshot-every"},
-        {"--frames", "--frames"},
-        {"--no-such-flag", "--no-such-flag"},
+        {"--frames abc", "--frames wants a whole number from 1"},
+        {"--frames -5", "--frames wants"},
+        {"--frames 0", "--frames wants"},
+        {"--frames 12x", "--frames wants"},
+        {"--frames ''", "--frames wants"},
+        {"--frames ' 7'", "--frames wants"},
+        {"--frames '7 '", "--frames wants"},
+        {"--frames +7", "--frames wants"},
+        {"--frames 1000000001", "--frames wants"},
+        {"--seed ''", "--seed wants a whole number from 0 to 4294967295"},
+        {"--seed ' 7'", "--seed wants"},
+        {"--seed 4294967296", "--seed wants"},
+        {"--seed 99999999999999999999", "--seed wants"}, // 20 digits: past 64 bits
+        {"--seed 0x10", "--seed wants"},
+        {"--runs 0", "--runs wants"},
+        {"--stats-every 5abc", "--stats-every wants"},
+        {"--stats-every 18446744073709551617", "--stats-every wants"},
+        {"--screenshot-every 10", "--screenshot-every needs --screenshot"},
+        {"--screenshot-every 0 --screenshot x.png", "--screenshot-every wants"},
+        {"--size 640x480junk", "--size wants"},
+        {"--size x480", "--size wants"},
+        {"--size 10x10", "--size wants"},
+        {"--size ' 640x480'", "--size wants"},
+        {"--size 640x-480", "--size wants"},
+        {"--fixed-dt 0", "--fixed-dt wants"},
+        {"--fixed-dt fast", "--fixed-dt wants"},
+        {"--fixed-dt ' 0.02'", "--fixed-dt wants"},
+        {"--fixed-dt 0.02s", "--fixed-dt wants"},
+        {"--fixed-dt nan", "--fixed-dt wants"},
+        {"--fixed-dt 1e-2", "--fixed-dt wants"},
+        {"--fixed-dt 1.5", "--fixed-dt wants"},
+        {"--scene bogus", "--scene wants"},
+        {"--show bogus", "--show wants"},
+        {"--show shop --scene meadow", "--show opens"},
+        {"--build-type release", "--build-type wants"},
+        {"--ad-server https://////", "--ad-server wants an https:// address"},
+        {"--ad-server https://", "--ad-server wants"},
+        {"--ad-server http://127.0.0.1:8443", "--ad-server wants"},
+        {"--ad-server https://127.0.0.1:0", "--ad-server wants"},
+        {"--ad-server https://127.0.0.1:65536", "--ad-server wants"},
+        {"--ad-server https://127.0.0.1:", "--ad-server wants"},
+        {"--ad-server https://host/path", "--ad-server wants"},
+        {"--ad-server https://user@host", "--ad-server wants"},
+        {"--ad-server 'https://ho st'", "--ad-server wants"},
+        {"--ad-server https://-host-", "--ad-server wants"},
+        {"--ca-file '" + d + "/folder'", "this is a directory"},
+        {"--ca-file '" + d + "/missing.pem'", "this one does not"},
+        {"--ca-file ''", "--ca-file wants a path, not an empty text"},
+        {"--ads-trace /nonexistent/x", "/nonexistent does not"},
+        {"--ads-trace '" + d + "/file.txt/x'", "is not a folder"},
+        {"--ads-trace '" + d + "/folder'", "--ads-trace wants a file name, not a folder"},
+        {"--ads-trace '" + d + "/link.txt'", "symbolic link"},
+        {"--ads-trace ''", "--ads-trace wants a path"},
+        {"--screenshot '" + d + "/missing/shot.png'", "missing does not"},
+        {"--screenshot ' shot.png'", "without spaces at its ends"},
+        {"--screenshot 'shot\n.png'", "without control characters"},
+        {"--data-dir '" + d + "/file.txt'", "is a file"},
+        {"--data-dir '" + d + "/file.txt/below'", "is a file"},
+        {"--data-dir ''", "--data-dir wants a path"},
+        {"--frames", "--frames needs a value"},
+        {"--no-such-flag", "'--no-such-flag' is not an option"},
     };
     for (const auto& c : cases) {
-        ShellRun r = Shell(std::string("--headless ") + c.Args);
+        ShellRun r = Shell("--headless " + c.Args);
         EXPECT_EQ(r.Code, 2) << c.Args;
         EXPECT_NE(r.Stderr.find(c.Says), std::string::npos) << c.Args << ": " << r.Stderr;
+        EXPECT_EQ(std::count(r.Stderr.begin(), r.Stderr.end(), '\n'), 1) << c.Args << ": " << r.Stderr;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// The other side of the table above: the values the readers take, to the end of each range.
+TEST(ShellTest, GoodFlagValuesAreTakenAsWritten) {
+    auto parse = [](std::vector<std::string> args, Options& o) {
+        std::vector<char*> argv = {const_cast<char*>("clawmeadow")};
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        return ParseOptions(static_cast<int>(argv.size()), argv.data(), o);
+    };
+    Options o;
+    ASSERT_TRUE(
+        parse({"--seed", "4294967295", "--runs", "1", "--frames", "007", "--fixed-dt", ".02", "--size",
+               "64x8192", "--stats-every", "1000000000", "--ad-server", "https://127.0.0.1:8443/"},
+              o));
+    EXPECT_EQ(o.Seed, 4294967295LL);
+    EXPECT_EQ(o.Runs, 1);
+    EXPECT_EQ(o.Frames, 7);
+    EXPECT_FLOAT_EQ(o.FixedDt, 0.02f);
+    EXPECT_EQ(o.Width, 64);
+    EXPECT_EQ(o.Height, 8192);
+    EXPECT_EQ(o.StatsEvery, 1000000000);
+    EXPECT_EQ(o.AdServer, "https://127.0.0.1:8443"); // the address, without its slash
+    for (const char* address : {"https://ads.example-host.org", "https://[::1]:9000", "https://localhost"}) {
+        Options a;
+        EXPECT_TRUE(parse({"--ad-server", address}, a)) << address;
+    }
+    Options s;
+    EXPECT_TRUE(parse({"--seed", "0"}, s));
+    EXPECT_EQ(s.Seed, 0);
 }
 
 TEST(ShellTest, ScreenshotEveryWritesTheNumberedFramesAndTheLastOne) {
