@@ -27,6 +27,7 @@
 #include "shell/Options.h"
 #include "shell/Reports.h"
 #include "shell/SoakStats.h"
+#include "shell/VideoStart.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -58,8 +59,7 @@ int main(int argc, char** argv) {
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
     KeepGraphicsDriversLoaded();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "clawmeadow: SDL_Init failed: %s\n", SDL_GetError());
+    if (!StartVideo(options.Headless)) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);

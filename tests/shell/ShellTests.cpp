@@ -22,17 +22,20 @@ struct ShellRun {
     std::string Stderr;
 };
 
-ShellRun Shell(const std::string& args, std::string* out = nullptr) {
+// The test suite's own environment: offscreen video, no sound card needed.
+const char* const Offscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null";
+
+// Runs the built game with `args` under env(1) with `environment`.
+ShellRun Shell(const std::string& args, std::string* out = nullptr,
+               const std::string& environment = Offscreen) {
     std::string outFile =
         (std::filesystem::temp_directory_path() / ("clawmeadow-shell-" + std::to_string(::getpid()) + ".out"))
             .string();
     std::string errFile =
         (std::filesystem::temp_directory_path() / ("clawmeadow-shell-" + std::to_string(::getpid()) + ".err"))
             .string();
-    std::string command =
-        std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '") +
-        CLAWMEADOW_SHELL + "' " + args + " >'" + (out ? outFile : std::string("/dev/null")) + "' 2>'" +
-        errFile + "'";
+    std::string command = "env " + environment + " '" + CLAWMEADOW_SHELL + "' " + args + " >'" +
+                          (out ? outFile : std::string("/dev/null")) + "' 2>'" + errFile + "'";
     ShellRun r;
     int status = std::system(command.c_str());
     r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -186,6 +189,40 @@ TEST(ShellTest, ScreenshotEveryWritesTheNumberedFramesAndTheLastOne) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"shot-000010.png", "shot-000020.png", "shot.png"}));
+    std::filesystem::remove_all(dir);
+}
+
+// A machine without a display (an SSH session, a container): a window cannot open, so the
+// game says so in one line and exits, where it would otherwise run unseen until killed. The
+// run is bounded by --frames so that a fault ends it too.
+TEST(ShellTest, AMissingDisplayIsSaidInOneLine) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("clawmeadow-nodisplay-" + std::to_string(::getpid()));
+    const std::string run = "--frames 30 --fixed-dt 0.02 --data-dir '" + dir.string() + "'";
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR";
+    const std::string silent = " SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null";
+    const struct {
+        std::string Environment;
+        const char* Says;
+    } cases[] = {
+        {"-u SDL_VIDEODRIVER " + noDisplay + silent, "DISPLAY and WAYLAND_DISPLAY are not set"},
+        {noDisplay + " SDL_VIDEODRIVER=x11" + silent, "SDL_VIDEODRIVER=x11 cannot open"},
+    };
+    for (const auto& c : cases) {
+        ShellRun r = Shell(run, nullptr, c.Environment);
+        if (r.Code == 0 && c.Environment.rfind("-u SDL_VIDEODRIVER", 0) == 0 &&
+            std::filesystem::exists("/dev/dri")) {
+            // A console's KMS/DRM display opened the window: nothing is missing here.
+            continue;
+        }
+        EXPECT_EQ(r.Code, 1) << c.Environment << ": " << r.Stderr;
+        EXPECT_NE(r.Stderr.find("no display to open a window on: "), std::string::npos) << r.Stderr;
+        EXPECT_NE(r.Stderr.find(c.Says), std::string::npos) << r.Stderr;
+        EXPECT_NE(r.Stderr.find("--headless"), std::string::npos) << r.Stderr;
+        EXPECT_EQ(std::count(r.Stderr.begin(), r.Stderr.end(), '\n'), 1) << r.Stderr;
+    }
+    // Nothing started: no save was made.
+    EXPECT_FALSE(std::filesystem::exists(dir / "GameData.dat"));
     std::filesystem::remove_all(dir);
 }
 
