@@ -176,8 +176,9 @@ int main(int argc, char** argv) {
             ++frame;
 
             bool lastFrame = options.Frames >= 0 && frame >= options.Frames;
-            // --runs: the autoplayer's last run has ended (its game-over frame is the last).
-            if (autoplay && options.Runs > 0 && autoplay->RunsFinished() >= options.Runs) {
+            // --runs: the autoplayer's last run is over and its game-over screen has stored
+            // the score (its frame is the last).
+            if (autoplay && options.Runs > 0 && autoplay->RunsStored() >= options.Runs) {
                 lastFrame = true;
             }
             if (options.StatsEvery > 0 && (frame % options.StatsEvery == 0 || lastFrame)) {

@@ -19,6 +19,7 @@
 #include "world/Projectile.h"
 #include "world/Tree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
@@ -68,6 +69,7 @@ void Autoplay::OnRunStarted() {
 
 void Autoplay::OnRunEnded() {
     _inRun = false;
+    _awaitingGameOver = true;
     ++_runsFinished;
     int score = 0;
     int coins = 0;
@@ -95,6 +97,14 @@ void Autoplay::BeforeFrame(float dt) {
         (player->IsDead() || world->CurrentGameState() == WorldController::GameStateType::GameOver ||
          world->CurrentGameState() == WorldController::GameStateType::GameNotPlaying)) {
         OnRunEnded();
+    }
+    if (_awaitingGameOver) {
+        // The game-over screen stores the score when it opens; dialogs and ads may cover it.
+        const auto& stack = screens->UIStack();
+        if (std::find(stack.begin(), stack.end(), UIController::UIType::GameOver) != stack.end()) {
+            _awaitingGameOver = false;
+            ++_runsStored;
+        }
     }
     UIController::UIType active = screens->ActiveUI();
     if (AdsService::Get().FullScreenShowing()) {

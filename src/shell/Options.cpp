@@ -412,7 +412,7 @@ const OptionRow Rows[] = {
      "the same, walking only in loops (the yardstick)",
      "the same, but it only walks in loops: the yardstick"},
     {"--runs", nullptr, "N", Whole<&Options::Runs, 1, MaxFrames>, "stop after N autoplayed runs",
-     "stop after N autoplayed runs"},
+     "stop after N autoplayed runs, once the last one's game-over screen has stored its score"},
     {"--seed", nullptr, "N", Whole<&Options::Seed, 0, MaxSeed>,
      "seed the game's randomness (0 to 4294967295)",
      "seed the game's randomness: with `--fixed-dt` an autoplayed session replays exactly"},

@@ -1,6 +1,7 @@
 // The desktop shell as a user starts it: bad flag values are refused with a line on stderr
 // and exit code 2 before anything opens, and numbered screenshots are the frames they say.
 // Its flags are one table, which --help and README.md show.
+#include "core/SaveGameFile.h"
 #include "shell/Options.h"
 
 #include <algorithm>
@@ -189,6 +190,34 @@ TEST(ShellTest, ScreenshotEveryWritesTheNumberedFramesAndTheLastOne) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"shot-000010.png", "shot-000020.png", "shot.png"}));
+    std::filesystem::remove_all(dir);
+}
+
+// --runs N stops once the N-th run's game-over screen has stored its score: the save holds
+// every run's score, newest first, and the best of them.
+TEST(ShellTest, RunsStopsOnceTheLastRunsScoreIsStored) {
+    auto dir = std::filesystem::temp_directory_path() / ("clawmeadow-runs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string out;
+    ShellRun r =
+        Shell("--headless --autoplay --runs 2 --frames 200000 --fixed-dt 0.05 --seed 1 --data-dir '" +
+                  dir.string() + "'",
+              &out);
+    ASSERT_EQ(r.Code, 0) << r.Stderr;
+    std::vector<int> printed; // newest first, as the save lists them
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        int run = 0, metres = 0;
+        if (std::sscanf(line.c_str(), "autoplay run %d: %d m", &run, &metres) == 2) {
+            printed.insert(printed.begin(), metres);
+        }
+    }
+    ASSERT_EQ(printed.size(), 2u) << out;
+    std::ifstream in(dir / "GameData.dat");
+    auto save = SaveGameFile::Read(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(save && save->DigestMatches);
+    EXPECT_EQ(save->Data.GameOverScoreList, printed);
+    EXPECT_EQ(save->Data.HighScore, std::max(printed[0], printed[1]));
     std::filesystem::remove_all(dir);
 }
 
