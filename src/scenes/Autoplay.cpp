@@ -473,6 +473,9 @@ void OpenInGameScreen(UIController& screens, const std::string& name) {
 } // namespace
 
 namespace {
+// How long --show rewarded waits for the video to load before asking anyway (5 s at 60 fps).
+constexpr int RewardedWaitFrames = 300;
+
 // The ads, for screenshots: the game screen with the banner the game picks, the ads
 // service's own banner, an interstitial and a rewarded video, each once it has loaded.
 void ShowAd(UIController& screens, const std::string& name) {
@@ -495,9 +498,16 @@ void ShowAd(UIController& screens, const std::string& name) {
         if (ads->InterstitialAdObject() && ads->InterstitialAdObject()->IsLoaded()) {
             ads->DisplayInterstitial();
         }
-    } else if (name == "rewarded" && !shown && ads->IsRewardBasedVideoAdLoaded()) {
-        shown = true;
-        ads->DisplayRewardBasedVideo();
+    } else if (name == "rewarded" && !shown) {
+        // The video once it has loaded. Without a network none will, and the player who asks
+        // for one sees the "check your internet" box; with no ad to fill it, after a few
+        // seconds, the "not available" box. The same call as the reward offer's yes.
+        GameController* game = GameController::Instance.Get();
+        const bool offline = game && !game->CheckInternetAvailability();
+        if (ads->IsRewardBasedVideoAdLoaded() || offline || menuFrames >= 60 + RewardedWaitFrames) {
+            shown = true;
+            ads->DisplayRewardBasedVideo();
+        }
     }
 }
 } // namespace

@@ -425,7 +425,9 @@ const OptionRow Rows[] = {
      "short runs with made-up scores so the game-over screen shows a full list of the last ten (up after "
      "about 2,300 frames at 60 fps: `--show gameover --frames 2300 --fixed-dt 0.016666`); `tutorial1` to "
      "`tutorial5` start a run with the tutorial and page on to that step's page; `banner`, `ads-banner`, "
-     "`interstitial` and `rewarded` show each ad"},
+     "`interstitial` and `rewarded` show each ad "
+     "once it has loaded; `rewarded` with `--ads-offline` shows the \"check your internet\" box a player "
+     "asking for a video meets, and with `--ads-no-fill` the \"not available\" box after 5 s"},
     {"--scene", nullptr, "meadow", Scene, "only the meadow with the creature, joystick and camera",
      "only the meadow with the creature, joystick and camera, without menus; `--show` does not go with it"},
     {"--diagnostics", nullptr, nullptr, Switch<&Options::Diagnostics>,

@@ -2,6 +2,7 @@
 // the options screen's questions that do what they ask when accepted.
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
+#include "scenes/Autoplay.h"
 #include "scenes/GameSceneFixture.h"
 #include "scenes/GameScreens.h"
 #include "ui/UIConfirm.h"
@@ -138,3 +139,20 @@ TEST_F(GameScreensTest, AcceptingTheResetQuestionStartsANewGameAndGoesHome) {
 }
 
 } // namespace
+
+// `--show rewarded --ads-offline`: no video can load without a network, so the picture is
+// what a player who asks for one meets, the "check your internet" box over the menu.
+TEST_F(GameScreensTest, ShowRewardedWithoutANetworkOpensTheCheckYourInternetBox) {
+    Platform::SetReachabilityForTests(NetworkReachability::NotReachable);
+    AdsService::Options offline = AdsService::Get().GetOptions();
+    offline.Offline = true;
+    AdsService::Get().Configure(offline);
+    ToMainMenu();
+    for (int frame = 0; frame < 180 && Screens().ActiveUI() != UI::Info; ++frame) {
+        OpenScreenFromMainMenu("rewarded");
+        Step();
+    }
+    ASSERT_EQ(Screens().ActiveUI(), UI::Info);
+    EXPECT_EQ(Screens().UIInfo()->Info(), UIInfo::InfoType::FailedInternetConnection);
+    EXPECT_EQ(Screens().UIInfo()->ContentText(), "Please check your internet connection and try again.");
+}
