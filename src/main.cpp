@@ -193,7 +193,11 @@ int main(int argc, char** argv) {
                     SDL_GetRendererOutputSize(graphics.Sdl(), &pixelW, &pixelH);
                 }
                 Renderer& renderer = *graphics.Draw();
-                RenderSystem::Get().Build(drawList, pixelW, pixelH);
+                if (options.Headless) {
+                    BuildWrittenFrame(drawList, pixelW, pixelH);
+                } else {
+                    RenderSystem::Get().Build(drawList, pixelW, pixelH);
+                }
                 renderer.Submit(drawList, RenderSystem::Get().ClearColor);
                 auto write = [&](const std::string& path) {
                     if (!renderer.SavePng(path, pixelW, pixelH)) {
