@@ -438,6 +438,14 @@ void OpenInGameScreen(UIController& screens, const std::string& name) {
         screens.DisplayUIGame();
         return;
     }
+    if (active == T::Tutorial) {
+        // A first launch plays its first run under the tutorial's pages; these pictures are
+        // of the screens of a run, so the tutorial is finished as by a player who knows it.
+        if (::UITutorial* tutorial = screens.UITutorial()) {
+            tutorial->EntireTutorialSuccessfullyComplete();
+        }
+        return;
+    }
     if (name == "hud" || !world) {
         return;
     }

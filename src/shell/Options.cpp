@@ -421,7 +421,8 @@ const OptionRow Rows[] = {
      "banner, ads-banner, interstitial, rewarded, tutorial1..tutorial5",
      "open `options`, `credits`, `shop` or `missions` once the main menu is up; `missions-claim` also "
      "taps the first reward that is ready, about two thirds of a second after the screen opens, for "
-     "pictures of a claim; `hud` starts a run, `pause` pauses it once it plays, and `gameover` plays ten "
+     "pictures of a claim; `hud` starts a run (a first launch's tutorial finished as by a player who knows "
+     "it), `pause` pauses it once it plays, and `gameover` plays ten "
      "short runs with made-up scores so the game-over screen shows a full list of the last ten (up after "
      "about 2,300 frames at 60 fps: `--show gameover --frames 2300 --fixed-dt 0.016666`); `tutorial1` to "
      "`tutorial5` start a run with the tutorial and page on to that step's page; `banner`, `ads-banner`, "

@@ -8,6 +8,7 @@
 #include "ui/UIConfirm.h"
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
+#include "ui/UITutorial.h"
 #include "ui/UIViewCoin.h"
 #include "util/ColorExtension.h"
 
@@ -155,4 +156,17 @@ TEST_F(GameScreensTest, ShowRewardedWithoutANetworkOpensTheCheckYourInternetBox)
     ASSERT_EQ(Screens().ActiveUI(), UI::Info);
     EXPECT_EQ(Screens().UIInfo()->Info(), UIInfo::InfoType::FailedInternetConnection);
     EXPECT_EQ(Screens().UIInfo()->ContentText(), "Please check your internet connection and try again.");
+}
+
+// `--show hud` on a first launch: the run's screen, not the tutorial's first page over it.
+TEST_F(GameScreensTest, ShowHudOnAFirstLaunchFinishesTheTutorialAndPlays) {
+    ToMainMenu();
+    ASSERT_TRUE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
+    for (int frame = 0; frame < 180; ++frame) {
+        OpenScreenFromMainMenu("hud");
+        Step();
+    }
+    EXPECT_EQ(Screens().ActiveUI(), UI::Game);
+    EXPECT_TRUE(WorldController::Instance->GamePlaying());
+    EXPECT_FALSE(Screens().UITutorial()->TutorialInProgress());
 }
