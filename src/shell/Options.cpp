@@ -202,7 +202,7 @@ template <std::string Options::*Field> bool Folder(Options& o, const char* flag,
         fs::file_status status = fs::status(p, ec);
         if (fs::exists(status)) {
             if (!fs::is_directory(status)) {
-                return Refuse(flag, "wants a folder; " + p.string() + " is a file", v);
+                return Refuse(flag, "wants a folder; " + p.string() + " is not one", v);
             }
             break;
         }
