@@ -2,8 +2,6 @@
 // launch, so the loader's warm start rasterises the meadow's ground in the background, and
 // no frame in between hands it to the GPU: the written frame must still show the meadow as
 // a window does. The real scenes from the loader on, the frame built as the shell builds it.
-#include "platform/render/Render.h"
-#include "platform/ui/Font.h"
 #include "scenes/GameSceneFixture.h"
 #include "shell/Graphics.h"
 #include "support/StoredPicture.h"
@@ -27,47 +25,28 @@ protected:
 
 TEST_P(HeadlessFrameTest, TheMainMenuOverTheMeadowIsComplete) {
     const Shot shot = GetParam();
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, shot.Width, shot.Height, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdl) {
-        sdl = SDL_CreateRenderer(window, -1, 0);
-    }
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl, &w, &h);
     std::string out = (std::filesystem::temp_directory_path() / (std::string(shot.Name) + ".png")).string();
     {
         // The GPU side is open before the first scene, as --diagnostics opens it. The overlay
         // is carried but hidden: its live figures (memory, frame times) differ every run.
-        TextureCache textures(sdl);
-        RenderSystem::Get().SetTextures(&textures);
-        Renderer renderer(sdl);
-        DrawList list;
+        OffscreenGpu gpu(shot.Width, shot.Height);
+        ASSERT_NE(gpu.Sdl, nullptr) << gpu.Error;
         TweenManager::Get().Clear();
         Time::SetTimeScale(1.0f);
-        Input::SetScreen(w, h, 0.0f);
+        Input::SetScreen(gpu.Width, gpu.Height, 0.0f);
         Scenes::SetDiagnostics({true, false});
         Scenes::RegisterScenes(engine);
         engine.LoadScene(Scenes::LoaderSceneName);
         Step(300); // the README's picture of the menu: 5 s, nothing drawn in between
         ASSERT_EQ(UIController::Instance->ActiveUI(), UIController::UIType::MainMenu);
-        BuildWrittenFrame(list, w, h);
+        BuildWrittenFrame(gpu.List, gpu.Width, gpu.Height);
         // Every picture the frame asked for is on the GPU: none missing or drawn from a
         // stand-in, however far the background worker had got (the picture below can only
         // show what that timing made of it).
-        EXPECT_EQ(textures.BackgroundPending(), 0u);
-        renderer.Submit(list, RenderSystem::Get().ClearColor);
-        ASSERT_TRUE(renderer.SavePng(out, w, h));
+        EXPECT_EQ(gpu.Textures->BackgroundPending(), 0u);
+        ASSERT_TRUE(gpu.Write(out));
         engine.Clear();
-        Font::ReleaseAtlases();
-        RenderSystem::Get().SetTextures(nullptr);
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
     ExpectLooksAsStored(out, shot.Name);
 }
 

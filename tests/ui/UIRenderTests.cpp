@@ -1,8 +1,6 @@
 // Headless screenshots of the main menu, a dialog over it with the UI background and the
 // shop, at the phone and tablet shapes, compared with the stored pictures under
 // tests/data/ (support/StoredPicture.h).
-#include "platform/render/Render.h"
-#include "platform/ui/Font.h"
 #include "support/StoredPicture.h"
 #include "ui/UiTestSupport.h"
 
@@ -21,25 +19,11 @@ class UIRenderTest : public ScreensFixture, public ::testing::WithParamInterface
 
 TEST_P(UIRenderTest, LooksAsStored) {
     const Shot shot = GetParam();
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, shot.Width, shot.Height, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdl) {
-        sdl = SDL_CreateRenderer(window, -1, 0);
-    }
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl, &w, &h);
     std::string out = (std::filesystem::temp_directory_path() / (std::string(shot.Name) + ".png")).string();
     {
-        TextureCache textures(sdl);
-        RenderSystem::Get().SetTextures(&textures);
-        Renderer renderer(sdl);
-        DrawList list;
-        Input::SetScreen(w, h, 0.0f);
+        OffscreenGpu gpu(shot.Width, shot.Height);
+        ASSERT_NE(gpu.Sdl, nullptr) << gpu.Error;
+        Input::SetScreen(gpu.Width, gpu.Height, 0.0f);
         C().SetDeviceOrientation(shot.Width < shot.Height ? UIController::DeviceOrientationType::Portrait
                                                           : UIController::DeviceOrientationType::Landscape);
         ToMainMenu();
@@ -49,18 +33,12 @@ TEST_P(UIRenderTest, LooksAsStored) {
             C().DisplayUIShop();
         }
         Settle();
-        RenderSystem::Get().Build(list, w, h);
-        renderer.Submit(list, RenderSystem::Get().ClearColor);
+        RenderSystem::Get().Build(gpu.List, gpu.Width, gpu.Height);
+        ASSERT_TRUE(gpu.Write(out));
         // Pictures, glyphs and flat colours share atlas pages: a handful of draw calls for
         // the whole screen instead of one per picture and text.
-        EXPECT_LE(renderer.LastDrawCalls(), 4) << "quads " << list.QuadCount();
-        ASSERT_TRUE(renderer.SavePng(out, w, h));
-        Font::ReleaseAtlases();
-        RenderSystem::Get().SetTextures(nullptr);
+        EXPECT_LE(gpu.Draw->LastDrawCalls(), 4) << "quads " << gpu.List.QuadCount();
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-
     ExpectLooksAsStored(out, shot.Name);
 }
 
