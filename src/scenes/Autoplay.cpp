@@ -62,6 +62,7 @@ void Autoplay::Release() {
 
 void Autoplay::OnRunStarted() {
     _inRun = true;
+    _awaitingGameOver = false; // a run left without a game over stored no score
     if (SaveGameController* save = SaveGameController::Instance.Get()) {
         _coinsAtStart = save->SaveGameData().Coin;
     }
