@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
@@ -124,7 +125,7 @@ OggVorbis::Failure CheckFormat(const vorbis_info* info, OggVorbis::Result& resul
     }
     if (result.Channels == 0) {
         result.Channels = info->channels;
-        result.Frequency = static_cast<int>(std::clamp<long>(info->rate, 0, OggVorbis::MaxFrequency + 1));
+        result.Frequency = static_cast<int>(std::clamp<long>(info->rate, 0, std::numeric_limits<int>::max()));
         if (info->channels < 1 || info->channels > 2) {
             return OggVorbis::Failure::Channels;
         }
@@ -156,6 +157,10 @@ OggVorbis::Result OggVorbis::Decode(std::span<const unsigned char> data, const L
     if (!LooksLikeOgg(data)) {
         return fail(Failure::NotOgg);
     }
+    // The pages first: vorbisfile would call a cut or damaged file by what it then lacks.
+    if (const Failure pages = CheckPages(data); pages != Failure::None) {
+        return fail(pages);
+    }
     Cursor cursor{data, 0};
     OggVorbis_File file;
     const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
@@ -178,9 +183,6 @@ OggVorbis::Result OggVorbis::Decode(std::span<const unsigned char> data, const L
     // would play only that one: back to the start.
     if (links > 1 && ov_raw_seek(&file, 0) != 0) {
         return fail(Failure::Damaged);
-    }
-    if (const Failure pages = CheckPages(data); pages != Failure::None) {
-        return fail(pages);
     }
     // The most frames the limits allow, and what the file says it holds.
     const double bySeconds = limits.MaxSeconds * result.Frequency;

@@ -208,7 +208,7 @@ TEST_F(OggVorbisTest, DamagedFilesAreRefusedWholeWithTheirFault) {
         }
         Bytes codebooks = good;
         codebooks[pages[1].At + pages[1].HeaderBytes + pages[1].BodyBytes / 2] ^= 0x5a;
-        cases.push_back({"a flipped byte in the codebooks", codebooks, Failure::BadHeader});
+        cases.push_back({"a flipped byte in the codebooks", codebooks, Failure::Damaged});
     }
     {
         // The identification header: "\x01vorbis", version (4 bytes), channels, rate (4).
@@ -218,6 +218,10 @@ TEST_F(OggVorbisTest, DamagedFilesAreRefusedWholeWithTheirFault) {
         std::memcpy(rate.data() + header + 12, &tooFast, 4); // little-endian, as the format
         Reseal(rate, pages[0]);
         cases.push_back({"a rate of 500 kHz", rate, Failure::Rate});
+        Bytes noChannels = good;
+        noChannels[header + 11] = 0;
+        Reseal(noChannels, pages[0]);
+        cases.push_back({"no channels", noChannels, Failure::BadHeader});
         // The stated length is the last page's granule position (8 bytes from offset 6).
         Bytes lying = good;
         const std::uint64_t hours = std::uint64_t{Rate} * 3600 * 10;
