@@ -42,6 +42,13 @@ protected:
         engine.LoadScene(Scenes::GameSceneName);
         Step();
     }
+    void LaunchWithVolumes(float music, float effects) {
+        SaveGameData record;
+        record.BackgroundMusicVolume = music;
+        record.SoundEffectsVolume = effects;
+        WriteSave(record);
+        Launch();
+    }
     float Peak(double seconds) {
         std::vector<float> buffer(2 * static_cast<std::size_t>(seconds * 44100));
         AudioOutput::RenderLoopback(buffer.data(), static_cast<int>(buffer.size() / 2));
@@ -83,11 +90,7 @@ TEST_F(SceneSetupTest, SoundSwitchedOffInTheSaveIsSilentFromTheFirstFrame) {
 }
 
 TEST_F(SceneSetupTest, StoredVolumesAreTheOnesHeard) {
-    SaveGameData record;
-    record.BackgroundMusicVolume = 0.5f;
-    record.SoundEffectsVolume = 1.0f;
-    WriteSave(record);
-    Launch();
+    LaunchWithVolumes(0.5f, 1.0f);
     EXPECT_NEAR(Decibels(true), -16.37f, 0.01f);
     EXPECT_NEAR(Decibels(false), 0.0f, 0.01f);
     EXPECT_EQ(AudioController::Instance()->CurrentBackgroundMusicType(), Music::BackgroundMusic1);
@@ -95,11 +98,7 @@ TEST_F(SceneSetupTest, StoredVolumesAreTheOnesHeard) {
 }
 
 TEST_F(SceneSetupTest, TheShippedCompressedAndPlainClipsLoadAndAreHeard) {
-    SaveGameData record;
-    record.BackgroundMusicVolume = 0.0f;
-    record.SoundEffectsVolume = 1.0f;
-    WriteSave(record);
-    Launch();
+    LaunchWithVolumes(0.0f, 1.0f);
     ASSERT_NE(AssetController::Instance.Get(), nullptr);
     const AudioAsset& asset = AssetController::Instance->AudioAsset();
     for (const auto& [type, row] : asset.BackgroundMusicDictionary) {

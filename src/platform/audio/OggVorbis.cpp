@@ -47,13 +47,13 @@ long Tell(void* source) {
     return static_cast<long>(static_cast<Cursor*>(source)->At);
 }
 
-// Walks every page of the file, as the Ogg format lays them out for a sound: each logical
-// stream begins with a first-page flag at sequence 0, counts its pages up by one and ends
-// with an end-of-stream page, and the next stream of a chain begins only then. vorbisfile
-// skips a page that fails its checksum in silence and, right after the headers, does not
-// even see the gap; a file cut short it plays up to the cut. Here either is a fault:
-// Damaged for a lost, damaged or misplaced page or bytes after the end, EndsEarly for a
-// file that stops before its last page.
+// Walks every page of the file, as the Ogg format lays out one sound: a first page flagged
+// as such at sequence 0, then pages of the same stream counting up by one, the last one
+// flagged as the end. vorbisfile skips a page that fails its checksum in silence and, right
+// after the headers, does not even see the gap; a file cut short it plays up to the cut.
+// Here either is a fault: Damaged for a lost, damaged or misplaced page or bytes after the
+// end, EndsEarly for a file that stops before its last page, Chained for a second stream
+// after the first (never one of ours; vorbisfile 1.3.7 leaks on some damaged chains).
 OggVorbis::Failure CheckPages(std::span<const unsigned char> data) {
     constexpr std::size_t Chunk = 64 * 1024;
     ogg_sync_state sync;
@@ -62,8 +62,8 @@ OggVorbis::Failure CheckPages(std::span<const unsigned char> data) {
         ogg_sync_state* Sync;
         ~Clear() { ogg_sync_clear(Sync); }
     } clear{&sync};
-    bool inStream = false; // between a stream's first page and its end-of-stream page
-    bool ended = false;    // the last page read ended a stream
+    bool first = true;  // no page read yet
+    bool ended = false; // the last page read ended the stream
     int serial = 0;
     long sequence = 0;
     std::size_t fed = 0;
@@ -84,20 +84,19 @@ OggVorbis::Failure CheckPages(std::span<const unsigned char> data) {
             fed += count;
             continue;
         }
-        if (!inStream) {
-            if (!ogg_page_bos(&page) || ogg_page_pageno(&page) != 0) {
-                return OggVorbis::Failure::Damaged;
-            }
-            inStream = true;
-            serial = ogg_page_serialno(&page);
-        } else if (ogg_page_serialno(&page) != serial || ogg_page_bos(&page) ||
-                   ogg_page_pageno(&page) != sequence + 1) {
+        if (ended) {
+            return ogg_page_bos(&page) ? OggVorbis::Failure::Chained : OggVorbis::Failure::Damaged;
+        }
+        if (first ? !ogg_page_bos(&page) || ogg_page_pageno(&page) != 0
+                  : ogg_page_serialno(&page) != serial || ogg_page_bos(&page) ||
+                        ogg_page_pageno(&page) != sequence + 1) {
             return OggVorbis::Failure::Damaged;
         }
+        first = false;
         paged += static_cast<std::size_t>(step);
+        serial = ogg_page_serialno(&page);
         sequence = ogg_page_pageno(&page);
         ended = ogg_page_eos(&page) != 0;
-        inStream = !ended;
     }
     // Bytes left over are the start of a page that never ends, or bytes after the end.
     if (!ended) {
@@ -118,25 +117,20 @@ OggVorbis::Failure OpenFailure(int code) {
     }
 }
 
-// Checks one link's format against the first link's (or sets it, for the first).
+// Takes the stream's format, and names what the game cannot play.
 OggVorbis::Failure CheckFormat(const vorbis_info* info, OggVorbis::Result& result) {
     if (!info) {
         return OggVorbis::Failure::BadHeader;
     }
-    if (result.Channels == 0) {
-        result.Channels = info->channels;
-        result.Frequency = static_cast<int>(std::clamp<long>(info->rate, 0, std::numeric_limits<int>::max()));
-        if (info->channels < 1 || info->channels > 2) {
-            return OggVorbis::Failure::Channels;
-        }
-        if (info->rate < OggVorbis::MinFrequency || info->rate > OggVorbis::MaxFrequency) {
-            return OggVorbis::Failure::Rate;
-        }
-        return OggVorbis::Failure::None;
+    result.Channels = info->channels;
+    result.Frequency = static_cast<int>(std::clamp<long>(info->rate, 0, std::numeric_limits<int>::max()));
+    if (info->channels < 1 || info->channels > 2) {
+        return OggVorbis::Failure::Channels;
     }
-    return info->channels == result.Channels && info->rate == result.Frequency
-               ? OggVorbis::Failure::None
-               : OggVorbis::Failure::FormatChanges;
+    if (info->rate < OggVorbis::MinFrequency || info->rate > OggVorbis::MaxFrequency) {
+        return OggVorbis::Failure::Rate;
+    }
+    return OggVorbis::Failure::None;
 }
 } // namespace
 
@@ -172,17 +166,8 @@ OggVorbis::Result OggVorbis::Decode(std::span<const unsigned char> data, const L
         ~Closer() { ov_clear(File); }
     } closer{&file};
 
-    const long links = ov_streams(&file);
-    for (long link = 0; link < links; ++link) {
-        if (const Failure format = CheckFormat(ov_info(&file, static_cast<int>(link)), result);
-            format != Failure::None) {
-            return fail(format);
-        }
-    }
-    // vorbisfile 1.3.7 leaves a chained file's decoder on its last link after opening, and
-    // would play only that one: back to the start.
-    if (links > 1 && ov_raw_seek(&file, 0) != 0) {
-        return fail(Failure::Damaged);
+    if (const Failure format = CheckFormat(ov_info(&file, -1), result); format != Failure::None) {
+        return fail(format);
     }
     // The most frames the limits allow, and what the file says it holds.
     const double bySeconds = limits.MaxSeconds * result.Frequency;
@@ -197,18 +182,18 @@ OggVorbis::Result OggVorbis::Decode(std::span<const unsigned char> data, const L
         return fail(Failure::TooLong);
     }
     const auto channels = static_cast<std::size_t>(result.Channels);
-    // Room for the stated length and a packet more; a file that holds more than it says
-    // grows the room, up to the bound.
+    // Room for the stated length and a packet more: an intact file fills exactly the stated
+    // length, and one that holds more than it says is refused once the room is full.
     constexpr std::size_t SlackFrames = 4096;
     result.Samples.resize((static_cast<std::size_t>(stated) + SlackFrames) * channels);
 
     constexpr int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
     std::size_t filled = 0; // samples
     for (;;) {
-        if (filled == result.Samples.size()) {
-            result.Samples.resize(filled + SlackFrames * channels);
-        }
         const std::size_t room = std::min<std::size_t>(result.Samples.size() - filled, std::size_t{1} << 16);
+        if (room == 0) {
+            return fail(Failure::Damaged);
+        }
         int link = 0;
         const long bytes = ov_read(&file, reinterpret_cast<char*>(result.Samples.data() + filled),
                                    static_cast<int>(room * sizeof(std::int16_t)), bigEndian, 2, 1, &link);
@@ -219,9 +204,6 @@ OggVorbis::Result OggVorbis::Decode(std::span<const unsigned char> data, const L
             return fail(Failure::Damaged); // OV_HOLE (a lost or damaged page), OV_EBADLINK
         }
         filled += static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
-        if (filled / channels > maxFrames) {
-            return fail(Failure::TooLong);
-        }
     }
     if (filled == 0) {
         return fail(Failure::Empty);
@@ -250,12 +232,12 @@ std::string OggVorbis::Describe(const Result& result) {
         return std::to_string(result.Channels) + " channels (1 or 2 are played)";
     case Failure::Rate:
         return "a rate of " + std::to_string(result.Frequency) + " Hz (1000 to 192000 are played)";
-    case Failure::FormatChanges:
-        return "its parts differ in channels or rate";
+    case Failure::Chained:
+        return "several streams one after another (a clip holds one)";
     case Failure::TooLong:
         return "it decodes to more than the longest clip allowed";
     case Failure::Damaged:
-        return "a damaged page";
+        return "a damaged or missing page";
     case Failure::EndsEarly:
         return "it ends early (cut short)";
     case Failure::Empty:

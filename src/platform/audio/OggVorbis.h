@@ -4,11 +4,11 @@
 //
 // Decoding is bounded and all or nothing. A file larger than MaxFileBytes, a stream of
 // other than one or two channels or at a rate outside 1000..192000 Hz, one that would
-// decode to more than MaxSeconds or MaxDecodedBytes (checked before a sample is decoded,
-// and again while decoding, as the length a file states can lie), one whose links differ
-// in channels or rate, one with a damaged page anywhere, or one that ends before its last
-// page gives no samples at all and a Failure the caller reports. A clip that would start,
-// glitch and stop short is worse than one that stays silent.
+// decode to more than MaxSeconds or MaxDecodedBytes (the length its last page states,
+// checked before a sample is decoded; decoding must then give that length exactly), one
+// with a damaged or missing page anywhere, one that ends before its last page, or a chain
+// of several streams gives no samples at all and a Failure the caller reports. A clip that
+// would start, glitch and stop short is worse than one that stays silent.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,17 +25,17 @@ public:
 
     enum class Failure {
         None,
-        TooLarge,      // the file is over MaxFileBytes
-        NotOgg,        // no Ogg capture pattern at the start
-        NotVorbis,     // an Ogg stream of another codec
-        BadHeader,     // the Vorbis headers cannot be read
-        Channels,      // not mono or stereo
-        Rate,          // outside 1000..192000 Hz
-        FormatChanges, // chained links of different channels or rates
-        TooLong,       // over MaxSeconds or MaxDecodedBytes
-        Damaged,       // a page fails its checksum, is missing or does not decode
-        EndsEarly,     // cut before the stream's last page
-        Empty,         // no samples
+        TooLarge,  // the file is over MaxFileBytes
+        NotOgg,    // no Ogg capture pattern at the start
+        NotVorbis, // an Ogg stream of another codec
+        BadHeader, // the Vorbis headers cannot be read
+        Channels,  // not mono or stereo
+        Rate,      // outside 1000..192000 Hz
+        Chained,   // a second stream after the first
+        TooLong,   // over MaxSeconds or MaxDecodedBytes
+        Damaged,   // a page fails its checksum, is missing or does not decode
+        EndsEarly, // cut before the stream's last page
+        Empty,     // no samples
     };
 
     struct Result {
@@ -53,6 +53,6 @@ public:
     static bool LooksLikeOgg(std::span<const unsigned char> data);
     static Result Decode(std::span<const unsigned char> data) { return Decode(data, Limits{}); }
     static Result Decode(std::span<const unsigned char> data, const Limits& limits);
-    // "a damaged page", "3 channels (1 or 2 are played)" ... for a log line.
+    // "a damaged or missing page", "3 channels (1 or 2 are played)" ... for a log line.
     static std::string Describe(const Result& result);
 };

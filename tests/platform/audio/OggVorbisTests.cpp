@@ -118,7 +118,7 @@ TEST_F(OggVorbisTest, AGeneratedEffectComesBackWithEverySampleInPlace) {
     }
 }
 
-TEST_F(OggVorbisTest, StereoKeepsItsChannelsApartAndChainsOfOneFormatPlayInTurn) {
+TEST_F(OggVorbisTest, StereoKeepsItsChannelsApart) {
     // Left: the sweep; right: silence.
     std::vector<float> stereo;
     for (float s : Sweep(0.8)) {
@@ -135,14 +135,6 @@ TEST_F(OggVorbisTest, StereoKeepsItsChannelsApartAndChainsOfOneFormatPlayInTurn)
         right += std::abs(decoded.Samples[i + 1]);
     }
     EXPECT_GT(left, 100.0 * right);
-
-    // Two files one after the other are one clip of both.
-    Bytes chain = Encode(Sweep(0.5));
-    const Bytes second = EncodeOggVorbis(Sweep(0.25), 1, Rate, {ShippedQuality, 8, ""});
-    chain.insert(chain.end(), second.begin(), second.end());
-    const OggVorbis::Result both = OggVorbis::Decode(chain);
-    ASSERT_TRUE(both.Ok()) << OggVorbis::Describe(both);
-    EXPECT_EQ(both.Samples.size(), Sweep(0.5).size() + Sweep(0.25).size());
 }
 
 TEST_F(OggVorbisTest, ClipsLoadFromOggFilesByNameOrFirstBytesAndADamagedOneIsToldOnce) {
@@ -232,9 +224,9 @@ TEST_F(OggVorbisTest, DamagedFilesAreRefusedWholeWithTheirFault) {
     cases.push_back({"three channels", Encode(Sweep(0.3, Rate, 3), 3), Failure::Channels});
     {
         Bytes chain = Encode(Sweep(0.3));
-        const Bytes faster = EncodeOggVorbis(Sweep(0.3, 44100), 1, 44100, {ShippedQuality, 9, ""});
-        chain.insert(chain.end(), faster.begin(), faster.end());
-        cases.push_back({"a chain of two rates", chain, Failure::FormatChanges});
+        const Bytes second = EncodeOggVorbis(Sweep(0.3), 1, Rate, {ShippedQuality, 9, ""});
+        chain.insert(chain.end(), second.begin(), second.end());
+        cases.push_back({"two files one after the other", chain, Failure::Chained});
     }
     {
         ogg_stream_state stream;
