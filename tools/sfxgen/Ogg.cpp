@@ -49,7 +49,7 @@ std::vector<unsigned char> EncodeOggVorbis(const std::vector<float>& interleaved
     ogg_stream_packetin(&stream, &comments);
     ogg_stream_packetin(&stream, &codebooks);
     ogg_page page;
-    // The headers end on a page of their own, as the Vorbis specification asks.
+    // The headers end on a page of their own: Vorbis wants the audio to start on a fresh page.
     while (ogg_stream_flush(&stream, &page) != 0) {
         Append(out, page);
     }
