@@ -74,6 +74,7 @@ protected:
         ASSERT_EQ(World().CurrentGameState(), State::GameOver);
     }
     std::string SavedText() {
+        StorageWriter::Shared().Flush(); // the saves are written on the writer's thread
         std::ifstream in(Storage::PersistentDataPath() + "/GameData.dat");
         std::stringstream s;
         s << in.rdbuf();
