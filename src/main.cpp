@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
         Storage::SetPersistentDataPath(WebSaveFolder);
     }
     PersistSavesAfterEachWrite();
+    WaitForAGestureBeforeSound();
 #endif
     if (!AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile)) {
         SDL_Quit();

@@ -7,8 +7,8 @@
 // - A screen wake lock while a run is played, released on pause, game over and when the
 //   page is hidden (where the browser has none, nothing else changes).
 // - Sound from the first touch: browsers start a page's audio only inside a user gesture,
-//   so every audio context is resumed in the first touch, click or key handler (iOS Safari
-//   also wants a sound started there).
+//   so the game's sound output opens in the first touch, click or key handler, and every
+//   audio context is resumed there later (iOS Safari also wants a sound started there).
 // - Full screen: the first tap on the main menu asks for it, once; not in an installed app
 //   (standalone already) and never again after the player left it.
 // - The back gesture during a run: a history entry stands for the run, so a back gesture
@@ -75,6 +75,10 @@
   Module['onRuntimeInitialized'] = function () {
     started = true;
     measureSafeArea();
+    // A tap while the game was still loading already counts.
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive && Module['_clawmeadow_audio_allowed']) {
+      Module['_clawmeadow_audio_allowed']();
+    }
     if (runtimeReady) {
       runtimeReady();
     }
@@ -125,7 +129,12 @@
 
   // --- sound from the first touch ------------------------------------------------------
 
-  // Every audio context the game's audio makes is kept track of here.
+  // The game opens no sound output before the first gesture (a context made earlier would
+  // stay mute, and the console would say so on every launch): the first tap, click or key
+  // lets it, inside that event's handler, where every browser (iOS Safari too) lets a page
+  // start its sound. Each audio context the game's audio makes is kept track of, so one
+  // that is suspended later (an interruption such as a phone call on iOS) starts again at
+  // the next gesture.
   var contexts = [];
   ['AudioContext', 'webkitAudioContext'].forEach(function (name) {
     var Native = window[name];
@@ -142,9 +151,16 @@
     window[name] = Tracked;
   });
   var silenced = false;
+  function gestureGoesOn() {
+    // touchstart, and a pointer's down with a finger, are no gesture that may start sound.
+    return !navigator.userActivation || navigator.userActivation.isActive;
+  }
   function startAudio() {
-    if (silenced) {
+    if (silenced || !started || !gestureGoesOn()) {
       return;
+    }
+    if (Module['_clawmeadow_audio_allowed']) {
+      Module['_clawmeadow_audio_allowed'](); // the first time: the output opens here
     }
     contexts.forEach(function (context) {
       if (context.state === 'running' || context.state === 'closed') {
@@ -165,9 +181,7 @@
       }
     });
   }
-  // Each of them can be a gesture in one browser or another; a context that was interrupted
-  // (a phone call on iOS) starts again at the next one.
-  ['touchstart', 'touchend', 'pointerdown', 'pointerup', 'mousedown', 'click', 'keydown'].forEach(function (name) {
+  ['touchend', 'pointerdown', 'pointerup', 'mousedown', 'click', 'keydown'].forEach(function (name) {
     window.addEventListener(name, startAudio, { capture: true, passive: true });
   });
   window.clawmeadowAudioState = function () {

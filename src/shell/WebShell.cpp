@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
+#include "platform/audio/Audio.h"
 #include "platform/device/Application.h"
 #include "platform/device/Input.h"
 #include "platform/engine/SceneObject.h"
@@ -266,6 +267,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_safe_area(float top, float right
 extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_back() {
     Input::FeedKey(KeyCode::Back, true);
     Input::FeedKey(KeyCode::Back, false);
+}
+
+// The page's first tap, click or key (web/phone.js, inside that event's handler): the
+// browser lets the page's sound start now, so the output opens at once (iOS Safari wants
+// its audio context made or resumed right there) and the game's sounds are heard from the
+// next frame on.
+extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_audio_allowed() {
+    if (!AudioOutput::DeviceAllowed()) {
+        AudioOutput::SetDeviceAllowed(true);
+        AudioOutput::Open();
+    }
+}
+
+void WaitForAGestureBeforeSound() {
+    AudioOutput::SetDeviceAllowed(false);
 }
 
 // How many frames the game has run; the page compares it with the animation frames it saw.

@@ -108,6 +108,10 @@ void PersistSavesAfterEachWrite();
 // writes what is pending; the file system is then persisted.
 void SetWebVisibilityHandler(std::function<void(bool hidden)> handler);
 
+// The page's sound waits for the player's first tap, click or key, which web/phone.js
+// reports (a browser starts a page's audio only then): no output opens before it.
+void WaitForAGestureBeforeSound();
+
 // The safe-area insets web/phone.js last measured, in CSS pixels (zero until it did).
 SafeAreaInsets WebPageSafeArea();
 
