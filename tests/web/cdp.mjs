@@ -500,11 +500,13 @@ export class Browser {
         }
     }
 
-    async reload(timeoutMs = 20000) {
+    // A reload past every cache (the service worker too) by default; { ignoreCache: false }
+    // as a player's reload, which the service worker answers.
+    async reload({ timeoutMs = 20000, ignoreCache = true } = {}) {
         let off;
         const loaded = new Promise((resolve) => (off = this.on('Page.loadEventFired', resolve)));
         try {
-            await this.send('Page.reload', { ignoreCache: true });
+            await this.send('Page.reload', { ignoreCache });
             await withTimeout(loaded, timeoutMs, 'reload: no load event');
         } finally {
             off();

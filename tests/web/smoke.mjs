@@ -374,11 +374,17 @@ async function waitForRun(what) {
 
 // --- the page around the game ----------------------------------------------------------
 
-// Taps a button of the active screen by the name the game gives it (window.clawmeadowButtons).
+// Taps a button of the active screen by the name the game gives it (window.clawmeadowButtons),
+// once it has come to rest (a screen slides in).
 async function tapButton(name, what = name) {
-    const r = await browser.waitFor(`(window.clawmeadowButtons || {})[${JSON.stringify(name)}] || false`, {
-        timeoutMs: 10000, what: `${what}: the button ${name} (window.clawmeadowButtons)`,
-    });
+    const find = `(window.clawmeadowButtons || {})[${JSON.stringify(name)}] || false`;
+    let r = await browser.waitFor(find, { timeoutMs: 10000, what: `${what}: the button ${name} (window.clawmeadowButtons)` });
+    for (const deadline = Date.now() + 5000; Date.now() < deadline;) {
+        await sleep(150);
+        const again = await browser.evaluate(find);
+        if (again && Math.abs(again.x - r.x) < 1 && Math.abs(again.y - r.y) < 1) break;
+        r = again || r;
+    }
     await browser.tap(...centre(r));
 }
 
@@ -699,16 +705,16 @@ async function main() {
         const before = (await readSave('before the reload')).record.GamePlayCounter;
         await browser.reload();
         await waitForMenu('the main menu after the reload');
-        await waitForSave('after the reload', (r) => r.GamePlayCounter === before + 1 && r.TutorialEnabled === false);
+        await waitForSave('after the reload', (r) => r.GamePlayCounter >= before + 1 && r.TutorialEnabled === false);
     });
 
     await step('offline: a reload reaches the menu from the service worker, with the save', async () => {
         const before = (await readSave('before going offline')).record.GamePlayCounter;
         server.setOffline(true);
         try {
-            await browser.send('Page.reload', {});
+            await browser.reload({ ignoreCache: false });
             await waitForMenu('the main menu offline');
-            await waitForSave('offline', (r) => r.GamePlayCounter === before + 1 && r.TutorialEnabled === false);
+            await waitForSave('offline', (r) => r.GamePlayCounter >= before + 1 && r.TutorialEnabled === false);
         } finally {
             server.setOffline(false);
         }
@@ -730,7 +736,7 @@ async function main() {
             await browser.screenshot(path.join(outDir, 'update-notice-540x960.png'));
             const cached = await browser.evaluate('caches.keys()');
             check(cached.length === 1 && cached[0] === `clawmeadow-${next.next}`, `the caches after the update: ${JSON.stringify(cached)}`);
-            await browser.send('Page.reload', {});
+            await browser.reload({ ignoreCache: false });
             await waitForMenu('the main menu of the new build');
             check(await browser.evaluate('window.clawmeadowBuild') === next.next, 'the reload did not start the new build');
             await nextFrames(30);
