@@ -406,6 +406,7 @@ export class Browser {
             target = list.find((t) => t.type === 'page' && t.webSocketDebuggerUrl);
             if (!target) await sleep(50);
         }
+        this.targetId = target.id;
         await this.#connect(target.webSocketDebuggerUrl);
         await this.send('Page.enable');
         await this.send('Runtime.enable');

@@ -663,6 +663,20 @@ async function main() {
     });
     figures['score after 5 s of steering'] = `${score.before} → ${score.after.score} m (${score.after.state})`;
 
+    await step('a hidden page lets the wake lock go; shown again, the run holds it again', async () => {
+        const other = await browser.openTab('about:blank', { background: false });
+        await browser.waitFor(`document.visibilityState === 'hidden' && window.clawmeadowWakeLock === 'released'`, {
+            timeoutMs: 10000, what: 'the wake lock released while the page is hidden',
+        });
+        await browser.send('Target.closeTarget', { targetId: other.targetId });
+        await browser.send('Target.activateTarget', { targetId: browser.targetId });
+        await browser.waitFor(`document.visibilityState === 'visible'`, { timeoutMs: 10000, what: 'the page shown again' });
+        // Losing the focus may have paused the run, as on the desktop.
+        if (await browser.evaluate('window.clawmeadowState') === 'pause') await tapButton('Resume', 'the pause screen');
+        await waitForState('run', 'back in the run');
+        await browser.waitFor(`window.clawmeadowWakeLock === 'held'`, { timeoutMs: 5000, what: 'the wake lock held again in the run' });
+    });
+
     await step('a back gesture in the run opens pause and stays on the page; the wake lock goes', async () => {
         const at = await browser.evaluate('location.href');
         check(await browser.evaluate('history.state && history.state.clawmeadow') === 'run', 'no history entry stands for the run');
