@@ -496,7 +496,7 @@ async function checkSafeArea(what, insets, shot) {
     const now = await browser.evaluate('window.clawmeadowLayout');
     for (const [name, box] of Object.entries(now ?? layout)) {
         const bad = outside(box, v, insets);
-        if (bad) log(`TEMP ${what}: ${name} ${JSON.stringify(box)} runs under the inset (${bad})`);
+        check(!bad, `${what}: ${name} ${JSON.stringify(box)} runs under the inset (${bad})`);
     }
     await browser.screenshot(path.join(outDir, shot));
 }
