@@ -8,8 +8,9 @@
 // the page is installable, that Quit ends on a readable screen of the page's own, that
 // emulated notch insets reach the game (portrait and landscape) and its run's parts lie
 // inside them; then looks at sharper phones and plays on a desktop window with the mouse;
-// last, on fresh profiles, loads in a hidden tab, shows its progress bar over every download
-// and types the age into the players' build by touch. Screenshots go to build/web-smoke/.
+// last, on fresh profiles, loads in a hidden tab, shows its progress bar over every download,
+// types the age into the players' build by touch and refuses a file of another build.
+// Screenshots go to build/web-smoke/.
 //
 //   node --experimental-websocket tests/web/smoke.mjs [BUILD_DIR] [--out DIR]
 //
@@ -904,6 +905,27 @@ async function main() {
             check(focused === (f.number ? 'numeric' : 'text'), `field ${i}: keyboard ${focused} for ${JSON.stringify(f)}`);
             await browser.send('Input.insertText', { text });
         }
+    });
+
+    // A site half way through an update serves a data file of another build: the page does
+    // not start a game that does not fit together, it says so and offers to try again.
+    await browser.close();
+    browser = await step('start chromium with a fresh profile', launch);
+    await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, mobile: true, touch: true });
+    await step('a file of another build is refused with a way to try again', async () => {
+        const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'clawmeadow-broken-build-'));
+        temporary.push(broken);
+        fs.cpSync(buildDir, broken, { recursive: true, filter: (f) => !/CMakeFiles|\.ninja|\.a$/.test(f) });
+        const data = fs.readFileSync(path.join(broken, 'clawmeadow.data'));
+        fs.writeFileSync(path.join(broken, 'clawmeadow.data'), data.subarray(0, data.length >> 1));
+        server.setRoot(broken);
+        await browser.navigate(game);
+        const card = await browser.waitFor(`(l => l && l.phase === 'failed' ? ${PAGE_SCREEN} : false)(window.clawmeadowLoad)`, {
+            timeoutMs: 30000, what: 'the page to refuse the half data file',
+        });
+        check(card.shown && card.button && /try again/i.test(card.button.text), `the failure card: ${JSON.stringify(card)}`);
+        check(await browser.evaluate('!window.clawmeadowReady && typeof window.clawmeadowFrames !== "function"'), 'the game started from a broken download');
+        await browser.screenshot(path.join(outDir, 'download-failed-540x960.png'));
     });
 
     const errors = browser.console.filter((l) => /^exception|^console\.error/.test(l));
