@@ -34,8 +34,9 @@ struct AdServerSettings {
     // maker's server is set; asking it would only fail a name lookup on every launch.
     static bool IsPlaceholderAddress(const std::string& url);
     // The game's start-up: reads assets/data/ad_server.json, applies the overrides (each
-    // "" for none), makes the result current and hands the CA file to the web client. A
-    // placeholder address counts as no ad server (nothing is requested from it). False
-    // (with a line on the console) when an override is not usable.
-    static bool ConfigureForGame(const std::string& serverOverride, const std::string& caFileOverride);
+    // "" for none; the shell has checked them: an https:// address without a trailing
+    // slash, a readable file), makes the result current and hands the CA file to the web
+    // client. A placeholder address in the file counts as no ad server (nothing is
+    // requested from it).
+    static void ConfigureForGame(const std::string& serverOverride, const std::string& caFileOverride);
 };
