@@ -121,3 +121,47 @@ void BM_CustomBannerPageUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_CustomBannerPageUnchanged);
 } // namespace
+
+namespace {
+// The layout of the largest pages the banner admits (64 KiB), the costliest shapes a
+// server can send: as many words, as many elements, as many fonts, as deep a nesting.
+std::string LargestPage(int shape) {
+    const std::size_t limit = HtmlView::Options{}.MaxBytes;
+    std::string page = "<html><body>";
+    const std::string end = "</body></html>";
+    for (int i = 0; page.size() + 80 + end.size() < limit; ++i) {
+        switch (shape) {
+        case 0:
+            page += "ab ";
+            break;
+        case 1:
+            page += "<span>a</span>";
+            break;
+        case 2:
+            page += "<span style=\"font-size:" + std::to_string(4 + i % 197) + "px\">a</span>";
+            break;
+        default:
+            for (int d = 0; d < 60; ++d) {
+                page += "<div>";
+            }
+            page += "a";
+            for (int d = 0; d < 60; ++d) {
+                page += "</div>";
+            }
+            break;
+        }
+    }
+    return page + end;
+}
+
+void BM_CustomBannerLargestPageLayout(benchmark::State& state) {
+    const std::string page = LargestPage(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        HtmlView view;
+        std::string error;
+        benchmark::DoNotOptimize(view.Load(page, {}, error));
+        benchmark::DoNotOptimize(view.Update());
+    }
+}
+BENCHMARK(BM_CustomBannerLargestPageLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+} // namespace

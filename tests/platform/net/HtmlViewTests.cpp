@@ -21,13 +21,16 @@ TEST_F(HtmlViewTest, DrawsTheBannerPageWithItsImageAndFollowsItsLink) {
     HtmlView view;
     std::string error;
     ASSERT_TRUE(view.Load(server->Server->BannerPage(), {}, error)) << error;
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
     ASSERT_TRUE(view.Update());
     EXPECT_EQ(view.PixelWidth(), 320);
     EXPECT_EQ(view.PixelHeight(), 50);
     EXPECT_EQ(PixelAt(view, 300, 45), 0x2b6e4fu); // the page's background
     EXPECT_EQ(view.PendingImages(), 1);
     ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
-    EXPECT_TRUE(view.Update());                  // the image arrived: drawn anew
+    view.Update(); // the image arrived: laid out and drawn anew
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
+    EXPECT_TRUE(view.Update());
     EXPECT_FALSE(view.Update());                 // nothing changed: no new pixels
     EXPECT_NE(PixelAt(view, 25, 25), 0x2b6e4fu); // the picture covers the background there
     if (const char* dump = std::getenv("CLAWMEADOW_HTML_DUMP")) {
@@ -60,8 +63,9 @@ TEST_F(HtmlViewTest, HostilePagesAreRefusedOrDrawnWithoutWhatTheyAskFor) {
                        "</script></head><body style=\"background:#ffd36b\"><img src=\"" +
                        inlineImage + "\"><img src=\"http://127.0.0.1:1/a.png\">text</body></html>";
     ASSERT_TRUE(view.Load(page, {}, error)) << error;
-    EXPECT_EQ(view.PendingImages(), 0);
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
     EXPECT_TRUE(view.Update());
+    EXPECT_EQ(view.PendingImages(), 0);
     EXPECT_EQ(PixelAt(view, 310, 45), 0xffd36bu);
 }
 
