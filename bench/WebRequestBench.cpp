@@ -1,9 +1,10 @@
 // The main thread's share of a web request: handing a finished reply over (a 1 MiB text
 // and a decoded 128 x 128 icon), and uploading a downloaded icon as a texture the first
-// time it is drawn. The transfers run against the local ad server over TLS; only the
+// time it is drawn; and the banner page's layout, on its worker and on the main thread. The transfers run against the local ad server over TLS; only the
 // hand-over and the upload are timed.
 #include "AdServer.h"
 #include "TestCertificate.h"
+#include "platform/device/WorkerThreads.h"
 #include "platform/net/HtmlView.h"
 #include "platform/net/WebRequest.h"
 #include "platform/render/Render.h"
@@ -101,12 +102,14 @@ const char* BenchPage =
     "New: race the tide!</span></p></body></html>";
 
 void BM_CustomBannerPageDraw(benchmark::State& state) {
+    WorkerThreads::SetAvailableForTests(false); // the worker's work, timed where it runs
     for (auto _ : state) {
         HtmlView view;
         std::string error;
         view.Load(BenchPage, {}, error);
         benchmark::DoNotOptimize(view.Update());
     }
+    WorkerThreads::SetAvailableForTests(true);
 }
 BENCHMARK(BM_CustomBannerPageDraw)->Unit(benchmark::kMicrosecond);
 
@@ -114,6 +117,7 @@ void BM_CustomBannerPageUnchanged(benchmark::State& state) {
     HtmlView view;
     std::string error;
     view.Load(BenchPage, {}, error);
+    HtmlView::WaitForLayouts(10.0);
     view.Update();
     for (auto _ : state) {
         benchmark::DoNotOptimize(view.Update());
@@ -156,12 +160,36 @@ std::string LargestPage(int shape) {
 
 void BM_CustomBannerLargestPageLayout(benchmark::State& state) {
     const std::string page = LargestPage(static_cast<int>(state.range(0)));
+    WorkerThreads::SetAvailableForTests(false); // the worker's work, timed where it runs
     for (auto _ : state) {
         HtmlView view;
         std::string error;
         benchmark::DoNotOptimize(view.Load(page, {}, error));
         benchmark::DoNotOptimize(view.Update());
     }
+    WorkerThreads::SetAvailableForTests(true);
 }
 BENCHMARK(BM_CustomBannerLargestPageLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace {
+// What a frame pays for the largest page: handing it to the layout worker, and taking the
+// drawn pixels back once it is done (the layout itself is BM_CustomBannerLargestPageLayout,
+// on the worker).
+void BM_CustomBannerLargestPageMainThread(benchmark::State& state) {
+    const std::string page = LargestPage(3);
+    for (auto _ : state) {
+        HtmlView view;
+        std::string error;
+        HtmlView::HoldLayoutsForTests(true);
+        benchmark::DoNotOptimize(view.Load(page, {}, error));
+        benchmark::DoNotOptimize(view.Update()); // a frame while the worker lays it out
+        state.PauseTiming();
+        HtmlView::HoldLayoutsForTests(false);
+        HtmlView::WaitForLayouts(10.0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(view.Update()); // the frame that takes the pixels
+    }
+}
+BENCHMARK(BM_CustomBannerLargestPageMainThread)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,6 +1,7 @@
 #include "ads/AdsSceneFixture.h"
 #include "scenes/GameSceneFixture.h"
 #include "support/AdServerFixture.h"
+#include "support/CraftedImages.h"
 
 #include "ads/AdServerSettings.h"
 #include "ads/CrossPromotion.h"
@@ -269,6 +270,19 @@ TEST_F(MarketingTest, ASpoiltIconHidesTheButtonUntilTheNextDraw) {
     Settle();
     EXPECT_EQ(Icons(), 2);
     EXPECT_TRUE(M().CrossPromotionGameLoaded());
+
+    // A 66 KB JPEG that tells a parser of its own 16 x 16 and is 6000 x 6000 (144 MB
+    // decoded): refused at the decoder's header, like any spoilt icon.
+    config.IconFault = Fault::None;
+    config.IconBody = CraftedImages::LyingJpeg();
+    server->Server->SetConfig(config);
+    LogCapture log;
+    M().UpdateCrossPromotionGame(); // as the next run start does
+    M().HideCrossPromotion();
+    Settle();
+    EXPECT_EQ(Icons(), 3);
+    EXPECT_FALSE(M().CrossPromotionGameLoaded());
+    EXPECT_TRUE(log.Contains("6000x6000 pixels refused"));
 }
 
 TEST(CrossPromotionReplyTest, ShapesOfTheReply) {

@@ -72,12 +72,16 @@ inline std::string Jpeg(int width, int height) {
     return out;
 }
 
-// A small real JPEG whose frame header says `realSide` pixels a side, behind a marker that
-// has no length (TEM, 0xff01, or a restart marker, 0xffd0..0xffd7): a parser that reads a
-// length after it jumps over the whole picture to a second frame header, after the end of
-// the image, that says `claimedSide`. The decoder skips the marker, reads the real header
-// and stops at the end of the image.
-inline std::string LyingJpeg(unsigned char parameterless = 0x01, int claimedSide = 16, int realSide = 6000) {
+// A small real JPEG whose frame header says `realSide` pixels a side, hidden from a parser
+// that reads a length after every marker. Behind the start of the image comes a marker that
+// has none: TEM (0xff01) or a restart marker (0xffd0..0xffd7). Such a parser reads the next
+// two bytes as a length and jumps, past the whole picture and its end, to a decoy frame
+// header that says `claimedSide`. A decoder skips the marker, reads the real header and
+// stops at the end of the image. For a restart marker the next two bytes are the real
+// picture's first marker (ff e0), so the jump is 65504 bytes long and the file about 66 KB;
+// image type checks that know restart markers take it for a JPEG. For TEM a made-up length
+// follows (they skip it too), which keeps the file small.
+inline std::string LyingJpeg(unsigned char parameterless = 0xd0, int claimedSide = 16, int realSide = 6000) {
     std::string real = Jpeg(8, 8);
     // The real frame header (SOF0: ff c0, length, precision, height, width).
     const std::size_t sof = real.find("\xff\xc0", 2);
@@ -85,15 +89,23 @@ inline std::string LyingJpeg(unsigned char parameterless = 0x01, int claimedSide
         real[at] = static_cast<char>(realSide >> 8);
         real[at + 1] = static_cast<char>(realSide & 0xff);
     }
-    const std::string rest = real.substr(2);  // everything after the start-of-image marker
-    const std::size_t skip = rest.size() + 2; // the "length" a parser would read
+    const std::string rest = real.substr(2); // everything after the start-of-image marker
     std::string out = "\xff\xd8";
     out += static_cast<char>(0xff);
     out += static_cast<char>(parameterless);
-    out += static_cast<char>(skip >> 8);
-    out += static_cast<char>(skip & 0xff);
-    out += rest;
-    // The decoy frame header, 16 x 16, three components.
+    std::size_t decoyAt = 0;
+    if (parameterless == 0x01) {
+        const std::size_t skip = rest.size() + 2; // the "length"
+        out += static_cast<char>(skip >> 8);
+        out += static_cast<char>(skip & 0xff);
+        out += rest;
+        decoyAt = out.size();
+    } else {
+        out += rest; // its first marker, ff e0, reads as a length of 0xffe0
+        decoyAt = 4 + 0xffe0;
+        out.resize(decoyAt, '\0');
+    }
+    // The decoy frame header, three components.
     const unsigned char decoy[] = {0xff, 0xc0, 0x00, 0x11, 0x08, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01,
                                    0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0x00, 0x00};
     std::string tail(reinterpret_cast<const char*>(decoy), sizeof decoy);

@@ -1,6 +1,7 @@
 #include "support/AdServerFixture.h"
 #include "support/Harness.h"
 
+#include "platform/device/WorkerThreads.h"
 #include "platform/net/HtmlView.h"
 
 #include <SDL_image.h>
@@ -67,6 +68,35 @@ TEST_F(HtmlViewTest, HostilePagesAreRefusedOrDrawnWithoutWhatTheyAskFor) {
     EXPECT_TRUE(view.Update());
     EXPECT_EQ(view.PendingImages(), 0);
     EXPECT_EQ(PixelAt(view, 310, 45), 0xffd36bu);
+}
+
+// The largest page the view admits takes a tenth of a second to lay out: that happens on
+// the view's worker, never inside a frame. Held there, the page is simply not drawn yet;
+// without worker threads the same work runs inside Load instead.
+TEST(HtmlViewLayoutTest, TheLayoutIsTheWorkersNotTheFrames) {
+    std::string page = "<html><body>";
+    while (page.size() + 800 < HtmlView::Options{}.MaxBytes) {
+        page += std::string(50, ' ') + "<div><div><div><div><div><div>a</div></div></div></div></div></div>";
+    }
+    page += "</body></html>";
+    HtmlView view;
+    std::string error;
+    HtmlView::HoldLayoutsForTests(true);
+    ASSERT_TRUE(view.Load(page, {}, error)) << error;
+    EXPECT_FALSE(view.Update());
+    EXPECT_TRUE(view.Pixels().empty());
+    EXPECT_EQ(HtmlView::LayoutsInFlight(), 1);
+    HtmlView::HoldLayoutsForTests(false);
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
+    EXPECT_TRUE(view.Update());
+    EXPECT_EQ(view.Pixels().size(), 320u * 50u * 4u);
+
+    WorkerThreads::SetAvailableForTests(false);
+    HtmlView inline_;
+    ASSERT_TRUE(inline_.Load("<p>x</p>", {}, error));
+    EXPECT_EQ(HtmlView::LayoutsInFlight(), 0);
+    EXPECT_TRUE(inline_.Update());
+    WorkerThreads::SetAvailableForTests(true);
 }
 
 TEST(HtmlViewDepthTest, VoidAndClosedElementsDoNotNest) {

@@ -40,9 +40,9 @@ TEST(ImageDecodeTest, TheSizeIsTheDecodersOwn) {
         hugePng[at + 3] = 0x60;
     }
     const Case cases[] = {
-        {"a JPEG behind a TEM marker", CraftedImages::LyingJpeg(0x01), false, 0, "6000x6000"},
         {"a JPEG behind a restart marker", CraftedImages::LyingJpeg(0xd3), false, 0, "6000x6000"},
-        {"a JPEG of 65500 pixels a side", CraftedImages::LyingJpeg(0x01, 16, 65500), false, 0, "65500x65500"},
+        {"a JPEG behind a TEM marker", CraftedImages::LyingJpeg(0x01), false, 0, "6000x6000"},
+        {"a JPEG of 65500 pixels a side", CraftedImages::LyingJpeg(0xd0, 16, 65500), false, 0, "65500x65500"},
         {"a PNG whose header claims 60000 pixels", hugePng, false, 0, "refused"},
         {"a real JPEG", CraftedImages::Jpeg(16, 16), true, 16, ""},
         {"a real PNG", CraftedImages::FlatPng(16, 16), true, 16, ""},
