@@ -16,10 +16,7 @@
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
 #define STBI_NO_THREAD_LOCALS
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Weverything"
-#include <stb_image.h>
-#pragma clang diagnostic pop
+#include <stb_image.h> // a system header: its own warnings are not ours
 
 namespace WebRequestDetail {
 bool DecodeRaster(std::string_view body, RasterFormat format, int maxSide, int, int,
