@@ -1,7 +1,7 @@
 // The main thread's share of a web request: handing a finished reply over (a 1 MiB text
 // and a decoded 128 x 128 icon), and uploading a downloaded icon as a texture the first
-// time it is drawn; and the banner page's layout, on its worker and on the main thread. The transfers run against the local ad server over TLS; only the
-// hand-over and the upload are timed.
+// time it is drawn; and the banner page's layout, on its worker and on the main thread. The transfers run
+// against the local ad server over TLS; only the hand-over and the upload are timed.
 #include "AdServer.h"
 #include "TestCertificate.h"
 #include "platform/device/WorkerThreads.h"
@@ -12,7 +12,10 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <filesystem>
+#include <malloc.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -170,6 +173,32 @@ void BM_CustomBannerLargestPageLayout(benchmark::State& state) {
     WorkerThreads::SetAvailableForTests(true);
 }
 BENCHMARK(BM_CustomBannerLargestPageLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The memory a laid-out page of each shape holds while it is shown (the allocator's bytes
+// in use before and after, the view kept), in kilobytes.
+long InUseKilobytes() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
+void BM_CustomBannerLargestPageMemory(benchmark::State& state) {
+    const std::string page = LargestPage(static_cast<int>(state.range(0)));
+    WorkerThreads::SetAvailableForTests(false);
+    long held = 0;
+    for (auto _ : state) {
+        const long before = InUseKilobytes();
+        auto view = std::make_unique<HtmlView>();
+        std::string error;
+        view->Load(page, {}, error);
+        view->Update();
+        held = std::max(held, InUseKilobytes() - before);
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.counters["held_kB"] = static_cast<double>(held);
+    WorkerThreads::SetAvailableForTests(true);
+}
+BENCHMARK(BM_CustomBannerLargestPageMemory)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
 
 namespace {

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (view.Load(html, options, error)) {
         view.Update();
         FUZZ_CHECK(view.Failed() || view.Pixels().size() == static_cast<std::size_t>(view.PixelWidth()) *
-                                                                static_cast<std::size_t>(view.PixelHeight()) * 4u);
+                                                                static_cast<std::size_t>(view.PixelHeight()) *
+                                                                4u);
         view.Click(options.Width / 2, options.Height / 2);
         view.Click(-5, 1000);
     }

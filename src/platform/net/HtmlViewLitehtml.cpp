@@ -59,7 +59,7 @@ public:
         return worker;
     }
     void Post(std::function<void()> job) {
-        if (!WorkerThreads::Available()) {
+        if (!WorkerThreads::Available() || Gone) {
             job();
             return;
         }
@@ -89,11 +89,15 @@ public:
         }
         _wake.notify_all();
     }
+    // Set once the worker is gone (at the program's end): a view freed after that frees
+    // its page at once.
+    static inline std::atomic<bool> Gone{false};
     ~LayoutWorker() {
         {
             std::lock_guard lock(_mutex);
             _stop = true;
         }
+        Gone = true;
         _wake.notify_all();
         if (_thread.joinable()) {
             _thread.join();
@@ -205,7 +209,7 @@ struct HtmlView::Container : public litehtml::document_container {
     bool Drawn = false; // new pixels wait to be taken
     std::atomic<bool> Busy{false};
 
-    Container() { Context.load_master_stylesheet(MasterCss); }
+    Container() = default;
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
     ~Container() {
@@ -228,6 +232,7 @@ struct HtmlView::Container : public litehtml::document_container {
 
     // --- the jobs (worker thread) ---
     void Build() {
+        Context.load_master_stylesheet(MasterCss);
         if (FT_Init_FreeType(&Library) != 0) {
             Library = nullptr;
         }
@@ -570,7 +575,13 @@ struct HtmlView::Container : public litehtml::document_container {
 };
 
 HtmlView::HtmlView() = default;
-HtmlView::~HtmlView() = default; // a page still being laid out is freed by its job
+
+HtmlView::~HtmlView() {
+    // A laid-out page is freed where it was made: on the worker, after any job of its own.
+    if (_container) {
+        LayoutWorker::Shared().Post([container = std::move(_container)]() mutable { container.reset(); });
+    }
+}
 
 void HtmlView::MoveFrame() {
     // The desktop's page is drawn into the game's texture: there is no element to move.
@@ -589,7 +600,9 @@ void HtmlView::HoldLayoutsForTests(bool hold) {
 }
 
 bool HtmlView::Load(const std::string& html, const Options& options, std::string& error) {
-    _container.reset();
+    if (_container) { // the page before goes on the worker, like the view's own at its end
+        LayoutWorker::Shared().Post([container = std::move(_container)]() mutable { container.reset(); });
+    }
     _pixels.clear();
     _links.clear();
     _pictureRequests.clear();
