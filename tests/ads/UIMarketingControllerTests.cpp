@@ -24,11 +24,8 @@ class MarketingTest : public WithAdServer<GameSceneFixture> {
 protected:
     void SetUp() override {
         WithAdServer::SetUp();
-        AdServerSettings settings;
-        settings.ServerURL = server->Server->BaseUrl();
-        settings.CrossPromotionPath = "/crosspromotion";
-        settings.AndroidLumericId = 7; // listed by the server too: never offered
-        AdServerSettings::SetCurrent(settings);
+        AdServerSettings::SetCurrent(
+            server->CrossPromotionSettings()); // this app's 7 is listed too: never offered
         Platform::SetOpenURLHookForTests([this](const std::string& url) { opened.push_back(url); });
         iconsBefore = server->Server->IconRequests();
     }
@@ -369,11 +366,7 @@ class MarketingPrivacyTest : public WithAdServer<AdsSceneTest> {
 protected:
     void SetUp() override {
         WithAdServer::SetUp();
-        AdServerSettings settings;
-        settings.ServerURL = server->Server->BaseUrl();
-        settings.CrossPromotionPath = "/crosspromotion";
-        settings.AndroidLumericId = 7;
-        AdServerSettings::SetCurrent(settings);
+        AdServerSettings::SetCurrent(server->CrossPromotionSettings());
     }
     void TearDown() override { AdServerSettings::SetCurrent(AdServerSettings{}); }
 };

@@ -9,17 +9,6 @@
 namespace {
 using WebRequestDetail::RasterFormat;
 
-// A small real JPEG whose frame header says `side` pixels a side.
-std::string PatchedJpeg(int side) {
-    std::string jpeg = CraftedImages::Jpeg(8, 8);
-    const std::size_t sof = jpeg.find("\xff\xc0", 2);
-    for (std::size_t at : {sof + 5, sof + 7}) {
-        jpeg[at] = static_cast<char>(side >> 8);
-        jpeg[at + 1] = static_cast<char>(side & 0xff);
-    }
-    return jpeg;
-}
-
 TEST(ImageDecodeStbTest, TheSizeIsStbsOwn) {
     struct Case {
         const char* Name;
@@ -35,8 +24,10 @@ TEST(ImageDecodeStbTest, TheSizeIsStbsOwn) {
          "refused"},
         {"a JPEG behind a TEM marker", CraftedImages::LyingJpeg(0x01), RasterFormat::Jpeg, false, 0,
          "refused"},
-        {"a JPEG whose header says 3000", PatchedJpeg(3000), RasterFormat::Jpeg, false, 0, "3000x3000"},
-        {"a JPEG past stb's own ceiling", PatchedJpeg(6000), RasterFormat::Jpeg, false, 0, "refused"},
+        {"a JPEG whose header says 3000", CraftedImages::JpegClaiming(3000), RasterFormat::Jpeg, false, 0,
+         "3000x3000"},
+        {"a JPEG past stb's own ceiling", CraftedImages::JpegClaiming(6000), RasterFormat::Jpeg, false, 0,
+         "refused"},
         {"a real JPEG", CraftedImages::Jpeg(16, 16), RasterFormat::Jpeg, true, 16, ""},
         {"a real PNG", CraftedImages::FlatPng(24, 24), RasterFormat::Png, true, 24, ""},
         {"a PNG larger than allowed", CraftedImages::FlatPng(600, 10), RasterFormat::Png, false, 0, "600x10"},

@@ -73,6 +73,16 @@ struct AdServerForTests {
 
     std::string BundleFile;
 
+    // The game's ad server settings for this server's cross-promotion (no banner feed):
+    // its address and path, and this app's id 7, which the server lists among its games.
+    AdServerSettings CrossPromotionSettings() const {
+        AdServerSettings s;
+        s.ServerURL = Server->BaseUrl();
+        s.CrossPromotionPath = "/crosspromotion";
+        s.AndroidLumericId = 7;
+        return s;
+    }
+
     static std::string ReadFile(const std::string& path) {
         std::string out;
         if (FILE* f = std::fopen(path.c_str(), "rb")) {

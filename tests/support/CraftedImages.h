@@ -81,14 +81,20 @@ inline std::string Jpeg(int width, int height) {
 // picture's first marker (ff e0), so the jump is 65504 bytes long and the file about 66 KB;
 // image type checks that know restart markers take it for a JPEG. For TEM a made-up length
 // follows (they skip it too), which keeps the file small.
-inline std::string LyingJpeg(unsigned char parameterless = 0xd0, int claimedSide = 16, int realSide = 6000) {
-    std::string real = Jpeg(8, 8);
-    // The real frame header (SOF0: ff c0, length, precision, height, width).
-    const std::size_t sof = real.find("\xff\xc0", 2);
+// A small real JPEG whose frame header (SOF0: ff c0, length, precision, height, width)
+// says `side` pixels a side; its picture data stays that of 8 x 8.
+inline std::string JpegClaiming(int side) {
+    std::string jpeg = Jpeg(8, 8);
+    const std::size_t sof = jpeg.find("\xff\xc0", 2);
     for (std::size_t at : {sof + 5, sof + 7}) {
-        real[at] = static_cast<char>(realSide >> 8);
-        real[at + 1] = static_cast<char>(realSide & 0xff);
+        jpeg[at] = static_cast<char>(side >> 8);
+        jpeg[at + 1] = static_cast<char>(side & 0xff);
     }
+    return jpeg;
+}
+
+inline std::string LyingJpeg(unsigned char parameterless = 0xd0, int claimedSide = 16, int realSide = 6000) {
+    const std::string real = JpegClaiming(realSide);
     const std::string rest = real.substr(2); // everything after the start-of-image marker
     std::string out = "\xff\xd8";
     out += static_cast<char>(0xff);
