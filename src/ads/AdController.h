@@ -83,6 +83,10 @@ public:
     bool IsRewardBasedVideoAdLoaded() const;
     void CheckInternetConnectionAndRequest();
     void UpdateAdCanvasScalar();
+    void Update() override;
+    // How tall the banner on screen now is (the game's own, the custom one or the ads
+    // service's), in screen pixels, and whether it sits at the top edge; 0 without one.
+    float ShownBannerHeight(bool* atTop = nullptr) const;
     void NoWifiBannerAdClicked();
     void SetCustomAdPosition();
     // Sends the custom banner feed's one request of the launch, once the age range is known

@@ -601,9 +601,10 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     const WorldTuning tuning = LoadWorldTuning(
         TuningPathOverride().empty() ? DataAssetLoader::DataFolder() + "/world.json" : TuningPathOverride());
 
-    // The ground reaches far past the world so that no window shape sees its edge.
+    // The ground reaches far past the world so that no window shape sees its edge, also with
+    // the creature kept off the screen's middle, clear of the HUD and the joystick.
     auto* ground = SceneObject::Create("Ground", world);
-    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {64.0f, 64.0f}), -100);
+    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {80.0f, 80.0f}), -100);
     auto* environment = SceneObject::Create("Environment", world);
     auto* trees = SceneObject::Create("Trees", world);
     auto* enemies = SceneObject::Create("Enemies", world);
@@ -743,8 +744,8 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     rig->AddComponent<CameraController>(std::move(cs));
 
     // Joystick at the lower left of the screen, and the input facade. Its rectangle sits on
-    // the screen, anchored to the lower left corner, 70 UI units in from the side and 82 up
-    // from the bottom, so its base stays clear of the 50-dp banner strip at the bottom edge.
+    // the screen, anchored to the lower left corner of what the notch, the home indicator and
+    // the banner leave free, 70 UI units in from the side and 64 up from the bottom.
     JoystickConfiguration jc;
     jc.BaseRadius = 90.0f;
     jc.KnobRadius = 40.0f;
@@ -753,7 +754,7 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     // The tutorial is played in the world under its pages: the stick steers there too.
     jc.ConfigurationFlags |= JoystickConfiguration::AllowInputDuringTutorial;
     RectTransform* stickRect =
-        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 82}, {jc.BaseRadius, jc.BaseRadius});
+        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 64}, {jc.BaseRadius, jc.BaseRadius});
     auto* joystick = stickRect->GetSceneObject().AddComponent<TessikJoystick>(jc);
     joystick->SetJoystickImages(MakeSprite("art/joystick_base.svg", {1, 1}),
                                 MakeSprite("art/joystick_knob.svg", {1, 1}), Color::White(), Color::White());

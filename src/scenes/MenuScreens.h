@@ -15,9 +15,9 @@ class UITutorial;
 
 // Panel sizes the screens builder gives these screens.
 struct MenuPanelSizes {
-    static constexpr float OptionsWidth = 270.0f, OptionsHeight = 300.0f;
+    static constexpr float OptionsWidth = 280.0f, OptionsHeight = 380.0f;
     static constexpr float CreditsWidth = 300.0f, CreditsHeight = 310.0f;
-    static constexpr float ShopWidth = 280.0f, ShopHeight = 300.0f;
+    static constexpr float ShopWidth = 300.0f, ShopHeight = 308.0f;
 };
 
 // Coins and best score under the title, and the rate and quit buttons at the bottom.

@@ -9,6 +9,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "ui/UIController.h"
@@ -161,7 +162,11 @@ private:
         e.Object = object;
         e.Rect = rect;
         e.Owner = &canvas;
-        e.Path = parentPath.empty() ? object->Name() : parentPath + "/" + object->Name();
+        // Paths start at the screen: the safe area the screens are laid out in is left out.
+        const bool area = parent < 0 && object->GetComponent<SafeAreaRect>();
+        e.Path = area                 ? std::string()
+                 : parentPath.empty() ? object->Name()
+                                      : parentPath + "/" + object->Name();
         e.Bounds = BoundsOf(*rect);
         e.Parent = parent;
         if (rect->HasMask()) {
@@ -467,7 +472,18 @@ void ScreenAudit::Check(const std::string& state) {
             }
         }
 
-        // Contrast against what is drawn behind the block.
+        // Contrast against what is drawn behind the block; the caption of a control that is
+        // switched off (a page button at the last page) is not held to it.
+        bool inactive = false;
+        for (int p = static_cast<int>(i); p >= 0 && !inactive; p = all[static_cast<std::size_t>(p)].Parent) {
+            if (auto* control = all[static_cast<std::size_t>(p)].Object->GetComponent<Selectable>()) {
+                inactive = !control->Interactable();
+                break;
+            }
+        }
+        if (inactive) {
+            continue;
+        }
         Box sample = Intersect(block, screen);
         if (sample.Empty()) {
             continue;
@@ -624,8 +640,11 @@ void ScreenAudit::Check(const std::string& state) {
 
     // One screen's pictures and texts clear of another's (a call-out on the hearts, a card
     // over the HUD, a panel on the banner), unless an overlay's backdrop lies between them.
+    // The screen an element belongs to: the child of the canvas root, or of the safe area
+    // that holds the screens.
     auto top = [&](std::size_t i) {
-        while (all[i].Parent >= 0) {
+        while (all[i].Parent >= 0 &&
+               !all[static_cast<std::size_t>(all[i].Parent)].Object->GetComponent<SafeAreaRect>()) {
             i = static_cast<std::size_t>(all[i].Parent);
         }
         return i;
