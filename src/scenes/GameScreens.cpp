@@ -14,6 +14,7 @@
 #include "core/DataAssetLoader.h"
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -259,6 +260,60 @@ private:
     int _wide = -1;
 };
 
+// A heart does not vanish from one frame to the next: when one goes (the player hides it), a
+// copy in its place swells and fades for a moment, on real time (it plays out also when
+// the game stops at once, as at game over).
+class HeartLossView : public Component {
+public:
+    struct Heart {
+        Ref<SceneObject> Shown;
+        Ref<Image> Ghost;
+    };
+    static constexpr float Seconds = 0.5f;
+    explicit HeartLossView(std::vector<Heart> hearts) : _hearts(std::move(hearts)), _state(_hearts.size()) {}
+    void LateUpdate() override {
+        const float dt = Time::UnscaledDeltaTime();
+        for (std::size_t i = 0; i < _hearts.size(); ++i) {
+            SceneObject* shown = _hearts[i].Shown.Get();
+            Image* ghost = _hearts[i].Ghost.Get();
+            if (!shown || !ghost) {
+                continue;
+            }
+            State& st = _state[i];
+            const bool now = shown->ActiveSelf();
+            if (st.WasShown && !now) {
+                st.Time = 0.0f; // just lost
+                ghost->GetSceneObject().SetActive(true);
+            } else if (now && ghost->GetSceneObject().ActiveSelf()) {
+                st.Time = Seconds; // a new run gave it back
+            }
+            st.WasShown = now;
+            if (!ghost->GetSceneObject().ActiveSelf()) {
+                continue;
+            }
+            st.Time += dt;
+            const float t = std::clamp(st.Time / Seconds, 0.0f, 1.0f);
+            if (t >= 1.0f) {
+                ghost->GetSceneObject().SetActive(false);
+                continue;
+            }
+            const float scale = 1.0f + 0.8f * t;
+            ghost->GetTransform().SetLocalScale({scale, scale, 1.0f});
+            Color c = ghost->GetColor();
+            c.a = 1.0f - t * t;
+            ghost->SetColor(c);
+        }
+    }
+
+private:
+    struct State {
+        bool WasShown = true;
+        float Time = Seconds;
+    };
+    std::vector<Heart> _hearts;
+    std::vector<State> _state;
+};
+
 // Tells the camera which part of the screen the game's overlays leave uncovered, so it keeps
 // the creature, and what comes at it, in view: the part the notch, the home indicator and
 // the banner leave free, less the HUD's rows, the tutorial's card and the joystick while
@@ -371,19 +426,40 @@ void BuildHud(SceneObject* panel, UIGame* game, HudViews& views, std::vector<Ref
         sign->RaycastTarget = false;
     }
 
-    // Hearts at the left, below the bar.
+    // Hearts at the left, below the bar, each over the dim mark of its place, so the player
+    // sees how many are gone; a heart lost swells and fades from its place.
     RectTransform* hearts =
         RectTransform::Create("Hearts", panel, {0, 1}, {0, 1}, {10, -62}, {86, 30}, {0, 1});
     views.HeartContainerObject = &hearts->GetSceneObject();
+    std::vector<HeartLossView::Heart> losses;
     for (int i = 0; i < 3; ++i) {
+        const glm::vec2 at{14.0f + 28.0f * i, 0};
+        RectTransform* slot = RectTransform::Create(
+            "Heart Slot " + std::to_string(i), &hearts->GetSceneObject(), {0, 0.5f}, {0, 0.5f}, at, {22, 22});
+        Image* mark = slot->GetSceneObject().AddComponent<Image>();
+        mark->SetSprite(Sprite::FromFile("art/heart.svg"));
+        mark->SetColor({Brown.r, Brown.g, Brown.b, 0.35f});
+        mark->RaycastTarget = false;
         RectTransform* h = RectTransform::Create("Heart " + std::to_string(i), &hearts->GetSceneObject(),
-                                                 {0, 0.5f}, {0, 0.5f}, {14.0f + 28.0f * i, 0}, {26, 26});
+                                                 {0, 0.5f}, {0, 0.5f}, at, {26, 26});
         Image* heart = h->GetSceneObject().AddComponent<Image>();
         heart->SetSprite(Sprite::FromFile("art/heart.svg"));
         heart->RaycastTarget = false;
         views.Hearts.emplace_back(&h->GetSceneObject());
         views.HeartAnimators.emplace_back(AddHeartAnimator(h->GetSceneObject()));
+        losses.push_back({Ref<SceneObject>(&h->GetSceneObject()), {}});
     }
+    // The hearts going, drawn over the ones still there.
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* g = RectTransform::Create("Heart Lost " + std::to_string(i), &hearts->GetSceneObject(),
+                                                 {0, 0.5f}, {0, 0.5f}, {14.0f + 28.0f * i, 0}, {26, 26});
+        Image* ghost = g->GetSceneObject().AddComponent<Image>();
+        ghost->SetSprite(Sprite::FromFile("art/heart.svg"));
+        ghost->RaycastTarget = false;
+        g->GetSceneObject().SetActive(false);
+        losses[static_cast<std::size_t>(i)].Ghost = Ref<Image>(ghost);
+    }
+    hearts->GetSceneObject().AddComponent<HeartLossView>(std::move(losses));
 
     // Coins at the right, below the bar: a gold coin and the count in a pill.
     RectTransform* coinPill =

@@ -17,13 +17,7 @@
 
 class Renderer;
 
-struct AuditShape {
-    const char* Name;
-    int Width, Height;
-    // Dots per inch of the screen: 160 makes a pixel a point.
-    float Dpi;
-    SafeAreaInsets Insets;
-};
+#include "scenes/AuditShapes.h"
 
 class ScreenAudit {
 public:

@@ -16,6 +16,7 @@
 #include "platform/ui/Selectable.h"
 #include "progression/Mission.h"
 #include "progression/MissionController.h"
+#include "scenes/AuditShapes.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreenAudit.h"
@@ -33,16 +34,6 @@
 
 namespace {
 using UI = UIController::UIType;
-
-// The seven shapes: phones and tablets upright and lying down. The phones' safe areas are
-// those of notched phones (a status bar with a camera, a home indicator, the cut-out at
-// one side when lying down); the tablets keep a status bar and a home indicator.
-const AuditShape Shapes[] = {
-    {"450x1000", 450, 1000, 160.0f, {47, 0, 34, 0}},    {"1000x450", 1000, 450, 160.0f, {0, 47, 21, 47}},
-    {"768x1024", 768, 1024, 160.0f, {24, 0, 20, 0}},    {"1024x768", 1024, 768, 160.0f, {24, 0, 20, 0}},
-    {"540x960", 540, 960, 160.0f, {0, 0, 0, 0}},        {"1080x2400", 1080, 2400, 400.0f, {110, 0, 60, 0}},
-    {"2400x1080", 2400, 1080, 400.0f, {0, 0, 60, 110}},
-};
 
 class ScreenAuditTest : public Harness, public ::testing::WithParamInterface<AuditShape> {
 protected:
@@ -280,6 +271,6 @@ TEST_P(ScreenAuditTest, EveryScreenIsReadableAndTouchable) {
         << summary << list;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenAuditTest, ::testing::ValuesIn(Shapes),
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenAuditTest, ::testing::ValuesIn(AuditShapes),
                          [](const auto& info) { return std::string(info.param.Name); });
 } // namespace
