@@ -119,6 +119,10 @@ float AdController::ShownBannerHeight(bool* atTop) const {
     if (const BannerView* banner = AdsService::Get().ShownBanner()) {
         height = std::max(height, static_cast<float>(AdSize::Banner().Height) * AdPixelsPerDp());
         top = BannerAnchor(banner->Position()).y > 0.5f;
+    } else if (_bannerWanted) {
+        // Asked for but still loading: its place is kept, so that nothing jumps (the
+        // joystick under the thumb least of all) when it arrives.
+        height = std::max(height, static_cast<float>(AdSize::Banner().Height) * AdPixelsPerDp());
     }
     if (atTop) {
         *atTop = top;
@@ -324,6 +328,7 @@ void AdController::DisplayBanner() {
         Debug::LogError(BannerDisabledError);
         return;
     }
+    _bannerWanted = true;
     if (InternetAvailable()) {
         ShowPlaceholderBanner(false);
         if (_customAdInitialized) {
@@ -343,6 +348,7 @@ void AdController::HideBanner() {
     if (!_admobBannerAd) {
         return;
     }
+    _bannerWanted = false;
     ShowPlaceholderBanner(false);
     if (_customAdInitialized) {
         HideCustomBanner();
@@ -354,6 +360,7 @@ void AdController::HideBanner() {
 }
 
 void AdController::HideAllAds() {
+    _bannerWanted = false;
     ShowPlaceholderBanner(false);
     if (_customAdInitialized) {
         HideCustomBanner();

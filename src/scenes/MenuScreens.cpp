@@ -184,7 +184,7 @@ Slider* VolumeSlider(SceneObject* card, const std::string& name, const std::stri
     Label(&row->GetSceneObject(), "Label", caption, 18.0f, Brown, {0, 0.5f}, {45, 0}, {90, RowSize.y},
           TextAnchor::MiddleLeft)
         ->SetBold(true);
-    RectTransform* r = Rect("Slider", &row->GetSceneObject(), {1, 0.5f}, {-68, 0}, {132, RowSize.y});
+    RectTransform* r = Rect("Slider", &row->GetSceneObject(), {1, 0.5f}, {-62, 0}, {124, RowSize.y});
     r->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches the presses
     RectTransform* track =
         RectTransform::Create("Track", &r->GetSceneObject(), {0, 0.5f}, {1, 0.5f}, {0, 0}, {-12, 18});
@@ -219,6 +219,9 @@ public:
     struct Place {
         Ref<RectTransform> Rect;
         glm::vec2 Portrait, Landscape;
+        // Lying down, a width of its own (0: the same as upright).
+        float LandscapeWidth = 0.0f;
+        float PortraitWidth = 0.0f;
     };
     // How much wider than tall the screen is where the wide arrangement starts.
     float WideFrom = 1.15f;
@@ -241,9 +244,15 @@ public:
         if (wide != _wide) {
             _wide = wide;
             panel->SetSizeDelta(wide ? _landscapeSize : _portraitSize);
-            for (const Place& p : _places) {
+            for (Place& p : _places) {
                 if (RectTransform* r = p.Rect.Get()) {
+                    if (p.PortraitWidth <= 0.0f) {
+                        p.PortraitWidth = r->SizeDelta().x;
+                    }
                     r->SetAnchoredPosition(wide ? p.Landscape : p.Portrait);
+                    if (p.LandscapeWidth > 0.0f) {
+                        r->SetSizeDelta({wide ? p.LandscapeWidth : p.PortraitWidth, r->SizeDelta().y});
+                    }
                 }
             }
         }
@@ -619,12 +628,14 @@ void BuildOptionsContents(SceneObject* card, UIOptions* options) {
     // right, the three buttons side by side along the bottom.
     auto rect = [](Component* c) { return Ref<RectTransform>(RectOf(&c->GetSceneObject())); };
     auto row = [](Component* c) { return Ref<RectTransform>(RectOf(c->GetSceneObject().Parent())); };
+    // (The rows narrow there, so the two columns keep apart.)
+    constexpr float Column = 200.0f;
     std::vector<ShapeLayout::Place> places = {
-        {row(parts.BackgroundMusicSlider), {0, -70}, {-110, -66}},
-        {row(parts.SoundEffectsSlider), {0, -112}, {-110, -106}},
-        {row(parts.VibrateToggle), {0, -154}, {-110, -146}},
-        {row(parts.TutorialToggle), {0, -196}, {110, -66}},
-        {row(parts.LeftHandedToggle), {0, -238}, {110, -106}},
+        {row(parts.BackgroundMusicSlider), {0, -70}, {-114, -66}, Column},
+        {row(parts.SoundEffectsSlider), {0, -112}, {-114, -106}, Column},
+        {row(parts.VibrateToggle), {0, -154}, {-114, -146}, Column},
+        {row(parts.TutorialToggle), {0, -196}, {114, -66}, Column},
+        {row(parts.LeftHandedToggle), {0, -238}, {114, -106}, Column},
         {rect(replay), {-64, 96}, {-142, 44}},
         {rect(reset), {64, 96}, {0, 44}},
         {rect(back), {0, 46}, {142, 44}},
