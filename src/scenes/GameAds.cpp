@@ -136,18 +136,17 @@ Toggle* MakeToggle(SceneObject* parent, glm::vec2 position, const std::string& c
                                              {position.x - 14.0f + width * 0.5f, position.y}, {width, 40});
     r->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches the taps
     auto* toggle = r->GetSceneObject().AddComponent<Toggle>();
-    RectTransform* box =
-        RectTransform::Create("Box", &r->GetSceneObject(), {0, 0.5f}, {0, 0.5f}, {14, 0}, {28, 28});
-    auto* boxImage = box->GetSceneObject().AddComponent<Image>();
-    boxImage->SetSprite(Rounded(Paper, 20.0f));
-    boxImage->RaycastTarget = false;
-    toggle->SetTargetGraphic(boxImage);
-    RectTransform* mark =
-        RectTransform::Create("Mark", &box->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {16, 16});
-    auto* markImage = mark->GetSceneObject().AddComponent<Image>();
-    markImage->SetSprite(Rounded(Meadow, 20.0f));
-    markImage->RaycastTarget = false;
-    toggle->SetGraphic(markImage);
+    auto picture = [](SceneObject* parent, const char* name, glm::vec2 anchor, glm::vec2 at, float size,
+                      const Color& fill) {
+        RectTransform* p = RectTransform::Create(name, parent, anchor, anchor, at, {size, size});
+        auto* image = p->GetSceneObject().AddComponent<Image>();
+        image->SetSprite(Rounded(fill, 20.0f));
+        image->RaycastTarget = false;
+        return image;
+    };
+    Image* box = picture(&r->GetSceneObject(), "Box", {0, 0.5f}, {14, 0}, 28.0f, Paper);
+    toggle->SetTargetGraphic(box);
+    toggle->SetGraphic(picture(&box->GetSceneObject(), "Mark", {0.5f, 0.5f}, {0, 1}, 16.0f, Meadow));
     Text* label = Label(&r->GetSceneObject(), "Caption", caption, 14.0f, Brown,
                         {36.0f + labelWidth * 0.5f, 0}, {labelWidth, 40}, {0.0f, 0.5f});
     label->SetAlignment(TextAnchor::MiddleLeft);

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/AuditShapes.h"
 #include "support/Harness.h"
+#include "support/ScreenBoxes.h"
 #include "ui/UITutorial.h"
 #include "world/MeadowFixture.h"
 
@@ -94,20 +95,6 @@ TEST_F(CameraViewAreaTest, TheTargetShowsInTheMiddleOfTheViewAreaWhichStaysOverT
 
 // --- the real game ------------------------------------------------------------------------
 
-struct Box {
-    glm::vec2 Min, Max;
-};
-Box ScreenBoxOf(SceneObject* o) {
-    glm::vec2 c[4];
-    RectOf(o)->GetScreenCorners(c);
-    Box b{c[0], c[0]};
-    for (glm::vec2 p : c) {
-        b.Min = glm::min(b.Min, p);
-        b.Max = glm::max(b.Max, p);
-    }
-    return b;
-}
-
 class CreatureInViewTest : public MeadowTest, public ::testing::WithParamInterface<AuditShape> {
 protected:
     void SetUp() override {
@@ -119,8 +106,8 @@ protected:
 
     // What covers the world on the screen now, as the player sees it: the HUD's rows, the
     // tutorial's card, the joystick, the banner, and the device's edges.
-    std::vector<Box> Covers() {
-        std::vector<Box> covers;
+    std::vector<ScreenBox> Covers() {
+        std::vector<ScreenBox> covers;
         SceneObject* hud = SceneObject::Find("UI Game");
         for (const char* name : {"Top Bar", "Hearts", "Coins", "Mission Line", "Mission Complete Notice"}) {
             SceneObject* o = hud->FindInChildren(name);
@@ -163,7 +150,7 @@ protected:
         ASSERT_LE(at.x + r, static_cast<float>(s.Width));
         ASSERT_GE(at.y - r, 0.0f);
         ASSERT_LE(at.y + r, static_cast<float>(s.Height));
-        for (const Box& b : Covers()) {
+        for (const ScreenBox& b : Covers()) {
             const glm::vec2 nearest = glm::clamp(at, b.Min, b.Max);
             ASSERT_GT(glm::length(at - nearest), r)
                 << "creature at " << at.x << "," << at.y << " under " << b.Min.x << "," << b.Min.y << " "

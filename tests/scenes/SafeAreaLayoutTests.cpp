@@ -6,23 +6,10 @@
 #include "input/TessikJoystick.h"
 #include "platform/services/AdsService.h"
 #include "scenes/GameSceneFixture.h"
+#include "support/ScreenBoxes.h"
 
 namespace {
 using UI = UIController::UIType;
-
-struct Box {
-    glm::vec2 Min, Max;
-};
-Box ScreenBoxOf(SceneObject* o) {
-    glm::vec2 c[4];
-    RectOf(o)->GetScreenCorners(c);
-    Box b{c[0], c[0]};
-    for (glm::vec2 p : c) {
-        b.Min = glm::min(b.Min, p);
-        b.Max = glm::max(b.Max, p);
-    }
-    return b;
-}
 
 class SafeAreaLayoutTest : public GameSceneFixture {
 protected:
@@ -34,7 +21,7 @@ protected:
         Step(3); // the insets and the ads canvas's new scale reach the layout within frames
         const float w = static_cast<float>(Input::ScreenWidth()),
                     h = static_cast<float>(Input::ScreenHeight());
-        auto inside = [&](const Box& b, const char* what) {
+        auto inside = [&](const ScreenBox& b, const char* what) {
             SCOPED_TRACE(what);
             EXPECT_GE(b.Min.x, in.Left - 0.5f);
             EXPECT_GE(b.Min.y, in.Bottom - 0.5f);
@@ -49,7 +36,7 @@ protected:
         inside({stick->Center() - half, stick->Center() + half}, "the joystick");
         SceneObject* banner = SceneObject::Find("No Wifi Banner Advertisement");
         ASSERT_TRUE(banner && banner->ActiveInHierarchy());
-        const Box b = ScreenBoxOf(banner);
+        const ScreenBox b = ScreenBoxOf(banner);
         inside(b, "the banner");
         EXPECT_NEAR(b.Min.y, in.Bottom, 0.5f);
         // The joystick stands above the banner.
@@ -83,8 +70,8 @@ TEST_F(SafeAreaLayoutTest, CardsShownOverARunStayAboveTheBanner) {
     Screens().DisplayUIPause();
     StepSeconds(0.5f);
     ASSERT_EQ(Screens().ActiveUI(), UI::Pause);
-    const Box card = ScreenBoxOf(SceneObject::Find("UI Pause")->FindInChildren("Card"));
-    const Box banner = ScreenBoxOf(SceneObject::Find("No Wifi Banner Advertisement"));
+    const ScreenBox card = ScreenBoxOf(SceneObject::Find("UI Pause")->FindInChildren("Card"));
+    const ScreenBox banner = ScreenBoxOf(SceneObject::Find("No Wifi Banner Advertisement"));
     EXPECT_GE(card.Min.y, banner.Max.y);
     EXPECT_NEAR(UIController::ContentInsets().Bottom, 21.0f + AdController::Instance->ShownBannerHeight(),
                 0.01f);
