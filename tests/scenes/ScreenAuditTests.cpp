@@ -21,6 +21,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/ScreenAudit.h"
 #include "support/Harness.h"
+#include "support/StoredPicture.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
 #include "ui/UIInfo.h"
@@ -28,7 +29,6 @@
 #include "ui/UITutorial.h"
 #include "world/PlayerController.h"
 
-#include <SDL.h>
 #include <functional>
 #include <memory>
 
@@ -39,20 +39,9 @@ class ScreenAuditTest : public Harness, public ::testing::WithParamInterface<Aud
 protected:
     void SetUp() override {
         const AuditShape shape = GetParam();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        _window = SDL_CreateWindow("audit", 0, 0, shape.Width, shape.Height, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(_window, nullptr) << SDL_GetError();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-        if (!_sdl) {
-            _sdl = SDL_CreateRenderer(_window, -1, 0);
-        }
-        ASSERT_NE(_sdl, nullptr) << SDL_GetError();
-        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
-        _textures = std::make_unique<TextureCache>(_sdl);
-        _renderer = std::make_unique<Renderer>(_sdl);
-        RenderSystem::Get().SetTextures(_textures.get());
-        _audit = std::make_unique<ScreenAudit>(_sdl, *_renderer, shape);
+        _gpu = std::make_unique<OffscreenGpu>(shape.Width, shape.Height);
+        ASSERT_NE(_gpu->Sdl, nullptr) << _gpu->Error;
+        _audit = std::make_unique<ScreenAudit>(_gpu->Sdl, *_gpu->Draw, shape);
 
         TweenManager::Get().Clear();
         Time::SetTimeScale(1.0f);
@@ -69,17 +58,8 @@ protected:
     }
     void TearDown() override {
         engine.Clear();
-        Font::ReleaseAtlases();
-        RenderSystem::Get().SetTextures(nullptr);
         _audit.reset();
-        _renderer.reset();
-        _textures.reset();
-        if (_sdl) {
-            SDL_DestroyRenderer(_sdl);
-        }
-        if (_window) {
-            SDL_DestroyWindow(_window);
-        }
+        _gpu.reset();
         Scenes::BuildTypeOverride = -1;
         Scenes::SetDiagnostics({});
         Input::SetSafeArea({});
@@ -110,10 +90,7 @@ protected:
     std::unique_ptr<ScreenAudit> _audit;
 
 private:
-    SDL_Window* _window = nullptr;
-    SDL_Renderer* _sdl = nullptr;
-    std::unique_ptr<TextureCache> _textures;
-    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<OffscreenGpu> _gpu;
 };
 
 TEST_P(ScreenAuditTest, EveryScreenIsReadableAndTouchable) {
