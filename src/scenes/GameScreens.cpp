@@ -226,9 +226,8 @@ public:
             score->SetSizeDelta({-260, -6});
             hearts->SetAnchoredPosition({16, -15});
             coins->SetAnchoredPosition({-62, -15});
-            // From the left edge to just short of the screen's middle and a little: the
-            // tutorial's card stands at the right half during a first run and would
-            // otherwise hide the count and target at the line's right end.
+            // From the left edge to a little past the screen's middle: the rest of the row
+            // under the bar is left to the meadow.
             line->SetAnchorMin({0, 1});
             line->SetAnchorMax({0, 1});
             line->SetPivot({0, 0.5f});
@@ -236,9 +235,8 @@ public:
             line->SetAnchoredPosition({8, -76});
             notice->SetAnchorMin({0.5f, 0});
             notice->SetAnchorMax({0.5f, 0});
-            // Above the banner strip that the game screen shows at the bottom edge (50
-            // density-independent pixels, about 30 canvas units on a landscape phone).
-            notice->SetAnchoredPosition({0, 74});
+            // Just above the bottom edge: the HUD is laid out above the banner's strip.
+            notice->SetAnchoredPosition({0, 28});
         } else {
             score->SetAnchoredPosition({0, 0});
             score->SetSizeDelta({-112, -6});
