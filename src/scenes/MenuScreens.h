@@ -38,5 +38,6 @@ struct TutorialViews {
     SceneObject* FrontText = nullptr;
     SceneObject* BackText = nullptr;
 };
-// The whole tutorial screen (its own card, placed clear of the creature and the joystick).
+// The whole tutorial screen (its own card under the HUD's top rows; the camera keeps the
+// creature in what the card leaves uncovered, and the call-outs beside it).
 UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views);
