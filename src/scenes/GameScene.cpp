@@ -219,7 +219,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
         {nullptr,
          [world, &player, &meadow](SceneObject*) {
              player = BuildGameWorld(world, &meadow);
-             if (player) {
+             if (player && Scenes::TestPopUps) {
                  player->GetSceneObject().AddComponent<TestPoolWorldUI>();
              }
          }},
