@@ -77,8 +77,8 @@ WorldController::Settings WorldSettings(SceneObject* world, SceneObject* worldCa
     settings.GameStartAnimationTime = 1.0f;
     settings.GameContinueAnimationTime = 1.0f;
     settings.GameOverAnimationTime = 1.5f;
-    settings.MaxEnemyCount = 12;
-    settings.MaxFrogCount = 3;
+    settings.MaxEnemyCount = MeadowMaxEnemyCount;
+    settings.MaxFrogCount = MeadowMaxFrogCount;
     settings.EnemySpawnRate = 1.5f;
     settings.LeafSpawnRate = 4.0f;
     settings.WorldTransform = Ref<SceneObject>(world);
