@@ -163,7 +163,12 @@ void BuildEnemy(SceneObject& o, const EnemyLook& look, Enemy::Settings settings,
                                        float s = 1.0f + 0.08f * std::sin(t * 14.0f);
                                        node->GetTransform().SetLocalScale({s, s, 1.0f});
                                    },
-                                   [node] { node->GetTransform().SetLocalScale(glm::vec3(1.0f)); }});
+                                   [node] {
+                                       // Also left while the scene is torn down, its picture gone.
+                                       if (SceneObject* n = node.Get()) {
+                                           n->GetTransform().SetLocalScale(glm::vec3(1.0f));
+                                       }
+                                   }});
         animator->AddTransition("", "Aim", Animator::OnTrigger("Shoot"));
         animator->AddTransition("Aim", "Move", Animator::When("Aiming", false));
     }
