@@ -27,6 +27,7 @@
 #include "shell/Options.h"
 #include "shell/Reports.h"
 #include "shell/SoakStats.h"
+#include "shell/VideoStart.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -38,6 +39,12 @@
 
 #ifdef __EMSCRIPTEN__
 #include "shell/WebShell.h"
+#endif
+
+#ifdef __EMSCRIPTEN__
+constexpr bool WebBuild = true;
+#else
+constexpr bool WebBuild = false;
 #endif
 
 int main(int argc, char** argv) {
@@ -58,8 +65,7 @@ int main(int argc, char** argv) {
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
     KeepGraphicsDriversLoaded();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "clawmeadow: SDL_Init failed: %s\n", SDL_GetError());
+    if (!StartVideo(options.Headless)) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
@@ -71,11 +77,9 @@ int main(int argc, char** argv) {
         Storage::SetPersistentDataPath(WebSaveFolder);
     }
     PersistSavesAfterEachWrite();
+    WaitForAGestureBeforeSound();
 #endif
-    if (!AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile)) {
-        SDL_Quit();
-        return 2;
-    }
+    AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile);
     {
         AdsService::Options ads = AdsService::Get().GetOptions();
         ads.Offline = options.AdsOffline;
@@ -159,8 +163,11 @@ int main(int argc, char** argv) {
                 running = false;
             }
 
-            // The game picks vertical sync with its frame-rate setting; a headless run never waits.
-            if (graphics.Sdl() && !options.Headless && Application::VSyncCount() != appliedVSync) {
+            // The game picks vertical sync with its frame-rate setting; a headless run never
+            // waits. The browser shows every frame at the display's pace whatever the setting
+            // (the loop runs on its animation frames, see RunWebMainLoop).
+            if (!WebBuild && graphics.Sdl() && !options.Headless &&
+                Application::VSyncCount() != appliedVSync) {
                 appliedVSync = Application::VSyncCount();
                 vsyncOn =
                     SDL_RenderSetVSync(graphics.Sdl(), appliedVSync > 0 ? 1 : 0) == 0 && appliedVSync > 0;
@@ -180,8 +187,9 @@ int main(int argc, char** argv) {
             ++frame;
 
             bool lastFrame = options.Frames >= 0 && frame >= options.Frames;
-            // --runs: the autoplayer's last run has ended (its game-over frame is the last).
-            if (autoplay && options.Runs > 0 && autoplay->RunsFinished() >= options.Runs) {
+            // --runs: the autoplayer's last run is over and its game-over screen has stored
+            // the score (its frame is the last).
+            if (autoplay && options.Runs > 0 && autoplay->RunsStored() >= options.Runs) {
                 lastFrame = true;
             }
             if (options.StatsEvery > 0 && (frame % options.StatsEvery == 0 || lastFrame)) {
@@ -196,7 +204,11 @@ int main(int argc, char** argv) {
                     SDL_GetRendererOutputSize(graphics.Sdl(), &pixelW, &pixelH);
                 }
                 Renderer& renderer = *graphics.Draw();
-                RenderSystem::Get().Build(drawList, pixelW, pixelH);
+                if (options.Headless) {
+                    BuildWrittenFrame(drawList, pixelW, pixelH);
+                } else {
+                    RenderSystem::Get().Build(drawList, pixelW, pixelH);
+                }
                 renderer.Submit(drawList, RenderSystem::Get().ClearColor);
                 auto write = [&](const std::string& path) {
                     if (!renderer.SavePng(path, pixelW, pixelH)) {

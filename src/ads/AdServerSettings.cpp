@@ -3,7 +3,6 @@
 #include "core/DataAssetLoader.h"
 #include "diagnostics/Debug.h"
 #include "platform/codec/BoundedJson.h"
-#include "platform/device/Application.h"
 #include "platform/net/WebRequest.h"
 #include "platform/storage/Storage.h"
 
@@ -64,6 +63,28 @@ std::optional<AdServerSettings> AdServerSettings::Load(const std::string& path) 
     return s;
 }
 
+bool AdServerSettings::IsPlaceholderAddress(const std::string& url) {
+    std::string_view host = url;
+    if (auto scheme = host.find("://"); scheme != std::string_view::npos) {
+        host.remove_prefix(scheme + 3);
+    }
+    host = host.substr(0, host.find_first_of("/:?#"));
+    std::string name;
+    for (char c : host) {
+        name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    while (!name.empty() && name.back() == '.') {
+        name.pop_back();
+    }
+    auto is = [&](std::string_view suffix) {
+        // The name itself, or a name under it.
+        return name == suffix || (name.size() > suffix.size() && name.ends_with(suffix) &&
+                                  name[name.size() - suffix.size() - 1] == '.');
+    };
+    return is("example") || is("invalid") || is("test") || is("example.com") || is("example.net") ||
+           is("example.org");
+}
+
 AdServerSettings& AdServerSettings::Current() {
     return Stored();
 }
@@ -72,30 +93,23 @@ void AdServerSettings::SetCurrent(const AdServerSettings& settings) {
     Stored() = settings;
 }
 
-bool AdServerSettings::ConfigureForGame(const std::string& serverOverride,
+void AdServerSettings::ConfigureForGame(const std::string& serverOverride,
                                         const std::string& caFileOverride) {
     AdServerSettings settings =
         Load(DataAssetLoader::DataFolder() + "/ad_server.json").value_or(AdServerSettings{});
+    if (!settings.ServerURL.empty() && IsPlaceholderAddress(settings.ServerURL)) {
+        Debug::Log("AdServerSettings - " + settings.ServerURL +
+                   " is a placeholder: no ad server, the game shows its own banner");
+        settings.ServerURL.clear();
+    }
     if (!serverOverride.empty()) {
-        if (serverOverride.rfind("https://", 0) != 0 || serverOverride.size() <= 8) {
-            Application::ConsoleLog("clawmeadow: --ad-server wants an https:// address");
-            return false;
-        }
         settings.ServerURL = serverOverride;
-        while (settings.ServerURL.back() == '/') {
-            settings.ServerURL.pop_back();
-        }
     }
     if (!caFileOverride.empty()) {
-        if (!Storage::Exists(caFileOverride)) {
-            Application::ConsoleLog("clawmeadow: --ca-file " + caFileOverride + " does not exist");
-            return false;
-        }
         settings.CaFile = caFileOverride;
     }
     SetCurrent(settings);
     WebClient::Settings web = WebClient::Shared().CurrentSettings();
     web.ExtraCaFile = settings.CaFile;
     WebClient::Shared().Configure(web);
-    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// platform/audio — sound over OpenAL Soft, this one header.
+// platform/audio — sound over OpenAL Soft (this header) and the Ogg Vorbis decoder of the
+// compressed clips (OggVorbis.h).
 // Uses engine, storage, device and codec; used by the game only (render and physics are its
 // peers).
 //
@@ -54,6 +55,15 @@ public:
     // and clips stay usable: they make new OpenAL objects when next used.
     static void Close();
 
+    // Whether Open may open a sound device. A browser starts a page's sound only inside a
+    // user's gesture (a context made before one stays mute, and the console says so), so
+    // the browser build forbids it until the page reports the first tap or key. Until
+    // then Open refuses at once without asking OpenAL, and players stay idle: a playlist
+    // starts its music in the first frame after the output opened. Allowed from the start
+    // everywhere else.
+    static void SetDeviceAllowed(bool allowed) { _deviceAllowed = allowed; }
+    static bool DeviceAllowed() { return _deviceAllowed; }
+
     static Mode CurrentMode() { return _mode; }
     static bool IsOpen() { return _mode != Mode::Closed; }
     static int Frequency() { return _frequency; }
@@ -88,6 +98,7 @@ private:
     static inline Mode _mode = Mode::Closed;
     static inline int _frequency = 0;
     static inline bool _paused = false;
+    static inline bool _deviceAllowed = true;
     static inline std::uint32_t _generation = 0;
 };
 
@@ -99,8 +110,10 @@ public:
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Reads a WAV file (PCM 8/16/32-bit or float, IMA or MS ADPCM; one or two channels).
-    // Null, with a log line that names the file and the reason, when it cannot be used.
+    // Reads a WAV file (PCM 8/16/32-bit or float, IMA or MS ADPCM; one or two channels) or
+    // an Ogg Vorbis file (named .ogg or starting as Ogg does; decoded whole and bounded, see
+    // OggVorbis.h). Null, with a log line that names the file and the reason, when it
+    // cannot be used.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // A clip from interleaved samples (generated sounds, tests). Null for no samples,
     // more than two channels or a rate outside 1000..192000 Hz.

@@ -149,6 +149,7 @@ struct TextureCache::Background {
     };
     std::mutex Lock;
     std::condition_variable Wake;
+    std::condition_variable Finished; // a job moved to Done
     std::deque<Job> Todo;
     std::deque<Job> Done;
     bool Stop = false;
@@ -187,8 +188,11 @@ struct TextureCache::Background {
                 Todo.pop_front();
             }
             Rasterise(job);
-            std::lock_guard<std::mutex> hold(Lock);
-            Done.push_back(std::move(job));
+            {
+                std::lock_guard<std::mutex> hold(Lock);
+                Done.push_back(std::move(job));
+            }
+            Finished.notify_all();
         }
     }
     // No thread: the oldest waiting file is rasterised here (main thread).
@@ -274,6 +278,17 @@ void TextureCache::PumpBackground() {
         if (job.StandIn && slot->Tex) {
             _standIns.push_back({job.Path, slot->Tex.get()});
         }
+    }
+}
+
+void TextureCache::FinishBackground() {
+    while (_background && _backgroundPending > 0) {
+        {
+            std::unique_lock<std::mutex> hold(_background->Lock);
+            _background->RasteriseOneHere(); // without a worker thread, here
+            _background->Finished.wait(hold, [this] { return !_background->Done.empty(); });
+        }
+        PumpBackground();
     }
 }
 
@@ -568,7 +583,11 @@ void Renderer::Present() {
             api.ClientWaitSync = reinterpret_cast<unsigned (*)(GlSync, unsigned, unsigned long long)>(
                 SDL_GL_GetProcAddress("glClientWaitSync"));
             api.DeleteSync = reinterpret_cast<void (*)(GlSync)>(SDL_GL_GetProcAddress("glDeleteSync"));
+#ifndef __EMSCRIPTEN__
+            // A browser keeps one frame in flight itself: finishing each frame there only
+            // stalls the page (WebGL 1 has no fences either).
             api.Finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+#endif
             _fenceUsable = api.FenceSync && api.ClientWaitSync && api.DeleteSync;
         }
     }
