@@ -88,13 +88,13 @@ void GameController::AddCoinView(::UIViewCoin* coin) {
     _moreCoinViews.emplace_back(coin);
 }
 
-void GameController::UpdateCoinView(float duration) {
+void GameController::UpdateCoinView(float duration, bool ticking) {
     if (::UIViewCoin* view = _uiViewCoin.Get()) {
-        view->UpdateCoinText(duration);
+        view->UpdateCoinText(duration, ticking);
     }
     for (const auto& more : _moreCoinViews) {
         if (::UIViewCoin* view = more.Get()) {
-            view->UpdateCoinText(duration);
+            view->UpdateCoinText(duration, ticking);
         }
     }
 }
@@ -171,14 +171,14 @@ void GameController::UpdateScoreView(float duration) {
     }
 }
 
-void GameController::AddCoin(int amount, float duration) {
+void GameController::AddCoin(int amount, float duration, bool ticking) {
     SaveGameData* record = Record();
     if (!record) {
         return;
     }
     record->Coin = ClampCoins(static_cast<long long>(record->Coin) + amount, std::numeric_limits<int>::min());
     SaveGameController::Instance->SaveGame();
-    UpdateCoinView(duration);
+    UpdateCoinView(duration, ticking);
 }
 
 void GameController::RemoveCoin(int amount, float duration) {

@@ -68,7 +68,9 @@ public:
     void Awake() override;
     void Start() override;
 
-    void AddCoin(int amount, float duration);
+    // `ticking` false counts the coin views without their ticks: a mission claim's coin
+    // icons sound for the coins themselves.
+    void AddCoin(int amount, float duration, bool ticking = true);
     void RemoveCoin(int amount, float duration);
     void SetCoin(int amount, float duration);
     void AddScore(int amount, float duration);
@@ -139,7 +141,7 @@ public:
 
 private:
     SaveGameData* Record();
-    void UpdateCoinView(float duration);
+    void UpdateCoinView(float duration, bool ticking = true);
     void UpdateScoreView(float duration);
     SceneObject* TakePopUp(PoolController::PoolType poolType, SceneObject* parentContainer,
                            SceneObject* target, const glm::vec3& offset);
