@@ -239,6 +239,10 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
                  for (UIViewCoin* coins : screens.MoreCoins) {
                      gameController->AddCoinView(coins);
                  }
+                 // Rating is offered where it leads to a store page: not on the desktop or
+                 // in the browser, nor where the store settings name no page.
+                 OfferRateButton(screens.Controller ? screens.Controller->UIMainMenu() : nullptr,
+                                 !gameController->RatePageURL().empty());
              }
              // The HUD's parts the state machine and the player drive.
              if (worldController) {
