@@ -410,7 +410,8 @@ const OptionRow Rows[] = {
      "of death"},
     {"--autoplay-circles", nullptr, nullptr, AutoplayCircles,
      "the same, walking only in loops (the yardstick)",
-     "the same, but it only walks in loops: the yardstick"},
+     "the same, but it only walks in loops: the yardstick; loops finish no tutorial task, so on a first "
+     "launch it ends the tutorial at once, as a player who knows the game"},
     {"--runs", nullptr, "N", Whole<&Options::Runs, 1, MaxFrames>, "stop after N autoplayed runs",
      "stop after N autoplayed runs, once the last one's game-over screen has stored its score"},
     {"--seed", nullptr, "N", Whole<&Options::Seed, 0, MaxSeed>,

@@ -84,4 +84,26 @@ TEST_F(AutoplayTest, ALongSessionFromTheFirstLaunchMakesNoPoolGrow) {
     EXPECT_EQ(Pools().GrowthCount(), 0);
 }
 
+// Loops finish no tutorial task: on a first launch the circling player ends the tutorial
+// (and with it the first launch's setting) and is measured on runs, each with its line.
+TEST_F(AutoplayTest, TheCirclingPlayerEndsAFirstLaunchsTutorialAndPlaysRuns) {
+    Random::SeedForTests(1);
+    Scenes::RegisterScenes(engine);
+    engine.LoadScene(Scenes::LoaderSceneName);
+    Autoplay player(Autoplay::Style::Circles);
+    const float dt = 0.05f;
+    bool tutorialSeen = false;
+    for (int frame = 0; frame < static_cast<int>(300.0f / dt) && player.RunsStored() < 1; ++frame) {
+        player.BeforeFrame(dt);
+        Step(1, dt);
+        if (UIController* screens = UIController::Instance.Get()) {
+            tutorialSeen = tutorialSeen || screens->ActiveUI() == UIController::UIType::Tutorial;
+        }
+    }
+    EXPECT_TRUE(tutorialSeen); // a fresh save opens on the tutorial
+    EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
+    EXPECT_EQ(player.RunsFinished(), 1);
+    EXPECT_EQ(player.RunsStored(), 1);
+}
+
 } // namespace
