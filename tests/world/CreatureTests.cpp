@@ -1,5 +1,6 @@
 // Enemies, their kinds, items, trees and leaves in the real game scene: contacts by tag,
 // hiding, landings, stings, puddles, coins, breaking props, falling leaves.
+#include "camera/CameraController.h"
 #include "core/GameController.h"
 #include "platform/render/ParticleSystem.h"
 #include "world/EnemyKinds.h"
@@ -48,6 +49,7 @@ TEST_F(CreatureTest, TheFrontKillsTheBodyIsHurtAndHidingCountsOnlyForEnemiesThat
         SCOPED_TRACE(c.Name);
         ClearMeadow();
         Player().Setup();
+        CameraController::Instance->KillShake();
         if (c.Hidden) {
             PlaceTree({0.0f, 0.0f});
         }
@@ -57,6 +59,8 @@ TEST_F(CreatureTest, TheFrontKillsTheBodyIsHurtAndHidingCountsOnlyForEnemiesThat
         Step(3, Dt);
         EXPECT_EQ(!Alive(e), c.EnemyDies);
         EXPECT_EQ(Player().CurrentHealth(), c.HealthAfter);
+        EXPECT_EQ(CameraController::Instance->CameraIsShaking(), c.HealthAfter < 3)
+            << "a hit shakes the camera";
     }
 }
 
@@ -172,6 +176,7 @@ TEST_F(CreatureTest, AStingCostsAPointOnTheShellEvenHiddenAndNothingOnTheClaws) 
         SCOPED_TRACE(c.Name);
         ClearMeadow();
         Player().Setup();
+        CameraController::Instance->KillShake();
         if (c.Hidden) {
             PlaceTree({0.0f, 0.0f});
         }
