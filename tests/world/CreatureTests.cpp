@@ -1,6 +1,9 @@
 // Enemies, their kinds, items, trees and leaves in the real game scene: contacts by tag,
 // hiding, landings, stings, puddles, coins, breaking props, falling leaves.
+#include "audio/AudioAsset.h"
+#include "audio/AudioController.h"
 #include "camera/CameraController.h"
+#include "core/AssetController.h"
 #include "core/GameController.h"
 #include "platform/render/ParticleSystem.h"
 #include "world/EnemyKinds.h"
@@ -309,6 +312,75 @@ TEST_F(CreatureTest, ALeafHurtsOnlyInTheOpen) {
     StepSeconds(3.2f, Dt);
     EXPECT_EQ(CountActive(PT::Leaf), 0);
     EXPECT_EQ(Player().CurrentHealth(), 2);
+}
+
+TEST_F(CreatureTest, WalkersTurnSeeThroughUnderATreeAndFliersDoNot) {
+    PlacePlayer({6.0f, 6.0f});
+    PlaceTree({0.0f, 0.0f});
+    Step(2, Dt);
+    struct Case {
+        Kind Type;
+        float AlphaUnder;
+    };
+    for (const Case& c : {Case{Kind::Ant, 0.5f}, Case{Kind::Grasshopper, 0.5f}, Case{Kind::Frog, 0.5f},
+                          Case{Kind::Butterfly, 1.0f}, Case{Kind::Bee, 1.0f}}) {
+        Enemy* e = World().SpawnEnemy(c.Type);
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(e->GetSceneObject().Name());
+        e->GetTransform().SetPosition({0.3f, 0.0f, 0.0f});
+        Step(2, Dt);
+        auto* body = e->GetSceneObject().GetComponentInChildren<SpriteRenderer>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FLOAT_EQ(body->GetColor().a, c.AlphaUnder);
+        e->GetTransform().SetPosition({-8.0f, -8.0f, 0.0f});
+        Step(2, Dt);
+        EXPECT_FLOAT_EQ(body->GetColor().a, 1.0f);
+        Pools().ReturnPooledObject(World().EnemyTypeToPoolType(c.Type), &e->GetSceneObject());
+    }
+}
+
+TEST_F(CreatureTest, AFrogDiesWithItsOwnEffectAndSound) {
+    using PP = PoolController::PoolParticleType;
+    using SE = AudioController::SoundEffectType;
+    struct Case {
+        Kind Type;
+        PP Effect, NotEffect;
+        SE Sound, NotSound;
+    };
+    const auto& sounds = AssetController::Instance->AudioAsset().SoundEffectDictionary;
+    auto heard = [&](SE type) {
+        for (AudioSource* source : AudioController::Instance()->SoundEffectsAudioSources()) {
+            if (source->IsPlaying() && source->Clip() == sounds.at(type).AudioClip) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto playing = [&](PP p) {
+        for (const auto& ps : Pools().ParticlePool(p)->ParticleSystemList) {
+            if (ps->IsPlaying()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Case& c : {Case{Kind::Frog, PP::FrogDestroy, PP::EnemyDestroy, SE::FrogDestroy, SE::EnemyDestroy},
+                          Case{Kind::Ant, PP::EnemyDestroy, PP::FrogDestroy, SE::EnemyDestroy, SE::FrogDestroy}}) {
+        ClearMeadow();
+        Pools().ReturnAllPooledParticleSystems();
+        for (AudioSource* source : AudioController::Instance()->SoundEffectsAudioSources()) {
+            source->Stop();
+        }
+        Enemy* e = PlaceEnemy(c.Type, {5.0f, 5.0f});
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(e->GetSceneObject().Name());
+        Step(1, Dt);
+        e->Destroy();
+        EXPECT_TRUE(playing(c.Effect));
+        EXPECT_FALSE(playing(c.NotEffect));
+        EXPECT_TRUE(heard(c.Sound));
+        EXPECT_FALSE(heard(c.NotSound));
+    }
 }
 
 TEST_F(CreatureTest, ATreeStaysSeeThroughWhileTheHiddenCreatureIsUnderIt) {
