@@ -113,6 +113,33 @@ TEST_F(CreatureTest, AJumperLandingOnTheCreatureHurtsItEvenUnderATreeAndDies) {
     EXPECT_EQ(CountActive(PT::GrasshopperShadow), 0); // its shadow went with it
 }
 
+TEST_F(CreatureTest, AReusedJumperFallsInThroughTheAirLikeANewOne) {
+    for (Kind kind : {Kind::Grasshopper, Kind::Frog}) {
+        ClearMeadow();
+        PlacePlayer({-8.0f, -8.0f});
+        Enemy* first = World().SpawnEnemy(kind);
+        ASSERT_NE(first, nullptr);
+        SCOPED_TRACE(first->GetSceneObject().Name());
+        StepSeconds(2.0f, Dt);
+        ASSERT_TRUE(first->IsGrounded()); // landed: its first life ends on the ground
+        first->Destroy();
+        // The pool hands out the one longest back first: send the others back until it is this one.
+        Enemy* again = World().SpawnEnemy(kind);
+        for (int i = 0; i < 40 && again && again != first; ++i) {
+            Pools().ReturnPooledObject(World().EnemyTypeToPoolType(kind), &again->GetSceneObject());
+            again = World().SpawnEnemy(kind);
+        }
+        ASSERT_EQ(again, first);
+        EXPECT_FALSE(again->IsGrounded());
+        // Falling in on the creature's claws: in the air it neither dies nor hurts.
+        PlacePlayer({0.0f, 0.0f});
+        again->GetTransform().SetPosition({0.0f, 0.95f, -10.0f});
+        StepSeconds(0.3f, Dt);
+        EXPECT_TRUE(Alive(again));
+        EXPECT_EQ(Player().CurrentHealth(), 3);
+    }
+}
+
 TEST_F(CreatureTest, JumpersNeverJumpAtTheWorldsEdgeAndAlwaysLandInside) {
     PlacePlayer({-8.0f, -8.0f});
     const glm::vec2 w = World().WorldWidth();
@@ -134,6 +161,29 @@ TEST_F(CreatureTest, JumpersNeverJumpAtTheWorldsEdgeAndAlwaysLandInside) {
         wasJumping = hopper->IsJumping();
     }
     EXPECT_GE(jumps, 5);
+}
+
+TEST_F(CreatureTest, AWandererSetsOffForAPointAtLeastThreeAway) {
+    PlacePlayer({-8.0f, -8.0f});
+    const glm::vec2 w = World().WorldWidth();
+    const glm::vec2 h = World().WorldHeight();
+    const glm::vec2 from(2.0f, 2.0f);
+    // The point drawn for (x, y) in the world.
+    auto draws = [&](glm::vec2 p) { return std::pair{(p.x - w.x) / (w.y - w.x), (p.y - h.x) / (h.y - h.x)}; };
+    for (Kind kind : {Kind::Butterfly, Kind::Bee}) {
+        ClearMeadow();
+        PlacePlayer({-8.0f, -8.0f});
+        Enemy* e = World().SpawnEnemy(kind);
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(e->GetSceneObject().Name());
+        e->GetTransform().SetPosition({from, 0.0f});
+        // Its first draw lies half a unit off, too near to go for; the second, six away, is taken.
+        auto [nearX, nearY] = draws(from + glm::vec2(0.5f, 0.0f));
+        auto [farX, farY] = draws(from + glm::vec2(6.0f, 0.0f));
+        Random::QueueValuesForTests({nearX, nearY, farX, farY});
+        StepSeconds(0.5f, Dt);
+        EXPECT_GT(glm::length(e->Position2() - from), 0.3f) << "it rests as if it had arrived";
+    }
 }
 
 TEST_F(CreatureTest, ABeeTurnsItsBackToTheCreatureThenShootsAlongItsLastAim) {
@@ -364,8 +414,9 @@ TEST_F(CreatureTest, AFrogDiesWithItsOwnEffectAndSound) {
         }
         return false;
     };
-    for (const Case& c : {Case{Kind::Frog, PP::FrogDestroy, PP::EnemyDestroy, SE::FrogDestroy, SE::EnemyDestroy},
-                          Case{Kind::Ant, PP::EnemyDestroy, PP::FrogDestroy, SE::EnemyDestroy, SE::FrogDestroy}}) {
+    for (const Case& c :
+         {Case{Kind::Frog, PP::FrogDestroy, PP::EnemyDestroy, SE::FrogDestroy, SE::EnemyDestroy},
+          Case{Kind::Ant, PP::EnemyDestroy, PP::FrogDestroy, SE::EnemyDestroy, SE::FrogDestroy}}) {
         ClearMeadow();
         Pools().ReturnAllPooledParticleSystems();
         for (AudioSource* source : AudioController::Instance()->SoundEffectsAudioSources()) {
