@@ -2,6 +2,7 @@
 #include "core/NumberFormat.h"
 #include "platform/device/Platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -27,7 +28,7 @@ TEST_F(GameControllerTest, CoinsClampAtZeroAndEveryChangeIsSavedAndShown) {
     EXPECT_EQ(coinView->Durations.size(), 7u);
 }
 
-TEST_F(GameControllerTest, AddScoreSetsEveryScoreMissionToTheNewScore) {
+TEST_F(GameControllerTest, AddScoreSetsEveryScoreMissionToTheNewScoreAndSavesNothingItself) {
     Record().Score = 41;
     Record().CurrentMissionType = MissionType::Mission5; // target 100 in missions.json
     missions->Start();
@@ -36,6 +37,29 @@ TEST_F(GameControllerTest, AddScoreSetsEveryScoreMissionToTheNewScore) {
     EXPECT_EQ(Record().MissionCounterArray[4], 42);
     EXPECT_EQ(missions->CurrentMissionData()->CurrentCounter, 42);
     EXPECT_EQ(screens->Hud->Updates, 1);
+    // A point of score comes every second of a run: it is saved when the run ends (or with a
+    // score mission's counter), not by each point.
+    MissionType other = MissionType::Mission1;
+    while (std::ranges::count(missions->ScoreMissionTypeGroupList(), other) > 0) {
+        other = static_cast<MissionType>(static_cast<int>(other) + 1);
+    }
+    Record().CurrentMissionType = other;
+    missions->Start();
+    game->AddScore(1, 0.0f);
+    EXPECT_EQ(Record().Score, 43);
+    SaveGameStore reread;
+    reread.LoadGame();
+    EXPECT_LT(reread.SaveGameData().Score, 43);
+}
+
+TEST_F(GameControllerTest, VibratesOnlyWithVibrationSwitchedOn) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        Record().VibrateEnabled = enabled;
+        const int before = Platform::VibrationsForTests();
+        game->Vibrate();
+        EXPECT_EQ(Platform::VibrationsForTests() - before, enabled ? 1 : 0);
+    }
 }
 
 TEST_F(GameControllerTest, SetScoreClampsAndDoesNotTouchMissions) {
