@@ -2,7 +2,6 @@
 #include "core/NumberFormat.h"
 #include "platform/device/Platform.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -38,12 +37,8 @@ TEST_F(GameControllerTest, AddScoreSetsEveryScoreMissionToTheNewScoreAndSavesNot
     EXPECT_EQ(missions->CurrentMissionData()->CurrentCounter, 42);
     EXPECT_EQ(screens->Hud->Updates, 1);
     // A point of score comes every second of a run: it is saved when the run ends (or with a
-    // score mission's counter), not by each point.
-    MissionType other = MissionType::Mission1;
-    while (std::ranges::count(missions->ScoreMissionTypeGroupList(), other) > 0) {
-        other = static_cast<MissionType>(static_cast<int>(other) + 1);
-    }
-    Record().CurrentMissionType = other;
+    // score mission's counter), not by each point. Past the last mission no counter takes it.
+    Record().CurrentMissionType = MissionType::Mission21;
     missions->Start();
     game->AddScore(1, 0.0f);
     EXPECT_EQ(Record().Score, 43);
