@@ -1,6 +1,7 @@
 // The first run's tutorial as a new player plays it in the game scene: each step's count in
 // its mission label, "DONE!" and the way on, the world set up as the steps are entered, and
 // the hand-over to normal play.
+#include "animators/UIRectAnchoredPositionAnimator.h"
 #include "camera/CameraController.h"
 #include "core/SaveGameController.h"
 #include "input/InputController.h"
@@ -117,6 +118,34 @@ TEST_F(TutorialRunTest, MovingCountsDownOnlyWhileMovingThenDoneOpensTheWayOn) {
     EXPECT_EQ(Label(Tut::TutorialMovement), WorldController::TutorialDoneText);
     EXPECT_TRUE(Pages().TutorialCheckpointIsComplete());
     EXPECT_TRUE(Pages().NextButton()->ActiveSelf());
+}
+
+TEST_F(TutorialRunTest, OnlyTheShownPagesGestureMoves) {
+    // Which of the five pages have a moving gesture, as "10000".
+    auto moving = [] {
+        std::string out;
+        for (int i = 1; i <= 5; ++i) {
+            SceneObject* page = SceneObject::Find("UI Tutorial")->FindInChildren("Tutorial Page " + std::to_string(i));
+            std::vector<UIRectAnchoredPositionAnimator*> paths;
+            page->GetComponentsInChildren<UIRectAnchoredPositionAnimator>(paths, true);
+            bool any = false;
+            for (const auto* path : paths) {
+                any = any || path->Animating();
+            }
+            out += any ? '1' : '0';
+        }
+        return out;
+    };
+    StartTutorial();
+    EXPECT_EQ(moving(), "10000");
+    for (const char* expected : {"01000", "00100", "00010", "00001"}) {
+        Pages().NextTutorialPageUsingNextButton();
+        Step();
+        EXPECT_EQ(moving(), expected);
+    }
+    Pages().PreviousTutorialPageUsingPreviousButton();
+    Step();
+    EXPECT_EQ(moving(), "00010");
 }
 
 TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwice) {
