@@ -125,7 +125,8 @@ TEST_F(TutorialRunTest, OnlyTheShownPagesGestureMoves) {
     auto moving = [] {
         std::string out;
         for (int i = 1; i <= 5; ++i) {
-            SceneObject* page = SceneObject::Find("UI Tutorial")->FindInChildren("Tutorial Page " + std::to_string(i));
+            SceneObject* page =
+                SceneObject::Find("UI Tutorial")->FindInChildren("Tutorial Page " + std::to_string(i));
             std::vector<UIRectAnchoredPositionAnimator*> paths;
             page->GetComponentsInChildren<UIRectAnchoredPositionAnimator>(paths, true);
             bool any = false;
