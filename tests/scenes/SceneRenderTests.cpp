@@ -23,6 +23,10 @@ struct Shot {
 
 class SceneRenderTest : public Harness, public ::testing::WithParamInterface<Shot> {
 protected:
+    SceneRenderTest() {
+        TweenManager::Get().Clear();
+        Time::SetTimeScale(1.0f);
+    }
     ~SceneRenderTest() override { Time::SetTimeScale(1.0f); }
 };
 
@@ -32,8 +36,6 @@ TEST_P(SceneRenderTest, LooksAsStored) {
     {
         OffscreenGpu gpu(shot.Width, shot.Height);
         ASSERT_NE(gpu.Sdl, nullptr) << gpu.Error;
-        TweenManager::Get().Clear();
-        Time::SetTimeScale(1.0f);
         Input::SetScreen(gpu.Width, gpu.Height, 0.0f);
         Scenes::RegisterScenes(engine);
         engine.LoadScene(Scenes::LoaderSceneName);

@@ -24,6 +24,12 @@ protected:
         ClearMeadow();
     }
     SceneObject* PlaceTree(glm::vec2 at) { return PlaceFromPool(PT::Tree, at, World().TreeContainer()); }
+    // A new enemy of a kind in a cleared meadow, the creature far off in a corner.
+    Enemy* SpawnAlone(Kind kind) {
+        ClearMeadow();
+        PlacePlayer({-8.0f, -8.0f});
+        return World().SpawnEnemy(kind);
+    }
     bool Alive(const Enemy* e) const { return e->GetSceneObject().ActiveInHierarchy(); }
 };
 
@@ -115,9 +121,7 @@ TEST_F(CreatureTest, AJumperLandingOnTheCreatureHurtsItEvenUnderATreeAndDies) {
 
 TEST_F(CreatureTest, AReusedJumperFallsInThroughTheAirLikeANewOne) {
     for (Kind kind : {Kind::Grasshopper, Kind::Frog}) {
-        ClearMeadow();
-        PlacePlayer({-8.0f, -8.0f});
-        Enemy* first = World().SpawnEnemy(kind);
+        Enemy* first = SpawnAlone(kind);
         ASSERT_NE(first, nullptr);
         SCOPED_TRACE(first->GetSceneObject().Name());
         StepSeconds(2.0f, Dt);
@@ -164,16 +168,13 @@ TEST_F(CreatureTest, JumpersNeverJumpAtTheWorldsEdgeAndAlwaysLandInside) {
 }
 
 TEST_F(CreatureTest, AWandererSetsOffForAPointAtLeastThreeAway) {
-    PlacePlayer({-8.0f, -8.0f});
     const glm::vec2 w = World().WorldWidth();
     const glm::vec2 h = World().WorldHeight();
     const glm::vec2 from(2.0f, 2.0f);
     // The point drawn for (x, y) in the world.
     auto draws = [&](glm::vec2 p) { return std::pair{(p.x - w.x) / (w.y - w.x), (p.y - h.x) / (h.y - h.x)}; };
     for (Kind kind : {Kind::Butterfly, Kind::Bee}) {
-        ClearMeadow();
-        PlacePlayer({-8.0f, -8.0f});
-        Enemy* e = World().SpawnEnemy(kind);
+        Enemy* e = SpawnAlone(kind);
         ASSERT_NE(e, nullptr);
         SCOPED_TRACE(e->GetSceneObject().Name());
         e->GetTransform().SetPosition({from, 0.0f});
