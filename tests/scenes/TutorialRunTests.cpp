@@ -79,6 +79,16 @@ protected:
         }
         return std::to_string(marked) + "/" + std::to_string(all);
     }
+    // The enemies out on the meadow, and the frogs among them.
+    std::pair<int, int> LiveEnemies() {
+        int enemies = 0, frogs = 0;
+        for (SceneObject* o : World().EnemyContainer()->Children()) {
+            Enemy* e = o->ActiveSelf() ? o->GetComponent<Enemy>() : nullptr;
+            enemies += e ? 1 : 0;
+            frogs += e && e->GetPoolType() == PoolController::PoolType::Frog ? 1 : 0;
+        }
+        return {enemies, frogs};
+    }
     // Holds the stick up and to the right (both axes off zero) for `seconds`.
     void Steer(float seconds) {
         float scale = TessikJoystick::CanvasScaleFactor();
@@ -244,6 +254,9 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     EXPECT_EQ(Lying(PT::Rock), rocks);
     EXPECT_EQ(ItemMarks(PT::Bush), "0/" + std::to_string(bushes)) << "no markers in play";
     EXPECT_EQ(ItemMarks(PT::Rock), "0/" + std::to_string(rocks));
+    // The caps hold from its first frame: the enemy that frame sent in is counted.
+    EXPECT_GE(LiveEnemies().first, 1);
+    EXPECT_EQ(LiveEnemies(), std::make_pair(World().EnemyCount(), World().FrogCount()));
 }
 } // namespace
 
@@ -430,6 +443,8 @@ TEST_P(TutorialSeedTest, TheAttackStepEndsWithinAMinuteAndNormalPlayFollows) {
         }
         EXPECT_TRUE(handedOver);
         EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
+        // The bugs killed in the tutorial do not raise the caps of the run that follows.
+        EXPECT_EQ(LiveEnemies(), std::make_pair(World().EnemyCount(), World().FrogCount()));
         // The tutorial's bugs went back to their pools; taken again in play they roam freely.
         using Kind = WorldController::EnemyType;
         for (Kind kind : {Kind::Bee, Kind::Butterfly, Kind::Ant, Kind::Frog, Kind::Grasshopper}) {
