@@ -12,6 +12,7 @@
 #include "ui/UIController.h"
 
 #include <filesystem>
+#include <ostream>
 
 namespace {
 enum class View { Dialog, Missions };
@@ -20,6 +21,9 @@ struct Shot {
     View What;
     int Width, Height;
 };
+void PrintTo(const Shot& shot, std::ostream* os) {
+    *os << shot.Name;
+}
 
 class SceneRenderTest : public Harness, public ::testing::WithParamInterface<Shot> {
 protected:
