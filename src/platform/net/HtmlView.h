@@ -115,7 +115,7 @@ private:
         std::string Url;
     };
     void MoveFrame(); // the browser's frame to _placement (nothing on the desktop)
-    void Post();      // hands the page to the layout worker (desktop)
+    bool Post();      // hands the page to the layout worker (desktop); true if laid out at once
     std::shared_ptr<Container> _container;
     Placement _placement;
     std::vector<std::uint8_t> _pixels;

@@ -58,10 +58,11 @@ public:
         static LayoutWorker worker;
         return worker;
     }
-    void Post(std::function<void()> job) {
+    // True when the job ran at once, on the caller's thread (no worker threads).
+    bool Post(std::function<void()> job) {
         if (!WorkerThreads::Available() || Gone) {
             job();
-            return;
+            return true;
         }
         {
             std::lock_guard lock(_mutex);
@@ -72,6 +73,7 @@ public:
             }
         }
         _wake.notify_all();
+        return false;
     }
     bool WaitIdle(double timeoutSeconds) {
         std::unique_lock lock(_mutex);
@@ -626,10 +628,10 @@ bool HtmlView::Load(const std::string& html, const Options& options, std::string
     return true;
 }
 
-void HtmlView::Post() {
+bool HtmlView::Post() {
     std::shared_ptr<Container> container = _container;
     container->Busy = true;
-    LayoutWorker::Shared().Post([container] {
+    return LayoutWorker::Shared().Post([container] {
         container->TakeArrived();
         container->Busy = false;
     });
@@ -697,8 +699,9 @@ bool HtmlView::Update() {
         it = _pictureRequests.erase(it);
     }
     if (!c->ArrivedPictures.empty()) {
-        Post();
-        if (!c->Busy && c->Drawn) { // laid out at once (no worker threads)
+        // Only a layout that ran here is taken now: one the worker finishes early is taken by
+        // the next call, so a caller sees each drawing once, whichever thread was quicker.
+        if (Post()) {
             return Update() || changed;
         }
     }
