@@ -14,6 +14,7 @@
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
 #include "ui/UIFit.h"
+#include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
 #include "ui/UIViewCoin.h"
@@ -470,8 +471,15 @@ void BuildOptionsContents(SceneObject* card, UIOptions* options) {
                [options] { options->ConfirmEnableTutorial(); });
     MakeButton(card, "Reset", "Reset game", Bottom, {64, 78}, {120, 30}, Coral,
                [options] { options->ConfirmResetGame(); });
-    MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
+    // How to play with the keyboard or a gamepad, where a player looks for settings.
+    MakeButton(card, "Controls", "Controls", Bottom, {-64, 42}, {120, 34}, Orange, [] {
+        if (UIInfo* info = C() ? C()->UIInfo() : nullptr) {
+            info->Controls();
+        }
+    });
+    MakeButton(card, "Back", "Back", Bottom, {64, 42}, {120, 34}, Meadow, [] { C()->UIHide(); });
     options->SetParts(UIOptions::UIOptionsType::Default, parts);
+    options->SetFocusOrder({parts.BackgroundMusicSlider});
 }
 
 // --- credits ------------------------------------------------------------------------------
@@ -482,8 +490,10 @@ void BuildCreditsContents(SceneObject* card, UICredits* credits) {
     Text* content = Label(card, "Developer Content", UICredits::DeveloperContent(), 13.5f, Brown, Top,
                           {0, -160}, {280, 172});
     content->GetSceneObject().AddComponent<UITextFit>(); // shrinks to the room on small cards
-    MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
+    Button* back =
+        MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
     credits->SetLabels(title, content, nullptr);
+    credits->SetFocusOrder({back});
 }
 
 // --- shop ---------------------------------------------------------------------------------
@@ -517,7 +527,9 @@ UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop) {
         auto* body = o.AddComponent<Image>();
         body->SetSprite(Rounded(Sand, 12.0f, false));
         auto* item = o.AddComponent<ShopItem>();
-        o.AddComponent<Button>()->OnClick.AddListener([item] { item->InteractItem(); });
+        auto* button = o.AddComponent<Button>();
+        button->FocusRoundness = 0.12f; // the card's corners
+        button->OnClick.AddListener([item] { item->InteractItem(); });
         Label(&o, "Title", "", 18.0f, Brown, Top, {0, -16}, {180, 24})->SetBold(true);
         Picture(&o, "Item Image", nullptr, Middle, {0, 10}, {76, 76});
         Picture(&o, "Second Item Image", nullptr, {0, 0}, {20, 22}, {24, 24});
@@ -538,7 +550,9 @@ UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop) {
     pager->ButtonChildType = UIScrollRectSnapScroll::ChildType::Text;
     pager->SetButtonChildTexts(previous->GetSceneObject().GetComponentInChildren<Text>(),
                                next->GetSceneObject().GetComponentInChildren<Text>());
-    MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
+    Button* back =
+        MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
+    shop->SetFocusOrder({back}); // after the card shown (UIShop::PreferredFocus)
 
     UIShop::Settings settings;
     settings.ShopItemContainer = Ref<SceneObject>(&content->GetSceneObject());
@@ -621,6 +635,7 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
         ++index;
     }
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
+    pager->PlayerTurnsPages = false; // a page is a step of the run: only its buttons turn it
 
     // The dots, the previous and next buttons and the play button along the bottom.
     RectTransform* dots = Rect("Tutorial Page Index", card, Bottom, {0, 42}, {100, 12});
@@ -668,5 +683,6 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     previous->OnClick.AddListener([tutorial] { tutorial->PreviousTutorialPageUsingPreviousButton(); });
     next->OnClick.AddListener([tutorial] { tutorial->NextTutorialPageUsingNextButton(); });
     play->OnClick.AddListener([tutorial] { tutorial->EntireTutorialSuccessfullyComplete(); });
+    tutorial->SetFocusOrder({play, next, previous}); // the way on first
     return tutorial;
 }
