@@ -3,6 +3,7 @@
 #include "platform/device/Input.h"
 
 #include <SDL.h>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -21,11 +22,10 @@ struct Pad {
     SDL_GameController* Controller = nullptr;
     SDL_JoystickID Id = -1;
     bool Buttons[ButtonCount] = {};
+    float Axes[AxisCount] = {};
 };
 
 Pad g_pads[MaxPads];
-// Which pad moved each axis last: that pad's value is the one the game reads.
-SDL_JoystickID g_axisOwner[AxisCount] = {-1, -1, -1, -1, -1, -1};
 bool g_started = false;
 bool g_toldTooMany = false;
 
@@ -53,6 +53,18 @@ void FeedMerged(int button) {
         held = held || (p.Controller && p.Buttons[button]);
     }
     Input::FeedGamepadButton(static_cast<GamepadButton>(button), held);
+}
+
+// An axis reads the pad that pushes it furthest: a pad left lying at rest (or one going
+// away, which SDL first sets at rest) does not hide the one in the player's hands.
+void FeedMergedAxis(int axis) {
+    float value = 0.0f;
+    for (const Pad& p : g_pads) {
+        if (p.Controller && std::fabs(p.Axes[axis]) > std::fabs(value)) {
+            value = p.Axes[axis];
+        }
+    }
+    Input::FeedGamepadAxis(static_cast<GamepadAxis>(axis), value);
 }
 
 // SDL's axes are 16-bit, y pointing down; the game's sticks point up.
@@ -104,10 +116,7 @@ void Close(SDL_JoystickID id) {
         FeedMerged(b);
     }
     for (int a = 0; a < AxisCount; ++a) {
-        if (g_axisOwner[a] == id) {
-            g_axisOwner[a] = -1;
-            Input::FeedGamepadAxis(static_cast<GamepadAxis>(a), 0.0f);
-        }
+        FeedMergedAxis(a);
     }
     Input::SetGamepadCount(Count());
     Input::FeedGamepadDisconnected();
@@ -146,9 +155,10 @@ bool HandleGamepadEvent(const SDL_Event& e) {
     }
     case SDL_CONTROLLERAXISMOTION: {
         const int a = e.caxis.axis;
-        if (Find(e.caxis.which) && a >= 0 && a < AxisCount) {
-            g_axisOwner[a] = e.caxis.which;
-            Input::FeedGamepadAxis(static_cast<GamepadAxis>(a), AxisValue(a, e.caxis.value));
+        Pad* pad = Find(e.caxis.which);
+        if (pad && a >= 0 && a < AxisCount) {
+            pad->Axes[a] = AxisValue(a, e.caxis.value);
+            FeedMergedAxis(a);
         }
         return true;
     }
@@ -165,9 +175,6 @@ void StopGamepads() {
             SDL_GameControllerClose(p.Controller);
         }
         p = Pad{};
-    }
-    for (SDL_JoystickID& owner : g_axisOwner) {
-        owner = -1;
     }
     if (g_started) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -8,7 +8,7 @@
 // that goes down while another touch is held is ignored for its whole press.
 //
 // Gamepads are one merged pad: a button is held while it is held on any connected pad,
-// and the sticks and triggers read the pad that moved them last. Sticks are in [-1, 1]
+// and each stick or trigger axis reads the pad that pushes it furthest. Sticks are in [-1, 1]
 // with y up (pushed away from the player is +1), triggers in [0, 1]; no dead zone is
 // applied here.
 #include <glm/vec2.hpp>
