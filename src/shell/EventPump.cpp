@@ -10,6 +10,8 @@
 #include <SDL.h>
 
 #ifdef __EMSCRIPTEN__
+#include "shell/WebShell.h"
+
 #include <emscripten/html5.h>
 #endif
 
@@ -29,6 +31,15 @@ FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer) {
     ddpi = 160.0f * static_cast<float>(emscripten_get_device_pixel_ratio());
 #endif
     Input::SetScreen(size.PixelWidth, size.PixelHeight, ddpi);
+#ifdef __EMSCRIPTEN__
+    // The page measures the safe area in CSS pixels; the canvas's backing store holds
+    // PixelWidth of them across its CSS width (the window's size here).
+    int cssWidth = 0;
+    SDL_GetWindowSize(window, &cssWidth, nullptr);
+    Input::SetSafeArea(ScaledSafeArea(WebPageSafeArea(), cssWidth > 0 ? static_cast<float>(size.PixelWidth) /
+                                                                            static_cast<float>(cssWidth)
+                                                                      : 1.0f));
+#endif
     return size;
 }
 
