@@ -82,6 +82,7 @@ protected:
         StepSeconds(settle);
     }
     EventSystem& Events() { return *EventSystem::Current(); }
+    WorldController& World() { return *WorldController::Instance.Get(); }
     // The focused control's name, and its parent's for the switches and sliders of a row.
     std::string Focused() {
         SceneObject* s = Events().Selected();
@@ -124,9 +125,10 @@ TEST_F(PlaySessionTest, AWholeSessionWithAGamepadAlone) {
     Pad(SDL_CONTROLLER_BUTTON_A, 0.5f);
     ASSERT_EQ(Screens().ActiveUI(), UI::Options);
 
-    // Options: the focus starts on the music; down to the tutorial's switch, A flips it.
-    Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    // Options: the pad is in use, so the focus shows at once on the music; down to the
+    // tutorial's switch, A flips it.
     EXPECT_EQ(Focused(), "Music Volume");
+    EXPECT_TRUE(Events().FocusMarkShown());
     for (int i = 0; i < 3; ++i) {
         Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     }
@@ -137,7 +139,6 @@ TEST_F(PlaySessionTest, AWholeSessionWithAGamepadAlone) {
     // B is the back key: the main menu again, its focus where the player left it.
     Pad(SDL_CONTROLLER_BUTTON_B, 0.5f);
     ASSERT_EQ(Screens().ActiveUI(), UI::MainMenu);
-    Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT); // the menu settles; the focus is shown again
     EXPECT_EQ(Focused(), "Options");
     Pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
     ASSERT_EQ(Focused(), "Play");
@@ -183,8 +184,8 @@ TEST_F(PlaySessionTest, AWholeSessionWithTheKeyboardAlone) {
     Key(KeyCode::Down);
     Key(KeyCode::Return, 0.5f);
     ASSERT_EQ(Screens().ActiveUI(), UI::Options);
-    // Tab goes through the options in reading order; Space flips the tutorial's switch.
-    Key(KeyCode::Tab);
+    // Tab goes through the options in reading order from the music; Space flips the
+    // tutorial's switch.
     EXPECT_EQ(Focused(), "Music Volume");
     for (int i = 0; i < 3; ++i) {
         Key(KeyCode::Tab);
@@ -194,7 +195,7 @@ TEST_F(PlaySessionTest, AWholeSessionWithTheKeyboardAlone) {
     EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
     Key(KeyCode::Escape, 0.5f);
     ASSERT_EQ(Screens().ActiveUI(), UI::MainMenu);
-    Key(KeyCode::Up);
+    EXPECT_EQ(Focused(), "Options") << "the menu gives back the control the player left it on";
     Key(KeyCode::Up);
     ASSERT_EQ(Focused(), "Play");
     Key(KeyCode::Return, 1.2f);
@@ -277,6 +278,7 @@ TEST_F(PlaySessionTest, TheTutorialIsSteeredByKeysAndItsButtonsReachedByEnter) {
     ASSERT_TRUE(tutorial->TutorialCheckpointIsComplete());
     EXPECT_EQ(tutorial->CurrentTutorialPageIndex(), 0);
     Key(KeyCode::Return);
+
     EXPECT_EQ(tutorial->CurrentTutorialPageIndex(), 1);
 }
 
