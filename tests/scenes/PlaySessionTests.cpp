@@ -89,7 +89,8 @@ protected:
         if (!s) {
             return "none";
         }
-        return s->Parent() && (s->Name() == "Switch" || s->Name() == "Slider") ? s->Parent()->Name() : s->Name();
+        return s->Parent() && (s->Name() == "Switch" || s->Name() == "Slider") ? s->Parent()->Name()
+                                                                               : s->Name();
     }
     glm::vec2 CreaturePosition() {
         glm::vec3 p = PlayerController::Instance->GetTransform().Position();
@@ -264,7 +265,7 @@ TEST_F(PlaySessionTest, APadThatGoesAwayMidRunPausesItOnceTheRunMayPause) {
 }
 
 TEST_F(PlaySessionTest, TheTutorialIsSteeredByKeysAndItsButtonsReachedByEnter) {
-    ToMainMenu(); // a new player's save: the first run is the tutorial
+    ToMainMenu();               // a new player's save: the first run is the tutorial
     Key(KeyCode::Return, 1.0f); // the focus starts on Play
     ASSERT_EQ(Screens().ActiveUI(), UI::Tutorial);
     UITutorial* tutorial = Screens().UITutorial();
