@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "scenes/GameSceneFixture.h"
 #include "shell/Gamepads.h"
+#include "ui/UIInfo.h"
 #include "ui/UIMission.h"
 #include "ui/UIScrollRectSnapScroll.h"
 #include "ui/UIShop.h"
@@ -194,6 +195,18 @@ TEST_F(PlaySessionTest, AWholeSessionWithTheKeyboardAlone) {
     ASSERT_EQ(Focused(), "Tutorial");
     Key(KeyCode::Space);
     EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
+    // Further on, Controls lists the keys and buttons; its OK takes the player back.
+    for (int i = 0; i < 4; ++i) {
+        Key(KeyCode::Tab);
+    }
+    ASSERT_EQ(Focused(), "Controls");
+    Key(KeyCode::Return, 0.5f);
+    ASSERT_EQ(Screens().ActiveUI(), UI::Info);
+    EXPECT_EQ(Screens().UIInfo()->Info(), UIInfo::InfoType::Controls);
+    EXPECT_NE(Screens().UIInfo()->ContentText().find("Tab"), std::string::npos);
+    EXPECT_EQ(Focused(), "OK");
+    Key(KeyCode::Return, 0.5f);
+    ASSERT_EQ(Screens().ActiveUI(), UI::Options);
     Key(KeyCode::Escape, 0.5f);
     ASSERT_EQ(Screens().ActiveUI(), UI::MainMenu);
     EXPECT_EQ(Focused(), "Options") << "the menu gives back the control the player left it on";
