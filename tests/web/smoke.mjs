@@ -814,6 +814,24 @@ async function main() {
         await browser.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
         await waitForRun('after clicking Play');
     });
+    await step('Escape pauses the run and, on a desktop, resumes it', async () => {
+        const escape = async () => {
+            const key = { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27, nativeVirtualKeyCode: 27 };
+            await browser.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
+            await sleep(100);
+            await browser.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+        };
+        // The run may not pause while it is starting: ask again until it does.
+        let state = null;
+        for (let i = 0; i < 20 && state !== 'pause'; ++i) {
+            await escape();
+            await sleep(400);
+            state = await browser.evaluate('window.clawmeadowState');
+        }
+        check(state === 'pause', `Escape in a run: the pause screen did not open (state "${state}")`);
+        await escape();
+        await waitForState('run', 'Escape on the pause screen resumes the run');
+    });
 
     // A fresh profile: the page opened in a background tab downloads and starts the game
     // while hidden, and shows the menu once it is looked at.
