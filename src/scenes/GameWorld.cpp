@@ -16,6 +16,7 @@
 #include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
 #include "world/EnemyKinds.h"
+#include "world/HazardCues.h"
 #include "world/Item.h"
 #include "world/Leaf.h"
 #include "world/ObjectRotator.h"
@@ -138,7 +139,21 @@ void BuildEnemy(SceneObject& o, const EnemyLook& look, Enemy::Settings settings,
     }
     auto* picture = SceneObject::Create("Body", &o);
     std::vector<SpritePtr> frames = Frames(look.Art, 2, look.Size);
-    auto* renderer = picture->AddComponent<SpriteRenderer>(frames[0], 14);
+    // Fliers are drawn over the trees' canopies (order 20), as they fly above them; bugs on
+    // the ground under them, showing through a canopy they walk under (HazardLook).
+    auto* renderer = picture->AddComponent<SpriteRenderer>(frames[0], settings.CanFly ? 22 : 14);
+    if (!settings.CanFly) {
+        auto* ghost = SceneObject::Create("Silhouette", picture);
+        auto* silhouette =
+            ghost->AddComponent<SpriteRenderer>(frames[0], 21, Color(0.33f, 0.10f, 0.06f, 0.6f));
+        silhouette->SetEnabled(false);
+        HazardLook::Settings cue;
+        cue.Body = Ref<SpriteRenderer>(renderer);
+        cue.Silhouette = Ref<SpriteRenderer>(silhouette);
+        cue.CanopyLayerMask = Mask(TreeLayer);
+        cue.CanopyReach = look.Radius + 0.5f; // the canopy is drawn about 0.5 past the trunk's reach
+        o.AddComponent<HazardLook>(cue);
+    }
     auto* animator = o.AddComponent<Animator>();
     if (jumper) {
         animator->AddState("Rest", {nullptr, Animator::Frames(renderer, {frames[0]}, 1.0f), nullptr});
@@ -233,16 +248,25 @@ TemplatePtr FrogTemplate() {
     });
 }
 
-TemplatePtr ShadowTemplate(const std::string& name, float size) {
-    return MakeTemplate(name,
-                        [size](SceneObject& o) { o.AddComponent<SpriteRenderer>(Art("shadow", size), -30); });
+TemplatePtr ShadowTemplate(const std::string& name, float size, bool landingRing = false) {
+    return MakeTemplate(name, [size, landingRing](SceneObject& o) {
+        o.AddComponent<SpriteRenderer>(Art("shadow", size), -30);
+        if (landingRing) {
+            // Where the jumper over it comes down, closing in as it falls (drawn over the
+            // canopies: a jumper lands under a tree as well).
+            auto* ring = SceneObject::Create("Landing Ring", &o);
+            auto* look = ring->AddComponent<SpriteRenderer>(Art("landing_ring", size * 1.15f), 23);
+            o.AddComponent<LandingRing>(Ref<SpriteRenderer>(look), 0.5f);
+        }
+    });
 }
 
 TemplatePtr StingTemplate() {
     return MakeTemplate("Sting", [](SceneObject& o) {
         o.SetLayer(EnemyLayer);
         o.AddComponent<CircleCollider2D>(0.14f)->SetIsTrigger(true);
-        o.AddComponent<SpriteRenderer>(MakeSprite("art/sting.svg", {0.25f, 0.5f}), 16);
+        // Bright, with a pale halo, and over the canopies: a sting flies above the trees.
+        o.AddComponent<SpriteRenderer>(MakeSprite("art/sting.svg", {0.42f, 0.84f}), 24);
         o.AddComponent<Sting>(6.0f);
     });
 }
@@ -601,9 +625,10 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     const WorldTuning tuning = LoadWorldTuning(
         TuningPathOverride().empty() ? DataAssetLoader::DataFolder() + "/world.json" : TuningPathOverride());
 
-    // The ground reaches far past the world so that no window shape sees its edge.
+    // The ground reaches far past the world so that no window shape sees its edge, also with
+    // the creature kept off the screen's middle, clear of the HUD and the joystick.
     auto* ground = SceneObject::Create("Ground", world);
-    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {64.0f, 64.0f}), -100);
+    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {80.0f, 80.0f}), -100);
     auto* environment = SceneObject::Create("Environment", world);
     auto* trees = SceneObject::Create("Trees", world);
     auto* enemies = SceneObject::Create("Enemies", world);
@@ -648,8 +673,8 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     pool(PT::Grasshopper, GrasshopperTemplate(), 10);
     pool(PT::Frog, FrogTemplate(), 4);
     pool(PT::AntShadow, ShadowTemplate("Ant Shadow", 0.8f), 1);
-    pool(PT::GrasshopperShadow, ShadowTemplate("Grasshopper Shadow", 0.95f), 10);
-    pool(PT::FrogShadow, ShadowTemplate("Frog Shadow", 1.25f), 4);
+    pool(PT::GrasshopperShadow, ShadowTemplate("Grasshopper Shadow", 0.95f, true), 10);
+    pool(PT::FrogShadow, ShadowTemplate("Frog Shadow", 1.25f, true), 4);
     pool(PT::Puddle, PuddleTemplate(), 12);
     pool(PT::Sting, StingTemplate(), 16);
     pool(PT::Leaf, LeafTemplate(), 8);
@@ -743,8 +768,8 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     rig->AddComponent<CameraController>(std::move(cs));
 
     // Joystick at the lower left of the screen, and the input facade. Its rectangle sits on
-    // the screen, anchored to the lower left corner, 70 UI units in from the side and 82 up
-    // from the bottom, so its base stays clear of the 50-dp banner strip at the bottom edge.
+    // the screen, anchored to the lower left corner of what the notch, the home indicator and
+    // the banner leave free, 70 UI units in from the side and 64 up from the bottom.
     JoystickConfiguration jc;
     jc.BaseRadius = 90.0f;
     jc.KnobRadius = 40.0f;
@@ -753,7 +778,7 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     // The tutorial is played in the world under its pages: the stick steers there too.
     jc.ConfigurationFlags |= JoystickConfiguration::AllowInputDuringTutorial;
     RectTransform* stickRect =
-        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 82}, {jc.BaseRadius, jc.BaseRadius});
+        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 64}, {jc.BaseRadius, jc.BaseRadius});
     auto* joystick = stickRect->GetSceneObject().AddComponent<TessikJoystick>(jc);
     joystick->SetJoystickImages(MakeSprite("art/joystick_base.svg", {1, 1}),
                                 MakeSprite("art/joystick_knob.svg", {1, 1}), Color::White(), Color::White());

@@ -48,6 +48,9 @@ public:
     int Ascent(int pixels, bool bold);
     int LineSkip(int pixels, bool bold);
     int FontHeight(int pixels, bool bold);
+    // How tall a capital letter stands above the baseline (the top of "H"): what decides
+    // whether small text can be read.
+    int CapHeight(int pixels, bool bold);
     bool Loaded() const { return _loaded; }
 
     Font(std::string regularPath, std::string boldPath);
