@@ -623,7 +623,7 @@ void BuildOptionsContents(SceneObject* card, UIOptions* options) {
     Button* reset = MakeButton(card, "Reset", "Reset game", Bottom, {64, 96}, {124, 40}, Palette::DeepCoral,
                                [options] { options->ConfirmResetGame(); });
     // How to play with the keyboard or a gamepad, where a player looks for settings.
-    Button* controls = MakeButton(card, "Controls", "Controls", Bottom, {-64, 46}, {124, 40}, Orange, [] {
+    Button* controls = MakeButton(card, "Controls", "Controls", Bottom, {-64, 46}, {124, 36}, Orange, [] {
         if (UIInfo* info = C() ? C()->UIInfo() : nullptr) {
             info->Controls();
         }
@@ -645,7 +645,7 @@ void BuildOptionsContents(SceneObject* card, UIOptions* options) {
         {row(parts.LeftHandedToggle), {0, -238}, {114, -106}, Column},
         {rect(replay), {-64, 96}, {-142, 44}},
         {rect(reset), {64, 96}, {0, 44}},
-        {rect(controls), {-64, 46}, {114, 88}},
+        {rect(controls), {-64, 46}, {114, 84}},
         {rect(back), {64, 46}, {142, 44}},
     };
     SceneObject* panel = card->Parent();
