@@ -178,7 +178,12 @@ void BuildEnemy(SceneObject& o, const EnemyLook& look, Enemy::Settings settings,
                                        float s = 1.0f + 0.08f * std::sin(t * 14.0f);
                                        node->GetTransform().SetLocalScale({s, s, 1.0f});
                                    },
-                                   [node] { node->GetTransform().SetLocalScale(glm::vec3(1.0f)); }});
+                                   [node] {
+                                       // Also left while the scene is torn down, its picture gone.
+                                       if (SceneObject* n = node.Get()) {
+                                           n->GetTransform().SetLocalScale(glm::vec3(1.0f));
+                                       }
+                                   }});
         animator->AddTransition("", "Aim", Animator::OnTrigger("Shoot"));
         animator->AddTransition("Aim", "Move", Animator::When("Aiming", false));
     }
@@ -667,38 +672,49 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     pool(PT::Tree, MakeTemplate("Tree", [](SceneObject& o) { DressTree(o); }), std::max(1, tuning.Trees.y));
     pool(PT::Rock, PropTemplate<Rock>("Rock", "rock"), std::max(1, tuning.Rocks.y) + 3);
     pool(PT::Bush, PropTemplate<Bush>("Bush", "bush"), std::max(1, tuning.Bushes.y) + 3);
-    pool(PT::Ant, AntTemplate(), 12);
-    pool(PT::Bee, BeeTemplate(), 8);
-    pool(PT::Butterfly, ButterflyTemplate(), 8);
-    pool(PT::Grasshopper, GrasshopperTemplate(), 10);
-    pool(PT::Frog, FrogTemplate(), 4);
-    pool(PT::AntShadow, ShadowTemplate("Ant Shadow", 0.8f), 1);
-    pool(PT::GrasshopperShadow, ShadowTemplate("Grasshopper Shadow", 0.95f, true), 10);
-    pool(PT::FrogShadow, ShadowTemplate("Frog Shadow", 1.25f, true), 4);
-    pool(PT::Puddle, PuddleTemplate(), 12);
-    pool(PT::Sting, StingTemplate(), 16);
+    // Any kind may make up the whole cap, and each jumper in the air has its shadow.
+    constexpr int Cap = MeadowMaxEnemyCount;
+    constexpr int Frogs = std::min(MeadowMaxEnemyCount, MeadowMaxFrogCount);
+    pool(PT::Ant, AntTemplate(), Cap);
+    pool(PT::Bee, BeeTemplate(), Cap);
+    pool(PT::Butterfly, ButterflyTemplate(), Cap);
+    pool(PT::Grasshopper, GrasshopperTemplate(), Cap);
+    pool(PT::Frog, FrogTemplate(), Frogs);
+    pool(PT::AntShadow, ShadowTemplate("Ant Shadow", 0.8f), 1); // ants walk: never taken
+    pool(PT::GrasshopperShadow, ShadowTemplate("Grasshopper Shadow", 0.95f, true), Cap);
+    pool(PT::FrogShadow, ShadowTemplate("Frog Shadow", 1.25f, true), Frogs);
+    // A puddle lasts 6.25 s (5 s, then a fade at 0.8 a second) and a frog's place on the
+    // meadow leaves one at most every 1.67 s (its fall-in from the spawn), so four a frog.
+    pool(PT::Puddle, PuddleTemplate(), 4 * Frogs);
+    // A sting flies at most 7.6 s (from a corner to past the far one) and a bee shoots at
+    // most every 3.1 s (2 units to its next point, 0.8 s aiming, 1 s rest): three a bee.
+    pool(PT::Sting, StingTemplate(), 3 * Cap);
     pool(PT::Leaf, LeafTemplate(), 8);
     pool(PT::LeafShadow, ShadowTemplate("Leaf Shadow", 0.8f), 8);
-    pool(PT::Coin, CoinTemplate(), 16);
+    // A coin for every rock and bush of their pools (the tutorial's coins step drops one for
+    // each that is broken).
+    pool(PT::Coin, CoinTemplate(), std::max(1, tuning.Rocks.y) + std::max(1, tuning.Bushes.y) + 6);
     auto particles = [&pools](PP type, const std::string& name, Effect e, int amount) {
         PoolController::PoolParticleData d;
         d.ObjectTemplate = ParticleTemplate(name, e);
         d.Amount = amount;
         pools.PoolParticleDictionary.emplace_back(type, std::move(d));
     };
-    particles(PP::BushDestroy, "Bush Leaves", {Color(0.35f, 0.75f, 0.3f, 1.0f), 16, 3.0f, 0.3f}, 3);
-    particles(PP::RockDestroy, "Rock Chips", {Color(0.65f, 0.68f, 0.7f, 1.0f), 14, 3.5f, 0.25f}, 3);
+    // An effect stays busy for about a second. The creature can break a tight clump of props
+    // and collect the coins that spill from them within one; any number of enemies may die
+    // in one sweep of the claws.
+    particles(PP::BushDestroy, "Bush Leaves", {Color(0.35f, 0.75f, 0.3f, 1.0f), 16, 3.0f, 0.3f}, 6);
+    particles(PP::RockDestroy, "Rock Chips", {Color(0.65f, 0.68f, 0.7f, 1.0f), 14, 3.5f, 0.25f}, 6);
     particles(PP::LeafDestroy, "Leaf Bits", {Color(0.9f, 0.7f, 0.25f, 1.0f), 10, 2.0f, 0.22f}, 4);
-    particles(PP::EnemyDestroy, "Puff", {Color(1.0f, 0.95f, 0.85f, 1.0f), 14, 3.0f, 0.3f}, 5);
-    particles(PP::PlayerHit, "Hit", {Color(1.0f, 0.45f, 0.35f, 1.0f), 14, 3.0f, 0.3f}, 3);
+    particles(PP::EnemyDestroy, "Puff", {Color(1.0f, 0.95f, 0.85f, 1.0f), 14, 3.0f, 0.3f}, Cap);
+    particles(PP::PlayerHit, "Hit", {Color(1.0f, 0.45f, 0.35f, 1.0f), 14, 3.0f, 0.3f}, 5);
     particles(PP::PlayerDestroy, "Death", {Color(1.0f, 0.8f, 0.5f, 1.0f), 24, 4.0f, 0.35f}, 1);
-    particles(PP::PuddleSpawn, "Splash", {Color(0.45f, 0.7f, 0.95f, 1.0f), 12, 2.5f, 0.25f}, 3);
-    // A grasshopper raises dust at every landing, and a puff stays busy for about a second
-    // while its hop cycle (rest, pause, jump) takes more than two: one puff per grasshopper
-    // of its pool. Four were too few when most enemies on the meadow were grasshoppers.
-    particles(PP::Land, "Dust", {Color(0.85f, 0.75f, 0.55f, 0.9f), 10, 1.8f, 0.28f}, 10);
-    particles(PP::CoinDestroy, "Sparkle", {Color(1.0f, 0.85f, 0.3f, 1.0f), 12, 2.5f, 0.22f}, 3);
-    particles(PP::FrogDestroy, "Frog Puff", {Color(0.5f, 0.85f, 0.4f, 1.0f), 18, 3.0f, 0.32f}, 2);
+    // One splash, one dust puff and one frog's puff per jumper of its pool: a landing comes
+    // at most every two seconds, and a death once a life.
+    particles(PP::PuddleSpawn, "Splash", {Color(0.45f, 0.7f, 0.95f, 1.0f), 12, 2.5f, 0.25f}, Frogs);
+    particles(PP::Land, "Dust", {Color(0.85f, 0.75f, 0.55f, 0.9f), 10, 1.8f, 0.28f}, Cap);
+    particles(PP::CoinDestroy, "Sparkle", {Color(1.0f, 0.85f, 0.3f, 1.0f), 12, 2.5f, 0.22f}, 6);
+    particles(PP::FrogDestroy, "Frog Puff", {Color(0.5f, 0.85f, 0.4f, 1.0f), 18, 3.0f, 0.32f}, Frogs);
     // Flowers and grass are laid once per launch: a run's start leaves them in place.
     pools.ExcludeObjectsFromReturnAllPoolMethod = true;
     pools.ExcludedObjectsFromPoolList = {PT::Flower, PT::Grass};

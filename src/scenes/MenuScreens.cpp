@@ -582,15 +582,18 @@ UIViewCoin* BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
     menu->SetHubLabels(best);
     auto* coinView = coins->GetSceneObject().AddComponent<UIViewCoin>();
     coinView->SetLabel(coins);
-    // Rate and quit: iOS apps do not quit themselves, so the quit button is left out there.
+    // Rate and quit. iOS apps do not quit themselves, so the quit button is left out there.
+    // The rate button waits, hidden, for the game scene to offer it (OfferRateButton): only
+    // where the game has a store page, never as a button that does nothing.
     const bool canQuit = Application::Platform() != RuntimePlatform::IPhone;
-    MakeButton(card, "Rate", "Rate", Bottom, {canQuit ? -62.0f : 0.0f, 44}, {116, 38}, Orange, [] {
+    Button* rate = MakeButton(card, "Rate", "Rate", Bottom, {0, 44}, {116, 38}, Orange, [] {
         if (GameController* game = GameController::Instance.Get()) {
             game->RateGame();
         }
     });
+    rate->GetSceneObject().SetActive(false);
     if (canQuit) {
-        MakeButton(card, "Quit", "Quit", Bottom, {62, 44}, {116, 38}, Coral, [] {
+        MakeButton(card, "Quit", "Quit", Bottom, {0, 44}, {116, 38}, Coral, [] {
             if (UIConfirm* confirm = C() ? C()->UIConfirm() : nullptr) {
                 confirm->QuitApplication();
             }
@@ -601,6 +604,23 @@ UIViewCoin* BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
     RectTransform* promo = Rect("Cross Promotion", card, {0, 1}, {30, -30}, {44, 44});
     promo->GetSceneObject().SetActive(false);
     return coinView;
+}
+
+void OfferRateButton(UIMainMenu* menu, bool offered) {
+    SceneObject* rate = menu ? menu->GetSceneObject().FindInChildren("Rate") : nullptr;
+    if (!rate) {
+        return;
+    }
+    rate->SetActive(offered);
+    // Side by side with the quit button where there is one, else alone in the middle.
+    SceneObject* quit = menu->GetSceneObject().FindInChildren("Quit");
+    const float apart = offered && quit ? 62.0f : 0.0f;
+    auto* rateRect = rate->GetComponent<RectTransform>();
+    rateRect->SetAnchoredPosition({-apart, rateRect->AnchoredPosition().y});
+    if (quit) {
+        auto* quitRect = quit->GetComponent<RectTransform>();
+        quitRect->SetAnchoredPosition({apart, quitRect->AnchoredPosition().y});
+    }
 }
 
 // --- options ------------------------------------------------------------------------------

@@ -24,6 +24,9 @@ struct MenuPanelSizes {
 // Coins and best score under the title, and the rate and quit buttons at the bottom. The
 // menu's and the shop's coin counters are returned for the game controller to count.
 UIViewCoin* BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu);
+// Shows the main menu's rate button (built hidden) when `offered`, beside the quit button.
+// The game scene offers it where the game has a store page to rate it on.
+void OfferRateButton(UIMainMenu* menu, bool offered);
 void BuildOptionsContents(SceneObject* card, UIOptions* options);
 void BuildCreditsContents(SceneObject* card, UICredits* credits);
 UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop);

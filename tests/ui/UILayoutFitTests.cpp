@@ -3,6 +3,7 @@
 // lies inside its card clear of the outline, and every title fits its label on one line.
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
+#include "scenes/MenuScreens.h"
 #include "ui/UIFit.h"
 #include "ui/UiTestSupport.h"
 
@@ -50,6 +51,7 @@ class UILayoutFitTest : public ScreensFixture {};
 
 TEST_F(UILayoutFitTest, EveryScreenFitsEveryShape) {
     ToMainMenu();
+    OfferRateButton(C().UIMainMenu(), true); // the fullest menu: rate and quit side by side
     // The longest question's title, which wrapped before titles shrank to fit.
     C().UIConfirm()->MissionComplete();
     Settle();
