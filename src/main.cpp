@@ -23,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "shell/EventPump.h"
 #include "shell/FramePacer.h"
+#include "shell/Gamepads.h"
 #include "shell/Graphics.h"
 #include "shell/Options.h"
 #include "shell/Reports.h"
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
+    // A player's gamepads; a run without a window has nobody holding one.
+    if (!options.Headless) {
+        StartGamepads();
+    }
     if (!options.DataDir.empty()) {
         Storage::SetPersistentDataPath(options.DataDir);
     }
@@ -270,6 +275,7 @@ int main(int argc, char** argv) {
         RenderSystem::Get().SetTextures(nullptr);
     }
     graphics.Close();
+    StopGamepads();
     SDL_DestroyWindow(window);
     IMG_Quit();
     SDL_Quit();

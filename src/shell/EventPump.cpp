@@ -3,6 +3,7 @@
 #include "platform/device/Input.h"
 #include "platform/engine/Engine.h"
 #include "shell/DesktopShell.h"
+#include "shell/Gamepads.h"
 #include "shell/KeyMap.h"
 #include "shell/Options.h"
 
@@ -84,6 +85,20 @@ bool PumpEvents(SDL_Window* window, const FrameSize& size, Engine& engine, const
             Input::FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            // Notches (fractions of one from a trackpad), y away from the player.
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::FeedMouseWheel(glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * flip);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEREMAPPED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            HandleGamepadEvent(e);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool known = false;

@@ -1,8 +1,9 @@
 #pragma once
 // The window's side of a frame: its size in pixels and the events that arrived since the
 // last frame, handed to the platform's input (Input::Feed*) and to the engine (focus,
-// background). Escape, the arrows, W A S D, F1, F2, Backspace and Return reach the game
-// (KeyMap.h); F11 switches a window to fullscreen and back.
+// background). Escape, the arrows, W A S D, Tab, Shift, Space, F1, F2, Backspace and Return
+// reach the game (KeyMap.h), the wheel and the gamepads (Gamepads.h) too; F11 switches a
+// window to fullscreen and back.
 struct SDL_Window;
 struct SDL_Renderer;
 class Engine;

@@ -14,6 +14,7 @@ public:
         SentFeedback = 3,
         FailedShopItemPurchase = 4,
         FailedToLoadRewardBasedVideoAd = 5,
+        Controls = 6,
     };
     UIController::UIType ScreenType() const override { return UIController::UIType::Info; }
     void SetLabels(Text* title, Text* content, Button* ok) {
@@ -29,6 +30,11 @@ public:
     void SentFeedback();
     void FailedShopItemPurchase();
     void FailedToLoadRewardBasedVideoAd();
+    // How to play with a finger, the keyboard or a gamepad (the options' "Controls").
+    void Controls();
+    static std::string ControlsText();
+    // Keys and pads focus OK (none on the "Hacked" message, whose OK is switched off).
+    SceneObject* PreferredFocus() const override { return FirstNavigable({_okButton.Get()}); }
 
     InfoType Info() const { return _info; }
     std::string TitleText() const { return _titleText ? _titleText->GetText() : std::string(); }

@@ -18,11 +18,13 @@
 #endif
 
 std::string AssetPath(const std::string& relative) {
-    static const std::string root = [] {
+    // Never destroyed: the page layout worker may still ask for a font while the program's
+    // statics are torn down, before that worker is joined.
+    static const std::string* const root = [] {
         const char* env = std::getenv("CLAWMEADOW_ASSETS");
-        return std::string(env && *env ? env : CLAWMEADOW_ASSET_DIR);
+        return new std::string(env && *env ? env : CLAWMEADOW_ASSET_DIR);
     }();
-    return root + "/" + relative;
+    return *root + "/" + relative;
 }
 
 // --- DrawList ---------------------------------------------------------------------------
