@@ -211,6 +211,7 @@ int main(int argc, char** argv) {
                     write(options.Screenshot);
                 }
                 renderer.Present();
+                benchReport.Presented();
             }
             Input::BeginFrame();
             allocations.FrameEnd(frame, graphics.Draw() ? graphics.Draw()->LastDrawCalls() : 0);

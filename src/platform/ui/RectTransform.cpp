@@ -52,8 +52,22 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Set(_sizeDelta, v);
 }
 
+void RectTransform::MarkStructureDirty() {
+    // Up to the canvas's root, whose flag the canvas reads (a canvas nested below another
+    // reads its own root's): set even while a canvas lays out, since a controller that
+    // switches children changes what is drawn.
+    _structureDirty = true;
+    for (SceneObject* o = GetSceneObject().Parent(); o; o = o->Parent()) {
+        RectTransform* r = RectOf(o);
+        if (!r) {
+            break;
+        }
+        r->_structureDirty = true;
+    }
+    MarkLayoutDirty();
+}
+
 void RectTransform::MarkLayoutDirty() {
-    ++_stamp;
     if (_inLayout) {
         return; // set by a layout controller while its subtree is being placed anyway
     }
