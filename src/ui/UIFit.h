@@ -22,6 +22,7 @@ public:
     // Canvas units kept free between the card and each edge of the canvas.
     float Margin = 12.0f;
     void SetLayout(RectTransform& self) override;
+    bool DependsOnChildren() const override { return false; }
     // The scale of the last layout (1 when the card fits as designed).
     float FitScale() const { return _scale; }
 
@@ -34,6 +35,7 @@ public:
     // The size the label is designed at; 0 takes the label's size at the first layout.
     float DesignSize = 0.0f;
     void SetLayout(RectTransform& self) override;
+    bool DependsOnChildren() const override { return false; }
 
 private:
     std::string _fittedText;

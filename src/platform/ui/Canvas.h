@@ -49,6 +49,10 @@ public:
     virtual void SetLayout(RectTransform& self) = 0;
     // Size fitters run before layout groups on the same object.
     virtual int LayoutPriority() const { return 1; }
+    // Whether the result reads the children (their sizes, activity or order), so that a
+    // change below must run the controller again. Those that place their own rectangle
+    // from it or from its parent say no, and a child's change leaves them be.
+    virtual bool DependsOnChildren() const { return true; }
 };
 
 // Supplies preferred sizes to layout groups and fitters (texts, layout elements, groups).

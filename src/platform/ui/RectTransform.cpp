@@ -72,17 +72,18 @@ void RectTransform::MarkLayoutDirty() {
         return; // set by a layout controller while its subtree is being placed anyway
     }
     _layoutDirty = true;
-    // Ancestors lead the canvas to this rectangle; those with layout controllers (groups,
-    // fitters) depend on their children's sizes and activity, so they are laid out again.
+    // Ancestors lead the canvas to this rectangle; those with layout controllers that
+    // depend on their children's sizes and activity (groups, fitters) are laid out again.
     for (SceneObject* o = GetSceneObject().Parent(); o; o = o->Parent()) {
         RectTransform* r = RectOf(o);
         if (!r) {
             break;
         }
         r->_subtreeDirty = true;
-        ILayoutController* unused[MaxControllers];
-        if (r->LayoutControllers(unused, MaxControllers) > 0) {
-            r->_layoutDirty = true;
+        ILayoutController* controllers[MaxControllers];
+        const int n = r->LayoutControllers(controllers, MaxControllers);
+        for (int i = 0; i < n && !r->_layoutDirty; ++i) {
+            r->_layoutDirty = controllers[i]->DependsOnChildren();
         }
     }
 }
