@@ -149,6 +149,25 @@ int main(int argc, char** argv) {
         }
         AllocationReport allocations;
         BenchReport benchReport;
+        // Paced by the clock unless time is stepped by --fixed-dt; an offscreen run is paced
+        // like a window. Where vertical sync holds the display's rate a present already
+        // waits, and sleeping as well would halve the rate; a frame that presents nothing
+        // (unchanged) is paced by the clock. The browser paces its own frames.
+        auto pace = [&](bool presenting) {
+#ifndef __EMSCRIPTEN__
+            if (options.FixedDt > 0.0f) {
+                return;
+            }
+            int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+            bool vsyncPaces =
+                presenting && !options.Headless && vsyncOn && displayHz > 0 && std::abs(displayHz - fps) <= 1;
+            if (!vsyncPaces) {
+                pacer.Wait(1.0 / fps);
+            }
+#else
+            (void)presenting;
+#endif
+        };
         // One frame: events, the game's step, drawing. False once the run is over. The
         // desktop loops over it; the browser calls it once per animation frame.
         auto runFrame = [&]() -> bool {
@@ -189,6 +208,7 @@ int main(int argc, char** argv) {
             bool writeLast = lastFrame && !options.Screenshot.empty();
             bool writeNumbered = options.ScreenshotEvery > 0 && frame % options.ScreenshotEvery == 0;
             // Without a window nobody sees a frame that is not written: the simulation runs alone.
+            bool paced = false;
             if ((!options.Headless || writeLast || writeNumbered) && graphics.Open()) {
                 int pixelW = size.PixelWidth, pixelH = size.PixelHeight;
                 if (options.Headless) {
@@ -196,7 +216,11 @@ int main(int argc, char** argv) {
                 }
                 Renderer& renderer = *graphics.Draw();
                 RenderSystem::Get().Build(drawList, pixelW, pixelH);
-                renderer.Submit(drawList, RenderSystem::Get().ClearColor);
+                if (writeLast || writeNumbered) {
+                    renderer.Invalidate(); // the picture is read from the back buffer
+                }
+                // A frame that draws what is on screen already is neither drawn nor presented.
+                const bool drawn = renderer.Submit(drawList, RenderSystem::Get().ClearColor);
                 auto write = [&](const std::string& path) {
                     if (!renderer.SavePng(path, pixelW, pixelH)) {
                         std::fprintf(stderr, "clawmeadow: cannot write %s: %s\n", path.c_str(),
@@ -210,8 +234,17 @@ int main(int argc, char** argv) {
                 if (writeLast) {
                     write(options.Screenshot);
                 }
-                renderer.Present();
-                benchReport.Presented();
+                if (drawn) {
+                    // The driver draws while the pacer waits; the frame is shown at its time.
+                    renderer.Flush();
+                    pace(true);
+                    paced = true;
+                    renderer.Present();
+                    benchReport.Presented();
+                }
+            }
+            if (!paced) {
+                pace(false);
             }
             Input::BeginFrame();
             allocations.FrameEnd(frame, graphics.Draw() ? graphics.Draw()->LastDrawCalls() : 0);
@@ -237,17 +270,6 @@ int main(int argc, char** argv) {
         RunWebMainLoop(runFrame);
 #endif
         while (runFrame()) {
-            // Paced by the clock unless time is stepped by --fixed-dt; an offscreen run is
-            // paced like a window. Where vertical sync holds the display's rate the present
-            // already waits, and sleeping as well would halve the rate.
-            if (options.FixedDt <= 0.0f) {
-                int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
-                bool vsyncPaces =
-                    !options.Headless && vsyncOn && displayHz > 0 && std::abs(displayHz - fps) <= 1;
-                if (!vsyncPaces) {
-                    pacer.Wait(1.0 / fps);
-                }
-            }
         }
         allocations.Print();
         benchReport.Print();

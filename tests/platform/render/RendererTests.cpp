@@ -1,0 +1,217 @@
+// The renderer draws a frame only when it differs from the one on screen, draws what an
+// opaque quad over the whole output hides not at all, and knows the pictures that have no
+// transparency. Drawn into a software renderer's surface, read back pixel by pixel.
+#include "platform/render/Render.h"
+#include "scenes/Scenes.h"
+#include "support/Harness.h"
+#include "ui/UIController.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int Size = 64;
+
+// A software renderer over a surface, with the texture cache the render system draws with.
+struct SurfaceTarget {
+    SDL_Surface* Surface = SDL_CreateRGBSurfaceWithFormat(0, Size, Size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* Sdl = SDL_CreateSoftwareRenderer(Surface);
+    TextureCache* Cache = new TextureCache(Sdl);
+    Renderer* Draw = new Renderer(Sdl);
+    SurfaceTarget() { RenderSystem::Get().SetTextures(Cache); }
+    ~SurfaceTarget() {
+        RenderSystem::Get().SetTextures(nullptr);
+        delete Draw;
+        delete Cache;
+        SDL_DestroyRenderer(Sdl);
+        SDL_FreeSurface(Surface);
+    }
+    Uint32 Pixel(int x, int y) const {
+        return static_cast<const Uint32*>(Surface->pixels)[y * Surface->pitch / 4 + x] & 0x00FFFFFFu;
+    }
+    // Paints the surface behind the renderer's back: a frame left alone keeps this.
+    void Scribble() { SDL_FillRect(Surface, nullptr, 0xFF0000FFu); }
+};
+
+const Color Red{1.0f, 0.0f, 0.0f, 1.0f};
+const Color Black{0.0f, 0.0f, 0.0f, 1.0f};
+
+TEST(RendererTest, AnUnchangedFrameIsNotDrawnAgainAndAChangeIs) {
+    SurfaceTarget t;
+    DrawList list;
+    list.SetOutputSize(Size, Size);
+    list.AddRect(nullptr, {0, 0}, {32, 32}, Red);
+    ASSERT_TRUE(t.Draw->Submit(list, Black));
+    EXPECT_EQ(t.Pixel(10, 10), 0xFF0000u);
+
+    t.Scribble();
+    EXPECT_FALSE(t.Draw->Submit(list, Black)); // the same frame: the surface is left alone
+    EXPECT_EQ(t.Pixel(10, 10), 0x0000FFu);
+    EXPECT_EQ(t.Draw->UnchangedFrames(), 1);
+
+    const std::pair<const char*, std::function<void(DrawList&, Color&)>> changes[] = {
+        {"colour",
+         [](DrawList& l, Color&) {
+             l.AddRect(nullptr, {0, 0}, {32, 32}, {1.0f, 0.0f, 0.0f, 0.9f});
+         }},
+        {"position",
+         [](DrawList& l, Color&) {
+             l.AddRect(nullptr, {1, 0}, {32, 32}, Red);
+         }},
+        {"one more quad",
+         [](DrawList& l, Color&) {
+             l.AddRect(nullptr, {0, 0}, {32, 32}, Red);
+             l.AddRect(nullptr, {40, 40}, {4, 4}, Red);
+         }},
+        {"clip",
+         [](DrawList& l, Color&) {
+             l.PushClip(0, 0, 16, 16);
+             l.AddRect(nullptr, {0, 0}, {32, 32}, Red);
+         }},
+        {"clear colour",
+         [](DrawList& l, Color& clear) {
+             l.AddRect(nullptr, {0, 0}, {32, 32}, Red);
+             clear = {0.0f, 0.0f, 0.2f, 1.0f};
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        DrawList changed;
+        changed.SetOutputSize(Size, Size);
+        Color clear = Black;
+        change(changed, clear);
+        t.Scribble();
+        EXPECT_TRUE(t.Draw->Submit(changed, clear)) << name;
+        EXPECT_NE(t.Pixel(60, 2), 0x0000FFu) << name; // drawn: the clear colour is back
+        EXPECT_FALSE(t.Draw->Submit(changed, clear)) << name;
+        ASSERT_TRUE(t.Draw->Submit(list, Black)) << name;
+    }
+
+    // A picture put on the GPU may change what the same list shows; so may the window.
+    const Uint32 green[16] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u,
+                              0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u,
+                              0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+    ASSERT_NE(t.Cache->Pack(green, 4, 4, 16), nullptr);
+    EXPECT_TRUE(t.Draw->Submit(list, Black));
+    EXPECT_FALSE(t.Draw->Submit(list, Black));
+    t.Draw->Invalidate();
+    EXPECT_TRUE(t.Draw->Submit(list, Black));
+}
+
+TEST(RendererTest, AnOpaqueQuadOverTheWholeOutputHidesWhatCameBefore) {
+    Texture opaque, clear;
+    opaque.Opaque = true;
+    const Color half{1.0f, 1.0f, 1.0f, 0.5f};
+    const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const glm::vec2 turned[4] = {{32, -48}, {112, 32}, {32, 112}, {-48, 32}}; // a diamond around it all
+    struct Case {
+        const char* Name;
+        std::function<void(DrawList&)> Cover;
+        bool Hides;
+    };
+    const Case cases[] = {
+        {"flat colour",
+         [](DrawList& l) {
+             l.AddRect(nullptr, {-1, -1}, {Size + 2, Size + 2}, Red);
+         },
+         true},
+        {"opaque picture",
+         [&](DrawList& l) {
+             l.AddRect(&opaque, {0, 0}, {Size, Size}, Color::White());
+         },
+         true},
+        {"turned quad", [&](DrawList& l) { l.AddQuad(&opaque, turned, uvs, Color::White()); }, true},
+        {"translucent",
+         [&](DrawList& l) {
+             l.AddRect(&opaque, {0, 0}, {Size, Size}, half);
+         },
+         false},
+        {"picture with holes",
+         [&](DrawList& l) {
+             l.AddRect(&clear, {0, 0}, {Size, Size}, Color::White());
+         },
+         false},
+        {"short of an edge",
+         [](DrawList& l) {
+             l.AddRect(nullptr, {0, 0}, {Size, Size - 1}, Red);
+         },
+         false},
+        {"clipped",
+         [](DrawList& l) {
+             l.PushClip(0, 0, Size, Size);
+             l.AddRect(nullptr, {0, 0}, {Size, Size}, Red);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.SetOutputSize(Size, Size);
+        list.AddRect(nullptr, {4, 4}, {8, 8}, Black);
+        list.AddRect(nullptr, {8, 8}, {8, 8}, Black);
+        c.Cover(list);
+        EXPECT_EQ(list.FirstVisibleIndex(), c.Hides ? 12 : 0) << c.Name;
+    }
+    // Drawn: only the cover and what comes after it.
+    SurfaceTarget t;
+    DrawList list;
+    list.SetOutputSize(Size, Size);
+    list.AddRect(nullptr, {0, 0}, {Size, Size}, Black);
+    list.AddRect(nullptr, {0, 0}, {Size, Size}, Red);
+    list.AddRect(nullptr, {0, 0}, {8, 8}, Black);
+    ASSERT_TRUE(t.Draw->Submit(list, Black));
+    EXPECT_EQ(list.FirstVisibleIndex(), 6);
+    EXPECT_EQ(t.Pixel(30, 30), 0xFF0000u);
+    EXPECT_EQ(t.Pixel(2, 2), 0x000000u);
+}
+
+TEST(RendererTest, PicturesWithoutTransparencyAreKnownOpaque) {
+    SurfaceTarget t;
+    const Texture* ground = t.Cache->Svg("art/meadow_ground.svg", 128, 128);
+    const Texture* ant = t.Cache->Svg("art/ant_0.svg", 128, 128);
+    const Texture* big = t.Cache->Svg("art/meadow_ground.svg", 1200, 1200); // a texture of its own
+    ASSERT_TRUE(ground && ant && big);
+    EXPECT_TRUE(ground->Opaque);
+    EXPECT_FALSE(ant->Opaque);
+    EXPECT_TRUE(big->Opaque);
+    EXPECT_FALSE(big->InAtlas);
+}
+
+// The main menu of the real game: once it has settled, frames in which nothing moves are
+// not drawn again, and a screen change draws at once.
+class RendererSceneTest : public Harness {};
+
+TEST_F(RendererSceneTest, TheSettledMainMenuIsNotRedrawnAndOpeningAScreenIs) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        TextureCache cache(sdl);
+        RenderSystem::Get().SetTextures(&cache);
+        Renderer renderer(sdl);
+        Input::SetScreen(540, 960, 0.0f);
+        Scenes::RegisterScenes(engine);
+        engine.LoadScene(Scenes::LoaderSceneName);
+        DrawList list;
+        auto frame = [&] {
+            Step();
+            RenderSystem::Get().Build(list, 540, 960);
+            return renderer.Submit(list, RenderSystem::Get().ClearColor);
+        };
+        for (int i = 0; i < 60 * 8; ++i) {
+            frame(); // the logo, the menu's show animation, the pictures' exact sizes made
+        }
+        ASSERT_EQ(UIController::Instance->ActiveUI(), UIController::UIType::MainMenu);
+        const long drawnBefore = renderer.DrawnFrames();
+        int unchanged = 0;
+        for (int i = 0; i < 120; ++i) {
+            unchanged += frame() ? 0 : 1;
+        }
+        EXPECT_GT(unchanged, 60) << "drawn " << renderer.DrawnFrames() - drawnBefore;
+        UIController::Instance->DisplayUIOptions();
+        EXPECT_TRUE(frame());
+        RenderSystem::Get().SetTextures(nullptr);
+        engine.Clear();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+} // namespace
