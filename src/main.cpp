@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         // desktop loops over it; the browser calls it once per animation frame.
         auto runFrame = [&]() -> bool {
             allocations.FrameStart();
-            FrameSize size = MeasureScreen(window, graphics.Sdl());
+            FrameSize size = MeasureScreen(window, graphics.Sdl(), static_cast<float>(options.Dpi));
             if (!PumpEvents(window, size, engine, options)) {
                 running = false;
             }
@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
                     SDL_GetRendererOutputSize(graphics.Sdl(), &pixelW, &pixelH);
                 }
                 Renderer& renderer = *graphics.Draw();
+                renderer.SetDrawSize(options.Headless ? 0 : pixelW, options.Headless ? 0 : pixelH);
                 RenderSystem::Get().Build(drawList, pixelW, pixelH);
                 if (writeLast || writeNumbered) {
                     renderer.Invalidate(); // the picture is read from the back buffer

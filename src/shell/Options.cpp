@@ -167,6 +167,16 @@ bool Runs(Options& o, const char* v) {
     return true;
 }
 
+bool Dpi(Options& o, const char* v) {
+    char* end = nullptr;
+    long n = v ? std::strtol(v, &end, 10) : 0;
+    if (!v || *end != '\0' || n < 50 || n > 1000) {
+        return Refuse("--dpi wants dots per inch, 50..1000, e.g. 420", v);
+    }
+    o.Dpi = static_cast<int>(n);
+    return true;
+}
+
 bool Seed(Options& o, const char* v) {
     return ParseCount("--seed", v, 0, o.Seed);
 }
@@ -240,6 +250,9 @@ const OptionRow Rows[] = {
      "`shots/run-000200.png` ...; needs `--screenshot`"},
     {"--size", nullptr, "WxH", Size, "window size in points, 64..8192 a side (540x960)",
      "window size in points, 64..8192 a side; 540x960 portrait by default"},
+    {"--dpi", nullptr, "N", Dpi, "the screen's density in dots per inch instead of the display's",
+     "the screen's density in dots per inch instead of the display's (a desktop reports about 96): "
+     "`--size 1080x2400 --dpi 420` is a tall phone, drawn at a lower scale and stretched as on one"},
     {"--data-dir", nullptr, "DIR", DataDir, "the folder for the save and log files",
      "the folder for the save and log files; also the `CLAWMEADOW_DATA_DIR` environment variable"},
     {"--autoplay", nullptr, nullptr, Switch<&Options::Autoplay>,

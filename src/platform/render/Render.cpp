@@ -613,6 +613,22 @@ Renderer::~Renderer() {
     if (_fence && Sync().DeleteSync) {
         Sync().DeleteSync(_fence);
     }
+    if (_target) {
+        SDL_DestroyTexture(_target);
+    }
+}
+
+void Renderer::SetDrawSize(int width, int height) {
+    _drawWidth = std::max(0, width);
+    _drawHeight = std::max(0, height);
+}
+
+void Renderer::DrawSize(int& width, int& height) const {
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    if (_drawWidth > 0 && _drawHeight > 0 && (_drawWidth < width || _drawHeight < height)) {
+        width = _drawWidth;
+        height = _drawHeight;
+    }
 }
 
 void Renderer::WaitForPreviousFrame() {
@@ -626,6 +642,11 @@ void Renderer::WaitForPreviousFrame() {
 }
 
 void Renderer::Present() {
+    if (_targetInUse) {
+        // The frame drawn small, stretched over the whole output (linear, opaque).
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
+    }
     SDL_RenderPresent(_renderer);
     if (!_fenceChecked) {
         _fenceChecked = true;
@@ -664,7 +685,7 @@ void Renderer::Flush() {
 
 bool Renderer::Submit(const DrawList& list, const Color& clear) {
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    DrawSize(width, height);
     const TextureCache* cache = RenderSystem::Get().Textures();
     const std::uint64_t content = cache ? cache->ContentVersion() : 0;
     const auto& vertices = list.Vertices();
@@ -703,6 +724,28 @@ bool Renderer::Submit(const DrawList& list, const Color& clear) {
     ++_drawnFrames;
 
     WaitForPreviousFrame();
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+    _targetInUse = width != outputWidth || height != outputHeight;
+    if (_targetInUse) {
+        if (!_target || _targetWidth != width || _targetHeight != height) {
+            if (_target) {
+                SDL_DestroyTexture(_target);
+            }
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                                        height);
+            _targetWidth = width;
+            _targetHeight = height;
+            if (_target) {
+                SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
+            }
+        }
+        _targetInUse = _target && SDL_SetRenderTarget(_renderer, _target) == 0;
+    } else if (_target) {
+        SDL_DestroyTexture(_target);
+        _target = nullptr;
+    }
     _lastDrawCalls = 0;
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     SDL_SetRenderDrawColor(_renderer, byte(clear.r), byte(clear.g), byte(clear.b), 255);

@@ -238,6 +238,12 @@ public:
     // Draws the list into the back buffer, or returns false (drawing nothing) when it would
     // draw the frame on screen again.
     bool Submit(const DrawList& list, const Color& clear);
+    // The size in pixels the lists are drawn at (0: the output's). Smaller than the output
+    // (a render scale on a dense screen), a frame is drawn into a texture of this size and
+    // stretched over the output when presented, without blending.
+    void SetDrawSize(int width, int height);
+    // The size the next Submit draws at (the output's unless a draw size is set).
+    void DrawSize(int& width, int& height) const;
     // The next Submit draws whatever it is given: the window's pixels were lost (exposed,
     // resized) or a screenshot reads the back buffer.
     void Invalidate() { _lastValid = false; }
@@ -256,6 +262,10 @@ public:
 private:
     void WaitForPreviousFrame();
     SDL_Renderer* _renderer;
+    int _drawWidth = 0, _drawHeight = 0;
+    SDL_Texture* _target = nullptr; // the scaled frame, when one is drawn
+    int _targetWidth = 0, _targetHeight = 0;
+    bool _targetInUse = false;
     void* _fence = nullptr; // GLsync of the last presented frame
     bool _fenceChecked = false;
     bool _fenceUsable = false;

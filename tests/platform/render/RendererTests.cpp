@@ -163,6 +163,31 @@ TEST(RendererTest, AnOpaqueQuadOverTheWholeOutputHidesWhatCameBefore) {
     EXPECT_EQ(t.Pixel(2, 2), 0x000000u);
 }
 
+// Drawn at a smaller size (a render scale), the frame is stretched over the whole output.
+TEST(RendererTest, AFrameDrawnSmallerFillsTheOutput) {
+    SurfaceTarget t;
+    t.Draw->SetDrawSize(Size / 2, Size / 2);
+    int w = 0, h = 0;
+    t.Draw->DrawSize(w, h);
+    EXPECT_EQ(w, Size / 2);
+    EXPECT_EQ(h, Size / 2);
+    DrawList list;
+    list.SetOutputSize(w, h);
+    list.AddRect(nullptr, {0, 0}, {16, 16}, Red); // the top-left quarter of the small frame
+    ASSERT_TRUE(t.Draw->Submit(list, Black));
+    t.Draw->Present();
+    EXPECT_EQ(t.Pixel(4, 4), 0xFF0000u);
+    EXPECT_EQ(t.Pixel(26, 26), 0xFF0000u);
+    EXPECT_EQ(t.Pixel(40, 40), 0x000000u);
+    EXPECT_EQ(t.Pixel(60, 10), 0x000000u);
+    // Back at the output's size, the frame is drawn straight into it.
+    t.Draw->SetDrawSize(0, 0);
+    list.SetOutputSize(Size, Size);
+    ASSERT_TRUE(t.Draw->Submit(list, Black));
+    t.Draw->Present();
+    EXPECT_EQ(t.Pixel(26, 26), 0x000000u);
+}
+
 TEST(RendererTest, PicturesWithoutTransparencyAreKnownOpaque) {
     SurfaceTarget t;
     const Texture* ground = t.Cache->Svg("art/meadow_ground.svg", 128, 128);
