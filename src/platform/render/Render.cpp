@@ -440,8 +440,12 @@ const Texture* TextureCache::Pack(const void* argbPixels, int width, int height,
         if (!handle) {
             return nullptr;
         }
-        std::vector<Uint32> clear(static_cast<std::size_t>(AtlasPageSize) * AtlasPageSize, 0u);
-        SDL_UpdateTexture(handle, nullptr, clear.data(), AtlasPageSize * 4);
+        // Transparent to begin with. Zeroed memory straight from the system (calloc) costs no
+        // pass over the 16 MB before the upload reads it.
+        if (void* clear = std::calloc(static_cast<std::size_t>(AtlasPageSize) * AtlasPageSize, 4)) {
+            SDL_UpdateTexture(handle, nullptr, clear, AtlasPageSize * 4);
+            std::free(clear);
+        }
         SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
         _pages.push_back({handle, 0, 0, 0});
         page = &_pages.back();

@@ -2,6 +2,7 @@
 // opaque quad over the whole output hides not at all, and knows the pictures that have no
 // transparency. Drawn into a software renderer's surface, read back pixel by pixel.
 #include "platform/render/Render.h"
+#include "platform/ui/Font.h"
 #include "scenes/Scenes.h"
 #include "support/Harness.h"
 #include "ui/UIController.h"
@@ -235,6 +236,50 @@ TEST_F(RendererSceneTest, TheSettledMainMenuIsNotRedrawnAndOpeningAScreenIs) {
         EXPECT_TRUE(frame());
         RenderSystem::Get().SetTextures(nullptr);
         engine.Clear();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+// The loader's hold measures the fonts at the sizes the screens take: the main menu's
+// first frames open no font face of their own.
+TEST_F(RendererSceneTest, TheLogosHoldMeasuresTheFontsTheMenuLaysOutWith) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        Font::Shutdown(); // no face left open by another test
+        TextureCache cache(sdl);
+        RenderSystem::Get().SetTextures(&cache);
+        Input::SetScreen(540, 960, 0.0f);
+        Scenes::RegisterScenes(engine);
+        engine.LoadScene(Scenes::LoaderSceneName);
+        DrawList list;
+        auto frame = [&] {
+            Step();
+            RenderSystem::Get().Build(list, 540, 960);
+        };
+        for (int i = 0; i < 60 * 4; ++i) {
+            frame(); // the hold, short of its end
+        }
+        ASSERT_EQ(UIController::Instance.Get(), nullptr) << "the main scene is not up yet";
+        std::size_t opened = 0;
+        for (const char* family : {"quicksand", "comfortaa"}) {
+            opened += Font::Get(family).FaceCount();
+        }
+        EXPECT_GT(opened, 20u);
+        for (int i = 0; i < 60; ++i) {
+            frame(); // the main menu comes up, laid out, fitted and drawn
+        }
+        ASSERT_NE(UIController::Instance.Get(), nullptr);
+        ASSERT_EQ(UIController::Instance->ActiveUI(), UIController::UIType::MainMenu);
+        std::size_t after = 0;
+        for (const char* family : {"quicksand", "comfortaa"}) {
+            after += Font::Get(family).FaceCount();
+        }
+        EXPECT_EQ(after, opened);
+        RenderSystem::Get().SetTextures(nullptr);
+        engine.Clear();
+        Font::Shutdown();
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
