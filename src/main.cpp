@@ -39,8 +39,18 @@
 #ifdef __EMSCRIPTEN__
 #include "shell/WebShell.h"
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are rasterised into buffers of up to 16 MB that live for a moment. glibc's
+    // allocator otherwise raises its threshold for mapping blocks of their own after the
+    // first such buffer is freed, and the later ones then stay in the heap for good: a
+    // fixed threshold gives every big buffer back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         return 2;

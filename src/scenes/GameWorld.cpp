@@ -1,4 +1,5 @@
 #include "scenes/GameWorld.h"
+#include "scenes/Scenes.h"
 
 #include "camera/CameraController.h"
 #include "core/DataAssetLoader.h"
@@ -603,7 +604,9 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
 
     // The ground reaches far past the world so that no window shape sees its edge.
     auto* ground = SceneObject::Create("Ground", world);
-    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {64.0f, 64.0f}), -100);
+    auto groundSprite = std::make_shared<Sprite>(*MakeSprite("art/meadow_ground.svg", {64.0f, 64.0f}));
+    groundSprite->MaxRasterPixels = GroundRasterPixels;
+    ground->AddComponent<SpriteRenderer>(groundSprite, -100);
     auto* environment = SceneObject::Create("Environment", world);
     auto* trees = SceneObject::Create("Trees", world);
     auto* enemies = SceneObject::Create("Enemies", world);

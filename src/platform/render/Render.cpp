@@ -306,7 +306,7 @@ void TextureCache::PumpBackground() {
     ++_contentVersion;
     std::unique_ptr<Texture> tex;
     if (job.Surface) {
-        if (job.Surface->w <= AtlasMaxEntry && job.Surface->h <= AtlasMaxEntry) {
+        if (!job.Opaque && job.Surface->w <= AtlasMaxEntry && job.Surface->h <= AtlasMaxEntry) {
             if (const Texture* packed =
                     Pack(job.Surface->pixels, job.Surface->w, job.Surface->h, job.Surface->pitch)) {
                 tex = std::make_unique<Texture>(*packed);
@@ -389,7 +389,8 @@ const Texture* TextureCache::Rasterise(SizedMap& map, std::string_view key, cons
     if (surface) {
         if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
             opaque = AllOpaque(argb->pixels, argb->w, argb->h, argb->pitch);
-            if (surface->w <= AtlasMaxEntry && surface->h <= AtlasMaxEntry) {
+            // An opaque picture keeps a texture of its own: it is drawn without blending.
+            if (!opaque && surface->w <= AtlasMaxEntry && surface->h <= AtlasMaxEntry) {
                 if (const Texture* packed = Pack(argb->pixels, argb->w, argb->h, argb->pitch)) {
                     tex = std::make_unique<Texture>(*packed);
                 }

@@ -2,6 +2,7 @@
 // opaque quad over the whole output hides not at all, and knows the pictures that have no
 // transparency. Drawn into a software renderer's surface, read back pixel by pixel.
 #include "platform/render/Render.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Font.h"
 #include "scenes/Scenes.h"
 #include "support/Harness.h"
@@ -9,6 +10,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 constexpr int Size = 64;
@@ -196,6 +198,7 @@ TEST(RendererTest, PicturesWithoutTransparencyAreKnownOpaque) {
     const Texture* big = t.Cache->Svg("art/meadow_ground.svg", 1200, 1200); // a texture of its own
     ASSERT_TRUE(ground && ant && big);
     EXPECT_TRUE(ground->Opaque);
+    EXPECT_FALSE(ground->InAtlas); // a texture of its own, drawn without blending
     EXPECT_FALSE(ant->Opaque);
     EXPECT_TRUE(big->Opaque);
     EXPECT_FALSE(big->InAtlas);
@@ -283,5 +286,27 @@ TEST_F(RendererSceneTest, TheLogosHoldMeasuresTheFontsTheMenuLaysOutWith) {
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+}
+// A sprite that grows as it falls (a jumper, a leaf) is drawn at every size between; it is
+// rasterised at a few rungs of sizes only, each at most a fifth larger than drawn, so the
+// atlas stops filling once they were made.
+TEST_F(RendererSceneTest, ASpriteDrawnAtEverySizeIsRasterisedAtAFewOfThem) {
+    SurfaceTarget t;
+    auto* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    SpritePtr leaf = MakeSprite("art/leaf.svg", {1.0f, 1.0f});
+    std::set<const Texture*> made;
+    for (float px = 40.0f; px <= 320.0f; px += 1.0f) {
+        const Texture* tex = camera->TextureFor(*leaf, px, px);
+        ASSERT_NE(tex, nullptr);
+        made.insert(tex);
+        EXPECT_GE(static_cast<float>(tex->Width), px);
+        EXPECT_LE(static_cast<float>(tex->Width), px * 1.2f + 8.0f);
+    }
+    EXPECT_LE(made.size(), 12u);
+    const std::uint64_t content = t.Cache->ContentVersion();
+    for (float px = 320.0f; px >= 40.0f; px -= 0.5f) {
+        camera->TextureFor(*leaf, px, px); // falling again: nothing new to make
+    }
+    EXPECT_EQ(t.Cache->ContentVersion(), content);
 }
 } // namespace
