@@ -1,11 +1,13 @@
-// Audio controller costs: playing an effect and the per-frame playlist step, on a
-// loopback output (OpenAL's real mixer, no sound card).
+// Audio costs: reading every shipped clip at start-up (the music and long effects decoded
+// from Ogg Vorbis, the clicks read from WAV), and the audio controller's playing an effect
+// and per-frame playlist step on a loopback output (OpenAL's real mixer, no sound card).
 #include "audio/AudioAsset.h"
 #include "audio/AudioController.h"
 #include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <string>
 
 namespace {
 using Effect = AudioController::SoundEffectType;
@@ -87,4 +89,31 @@ void BM_PlaylistStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlaylistStep);
+
+// The start-up cost of the audio asset: every clip AudioAsset.json names, read and decoded
+// into samples, as the game scene does once when it is made.
+void BM_LoadShippedAudioClips(benchmark::State& state) {
+    AudioMixer mixer;
+    auto music = mixer.AddGroup("Music", AudioController::BackgroundMusicVolumeParameter);
+    auto effects = mixer.AddGroup("SoundEffects", AudioController::SoundEffectsVolumeParameter);
+    double seconds = 0.0;
+    for (auto _ : state) {
+        auto asset = AudioAsset::Load(CLAWMEADOW_ASSET_DIR "/data/AudioAsset.json", CLAWMEADOW_ASSET_DIR,
+                                      &mixer, music, effects);
+        if (!asset) {
+            state.SkipWithError("the audio asset does not load");
+            return;
+        }
+        seconds = 0.0;
+        for (const auto& [type, row] : asset->BackgroundMusicDictionary) {
+            seconds += row.AudioClip ? row.AudioClip->Length() : 0.0f;
+        }
+        for (const auto& [type, row] : asset->SoundEffectDictionary) {
+            seconds += row.AudioClip ? row.AudioClip->Length() : 0.0f;
+        }
+        benchmark::DoNotOptimize(asset);
+    }
+    state.SetLabel(std::to_string(static_cast<int>(seconds)) + " s of sound");
+}
+BENCHMARK(BM_LoadShippedAudioClips)->Unit(benchmark::kMillisecond);
 } // namespace

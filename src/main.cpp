@@ -27,6 +27,7 @@
 #include "shell/Options.h"
 #include "shell/Reports.h"
 #include "shell/SoakStats.h"
+#include "shell/VideoStart.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -68,8 +69,7 @@ int main(int argc, char** argv) {
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
     KeepGraphicsDriversLoaded();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "clawmeadow: SDL_Init failed: %s\n", SDL_GetError());
+    if (!StartVideo(options.Headless)) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
@@ -82,10 +82,7 @@ int main(int argc, char** argv) {
     }
     PersistSavesAfterEachWrite();
 #endif
-    if (!AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile)) {
-        SDL_Quit();
-        return 2;
-    }
+    AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile);
     {
         AdsService::Options ads = AdsService::Get().GetOptions();
         ads.Offline = options.AdsOffline;
@@ -208,8 +205,9 @@ int main(int argc, char** argv) {
             ++frame;
 
             bool lastFrame = options.Frames >= 0 && frame >= options.Frames;
-            // --runs: the autoplayer's last run has ended (its game-over frame is the last).
-            if (autoplay && options.Runs > 0 && autoplay->RunsFinished() >= options.Runs) {
+            // --runs: the autoplayer's last run is over and its game-over screen has stored
+            // the score (its frame is the last).
+            if (autoplay && options.Runs > 0 && autoplay->RunsStored() >= options.Runs) {
                 lastFrame = true;
             }
             if (options.StatsEvery > 0 && (frame % options.StatsEvery == 0 || lastFrame)) {
@@ -226,7 +224,11 @@ int main(int argc, char** argv) {
                 }
                 Renderer& renderer = *graphics.Draw();
                 renderer.SetDrawSize(options.Headless ? 0 : pixelW, options.Headless ? 0 : pixelH);
-                RenderSystem::Get().Build(drawList, pixelW, pixelH);
+                if (options.Headless) {
+                    BuildWrittenFrame(drawList, pixelW, pixelH);
+                } else {
+                    RenderSystem::Get().Build(drawList, pixelW, pixelH);
+                }
                 if (writeLast || writeNumbered) {
                     renderer.Invalidate(); // the picture is read from the back buffer
                 }

@@ -3,7 +3,6 @@
 #include "core/DataAssetLoader.h"
 #include "diagnostics/Debug.h"
 #include "platform/codec/BoundedJson.h"
-#include "platform/device/Application.h"
 #include "platform/net/WebRequest.h"
 #include "platform/storage/Storage.h"
 
@@ -72,30 +71,18 @@ void AdServerSettings::SetCurrent(const AdServerSettings& settings) {
     Stored() = settings;
 }
 
-bool AdServerSettings::ConfigureForGame(const std::string& serverOverride,
+void AdServerSettings::ConfigureForGame(const std::string& serverOverride,
                                         const std::string& caFileOverride) {
     AdServerSettings settings =
         Load(DataAssetLoader::DataFolder() + "/ad_server.json").value_or(AdServerSettings{});
     if (!serverOverride.empty()) {
-        if (serverOverride.rfind("https://", 0) != 0 || serverOverride.size() <= 8) {
-            Application::ConsoleLog("clawmeadow: --ad-server wants an https:// address");
-            return false;
-        }
         settings.ServerURL = serverOverride;
-        while (settings.ServerURL.back() == '/') {
-            settings.ServerURL.pop_back();
-        }
     }
     if (!caFileOverride.empty()) {
-        if (!Storage::Exists(caFileOverride)) {
-            Application::ConsoleLog("clawmeadow: --ca-file " + caFileOverride + " does not exist");
-            return false;
-        }
         settings.CaFile = caFileOverride;
     }
     SetCurrent(settings);
     WebClient::Settings web = WebClient::Shared().CurrentSettings();
     web.ExtraCaFile = settings.CaFile;
     WebClient::Shared().Configure(web);
-    return true;
 }

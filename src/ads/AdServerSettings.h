@@ -29,7 +29,8 @@ struct AdServerSettings {
     static AdServerSettings& Current();
     static void SetCurrent(const AdServerSettings& settings);
     // The game's start-up: reads assets/data/ad_server.json, applies the overrides (each
-    // "" for none), makes the result current and hands the CA file to the web client.
-    // False (with a line on the console) when an override is not usable.
-    static bool ConfigureForGame(const std::string& serverOverride, const std::string& caFileOverride);
+    // "" for none; the shell has checked them: an https:// address without a trailing
+    // slash, a readable file), makes the result current and hands the CA file to the web
+    // client.
+    static void ConfigureForGame(const std::string& serverOverride, const std::string& caFileOverride);
 };

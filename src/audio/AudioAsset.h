@@ -3,7 +3,7 @@
 // to its clip, volume, pitch range and mixer group.
 //
 // The rows are authored in assets/data/AudioAsset.json:
-//   { "BackgroundMusic": [ { "Type": "BackgroundMusic1", "Clip": "audio/music/x.wav",
+//   { "BackgroundMusic": [ { "Type": "BackgroundMusic1", "Clip": "audio/music/x.ogg",
 //                            "Volume": 0.6, "PitchRange": [1, 1], "Group": "Music" }, ... ],
 //     "SoundEffects":    [ { "Type": "ButtonClick", ... }, ... ] }
 // "Volume" (default 1), "PitchRange" (default [1, 1]) and "Group" are optional; a row

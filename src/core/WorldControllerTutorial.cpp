@@ -33,10 +33,11 @@ void SetActiveIfSet(const Ref<SceneObject>& object, bool active) {
     }
 }
 
-// Both of joystick 0's axes are off zero: the player is steering.
+// Either of joystick 0's axes is off zero: the player is steering (straight along one axis,
+// as one arrow key steers, too).
 bool Steering() {
     InputController* input = InputController::Instance.Get();
-    return input && input->GetXAxis(0) != 0.0f && input->GetYAxis(0) != 0.0f;
+    return input && (input->GetXAxis(0) != 0.0f || input->GetYAxis(0) != 0.0f);
 }
 } // namespace
 
@@ -167,6 +168,10 @@ void WorldController::EnterTutorialStep(Step step, float missionCount) {
                 pools->ReturnAllPooledObjects(pool);
             }
         }
+        // The tree step took the run's bushes and rocks back with everything else: the coins
+        // step needs them to break, and the run that follows plays in this world.
+        LayOutStep(&::WorldLayout::LayOutRocks, &WorldController::LayOutRocks);
+        LayOutStep(&::WorldLayout::LayOutBushes, &WorldController::LayOutBushes);
         SetActiveIfSet(_heartContainerObject, false);
         SetActiveIfSet(_healthTextObject, false);
         SetActiveIfSet(_frontTextObject, false);

@@ -282,6 +282,9 @@ Enemy* WorldController::SpawnEnemyOfType(EnemyType type, bool tutorial) {
         return nullptr; // reported when the world started; the object stays in its pool
     }
     object->SetParent(_world.EnemyContainer.Get());
+    // A tutorial bug stays near the creature: the attack step must be finishable by a new
+    // player who chases only what is on screen.
+    enemy->SetDrawnToPlayer(tutorial);
     enemy->SetRandomPosition();
     object->SetActive(true);
     enemy->Move();

@@ -150,8 +150,14 @@ bool Mission::OutsideClaimBand() const {
     if (!_rect || !top || !bottom) {
         return false;
     }
-    const float y = ScreenCentre(*_rect).y;
-    return y > ScreenCentre(*top).y || y < ScreenCentre(*bottom).y;
+    // The whole row, not its middle: a row partly scrolled out of view is outside. Half a
+    // pixel of slack keeps a row lying exactly on an edge inside.
+    glm::vec2 c[4];
+    _rect->GetScreenCorners(c);
+    const float rowTop = std::max(c[1].y, c[2].y);
+    const float rowBottom = std::min(c[0].y, c[3].y);
+    constexpr float Slack = 0.5f;
+    return rowTop > ScreenCentre(*top).y + Slack || rowBottom < ScreenCentre(*bottom).y - Slack;
 }
 
 void Mission::ClaimReward() {

@@ -19,6 +19,7 @@
 #include "world/Projectile.h"
 #include "world/Tree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
@@ -61,6 +62,7 @@ void Autoplay::Release() {
 
 void Autoplay::OnRunStarted() {
     _inRun = true;
+    _awaitingGameOver = false; // a run left without a game over stored no score
     if (SaveGameController* save = SaveGameController::Instance.Get()) {
         _coinsAtStart = save->SaveGameData().Coin;
     }
@@ -68,6 +70,7 @@ void Autoplay::OnRunStarted() {
 
 void Autoplay::OnRunEnded() {
     _inRun = false;
+    _awaitingGameOver = true;
     ++_runsFinished;
     int score = 0;
     int coins = 0;
@@ -95,6 +98,14 @@ void Autoplay::BeforeFrame(float dt) {
         (player->IsDead() || world->CurrentGameState() == WorldController::GameStateType::GameOver ||
          world->CurrentGameState() == WorldController::GameStateType::GameNotPlaying)) {
         OnRunEnded();
+    }
+    if (_awaitingGameOver) {
+        // The game-over screen stores the score when it opens; dialogs and ads may cover it.
+        const auto& stack = screens->UIStack();
+        if (std::find(stack.begin(), stack.end(), UIController::UIType::GameOver) != stack.end()) {
+            _awaitingGameOver = false;
+            ++_runsStored;
+        }
     }
     UIController::UIType active = screens->ActiveUI();
     if (AdsService::Get().FullScreenShowing()) {
@@ -428,6 +439,14 @@ void OpenInGameScreen(UIController& screens, const std::string& name) {
         screens.DisplayUIGame();
         return;
     }
+    if (active == T::Tutorial) {
+        // A first launch plays its first run under the tutorial's pages; these pictures are
+        // of the screens of a run, so the tutorial is finished as by a player who knows it.
+        if (::UITutorial* tutorial = screens.UITutorial()) {
+            tutorial->EntireTutorialSuccessfullyComplete();
+        }
+        return;
+    }
     if (name == "hud" || !world) {
         return;
     }
@@ -463,6 +482,9 @@ void OpenInGameScreen(UIController& screens, const std::string& name) {
 } // namespace
 
 namespace {
+// How long --show rewarded waits for the video to load before asking anyway (5 s at 60 fps).
+constexpr int RewardedWaitFrames = 300;
+
 // The ads, for screenshots: the game screen with the banner the game picks, the ads
 // service's own banner, an interstitial and a rewarded video, each once it has loaded.
 void ShowAd(UIController& screens, const std::string& name) {
@@ -485,9 +507,16 @@ void ShowAd(UIController& screens, const std::string& name) {
         if (ads->InterstitialAdObject() && ads->InterstitialAdObject()->IsLoaded()) {
             ads->DisplayInterstitial();
         }
-    } else if (name == "rewarded" && !shown && ads->IsRewardBasedVideoAdLoaded()) {
-        shown = true;
-        ads->DisplayRewardBasedVideo();
+    } else if (name == "rewarded" && !shown) {
+        // The video once it has loaded. Without a network none will, and the player who asks
+        // for one sees the "check your internet" box; with no ad to fill it, after a few
+        // seconds, the "not available" box. The same call as the reward offer's yes.
+        GameController* game = GameController::Instance.Get();
+        const bool offline = game && !game->CheckInternetAvailability();
+        if (ads->IsRewardBasedVideoAdLoaded() || offline || menuFrames >= 60 + RewardedWaitFrames) {
+            shown = true;
+            ads->DisplayRewardBasedVideo();
+        }
     }
 }
 } // namespace

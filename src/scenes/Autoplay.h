@@ -28,6 +28,10 @@ public:
     // Call before each frame's Engine::Step, after the platform's events were fed.
     void BeforeFrame(float dt);
     int RunsFinished() const { return _runsFinished; }
+    // Runs whose game-over screen has come up and stored the score in the save (the high
+    // score and the last scores); a run counts here a moment after it ends, and --runs waits
+    // for this count so the last run's score is kept.
+    int RunsStored() const { return _runsStored; }
     // The direction the steering player wants now (unit vector, or zero), for tests.
     glm::vec2 ChooseDirection() const;
 
@@ -49,6 +53,8 @@ private:
     bool _holding = false;
     bool _inRun = false;
     int _runsFinished = 0;
+    int _runsStored = 0;
+    bool _awaitingGameOver = false;
     int _coinsAtStart = 0;
     glm::vec2 _lastDirection{0.0f, 1.0f};
     glm::vec2 _wanted{0.0f, 1.0f};

@@ -236,7 +236,9 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
              screens = BuildScreens(Engine::Current());
              if (gameController) {
                  gameController->SetViews(screens.Coin, screens.Score);
-                 gameController->AddCoinView(screens.MissionCoin);
+                 for (UIViewCoin* coins : screens.MoreCoins) {
+                     gameController->AddCoinView(coins);
+                 }
              }
              // The HUD's parts the state machine and the player drive.
              if (worldController) {

@@ -554,7 +554,7 @@ HudViews BuildScreens(Engine&) {
     Button* missions = MakeButton(
         panel, "Missions", "Missions", {62, -208}, {116, 38}, Coral, [] { C()->DisplayUIMission(); }, Top);
     AddUnclaimedMissionNotice(s.MainMenu, missions);
-    BuildMainMenuExtras(panel, s.MainMenu);
+    views.MoreCoins.push_back(BuildMainMenuExtras(panel, s.MainMenu));
 
     s.Options = MakeScreen<UIOptions>(canvas, "UI Options",
                                       {MenuPanelSizes::OptionsWidth, MenuPanelSizes::OptionsHeight},
@@ -566,8 +566,10 @@ HudViews BuildScreens(Engine&) {
     BuildCreditsContents(panel, s.Credits);
     s.Shop = MakeScreen<UIShop>(canvas, "UI Shop", {MenuPanelSizes::ShopWidth, MenuPanelSizes::ShopHeight},
                                 "Shop", panel);
-    BuildShopContents(panel, s.Shop);
-    s.Mission = BuildMissionScreen(canvas, views.MissionCoin);
+    views.MoreCoins.push_back(BuildShopContents(panel, s.Shop));
+    UIViewCoin* missionCoin = nullptr;
+    s.Mission = BuildMissionScreen(canvas, missionCoin);
+    views.MoreCoins.push_back(missionCoin);
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
     MakeButton(

@@ -32,8 +32,9 @@ struct HudViews {
     // The screen controller and its canvas, for the screens other builders add.
     UIController* Controller = nullptr;
     SceneObject* Canvas = nullptr;
-    // The mission screen's coin counter, which counts with the game screen's.
-    UIViewCoin* MissionCoin = nullptr;
+    // The other screens' coin counters (main menu, shop, missions): every place that shows
+    // the coins counts with the game screen's counter.
+    std::vector<UIViewCoin*> MoreCoins;
     SceneObject* ScoreTextObject = nullptr;
     SceneObject* HeartContainerObject = nullptr;
     std::vector<Ref<SceneObject>> Hearts;

@@ -16,6 +16,7 @@
 #include "ui/UIFit.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
+#include "ui/UIViewCoin.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -420,7 +421,7 @@ void BuildGesture(SceneObject* stage, int page) {
 
 // --- main menu ----------------------------------------------------------------------------------
 
-void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
+UIViewCoin* BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
     RectTransform* hub = Rect("Hub", card, Top, {0, -62}, {220, 24});
     Picture(&hub->GetSceneObject(), "Coin Icon", Art("tutorial_coin"), {0, 0.5f}, {12, 0}, {22, 22});
     Text* coins = Label(&hub->GetSceneObject(), "Coin Count", "0", 18.0f, Amber, {0, 0.5f}, {70, 0}, {90, 26},
@@ -429,7 +430,9 @@ void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
     Text* best = Label(&hub->GetSceneObject(), "Best Score", "Best 0 m", 18.0f, Brown, {1, 0.5f}, {-55, 0},
                        {110, 26}, TextAnchor::MiddleRight);
     best->SetBold(true);
-    menu->SetHubLabels(coins, best);
+    menu->SetHubLabels(best);
+    auto* coinView = coins->GetSceneObject().AddComponent<UIViewCoin>();
+    coinView->SetLabel(coins);
     // Rate and quit: iOS apps do not quit themselves, so the quit button is left out there.
     const bool canQuit = Application::Platform() != RuntimePlatform::IPhone;
     MakeButton(card, "Rate", "Rate", Bottom, {canQuit ? -62.0f : 0.0f, 40}, {116, 32}, Orange, [] {
@@ -448,6 +451,7 @@ void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
     // cross-promotion fills and shows it.
     RectTransform* promo = Rect("Cross Promotion", card, {0, 1}, {30, -30}, {44, 44});
     promo->GetSceneObject().SetActive(false);
+    return coinView;
 }
 
 // --- options ------------------------------------------------------------------------------
@@ -486,13 +490,15 @@ void BuildCreditsContents(SceneObject* card, UICredits* credits) {
 
 // --- shop ---------------------------------------------------------------------------------
 
-void BuildShopContents(SceneObject* card, UIShop* shop) {
+UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop) {
     // The player's coins, beside the title.
     RectTransform* wallet = Rect("Wallet", card, Top, {0, -60}, {120, 22});
     Picture(&wallet->GetSceneObject(), "Coin Icon", Art("tutorial_coin"), {0, 0.5f}, {12, 0}, {22, 22});
     Text* coins = Label(&wallet->GetSceneObject(), "Coin Count", "0", 18.0f, Amber, {0, 0.5f}, {66, 0},
                         {84, 24}, TextAnchor::MiddleLeft);
     coins->SetBold(true);
+    auto* coinView = coins->GetSceneObject().AddComponent<UIViewCoin>();
+    coinView->SetLabel(coins);
 
     const glm::vec2 page{190.0f, 160.0f};
     RectTransform* view = Rect("Shop Pager", card, Middle, {0, -6}, page);
@@ -540,8 +546,8 @@ void BuildShopContents(SceneObject* card, UIShop* shop) {
     settings.ShopItemContainer = Ref<SceneObject>(&content->GetSceneObject());
     settings.ShopItemDisplay = UIShop::ShopItemDisplayType::Default;
     settings.LastShopItemType = ShopItemType::ShopItem6; // the six claw looks
-    settings.CoinText = Ref<Text>(coins);
     shop->SetSettings(std::move(settings));
+    return coinView;
 }
 
 // --- tutorial -----------------------------------------------------------------------------
@@ -631,6 +637,12 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     Button* previous = MakeButton(card, "Previous", "<", Bottom, {-88, 20}, {40, 28}, Meadow, [] {});
     Button* next = MakeButton(card, "Next", "Next", Bottom, {80, 20}, {66, 28}, Orange, [] {});
     Button* play = MakeButton(card, "Play", "Play", Bottom, {0, 20}, {88, 30}, Coral, [] {});
+    // They are the pager's page buttons too: at either end the one that leads nowhere is
+    // shown greyed and takes no tap.
+    pager->SetPageButtons(previous, next);
+    pager->ButtonChildType = UIScrollRectSnapScroll::ChildType::Text;
+    pager->SetButtonChildTexts(previous->GetSceneObject().GetComponentInChildren<Text>(true),
+                               next->GetSceneObject().GetComponentInChildren<Text>(true));
 
     UITutorial::Settings s;
     s.TutorialEnabled = true;
@@ -658,6 +670,5 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     previous->OnClick.AddListener([tutorial] { tutorial->PreviousTutorialPageUsingPreviousButton(); });
     next->OnClick.AddListener([tutorial] { tutorial->NextTutorialPageUsingNextButton(); });
     play->OnClick.AddListener([tutorial] { tutorial->EntireTutorialSuccessfullyComplete(); });
-    (void)pager;
     return tutorial;
 }

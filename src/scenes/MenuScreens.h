@@ -12,6 +12,7 @@ class UIMainMenu;
 class UIOptions;
 class UIShop;
 class UITutorial;
+class UIViewCoin;
 
 // Panel sizes the screens builder gives these screens.
 struct MenuPanelSizes {
@@ -20,11 +21,12 @@ struct MenuPanelSizes {
     static constexpr float ShopWidth = 280.0f, ShopHeight = 300.0f;
 };
 
-// Coins and best score under the title, and the rate and quit buttons at the bottom.
-void BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu);
+// Coins and best score under the title, and the rate and quit buttons at the bottom. The
+// menu's and the shop's coin counters are returned for the game controller to count.
+UIViewCoin* BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu);
 void BuildOptionsContents(SceneObject* card, UIOptions* options);
 void BuildCreditsContents(SceneObject* card, UICredits* credits);
-void BuildShopContents(SceneObject* card, UIShop* shop);
+UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop);
 // What the in-world tutorial writes and shows on the tutorial screen: the five steps'
 // mission labels (by step) and the call-outs pointing at the creature, its claws, its hearts,
 // its front and its back (hidden until their step).

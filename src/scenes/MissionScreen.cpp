@@ -207,7 +207,7 @@ UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
     content->GetSceneObject().AddComponent<ContentSizeFitter>();
     scroll->SetContent(content);
     scroll->SetViewport(view);
-    // The claim band: a row whose centre is outside the viewport cannot be claimed.
+    // The claim band: a row not wholly inside the viewport cannot be claimed.
     RectTransform* top =
         RectTransform::Create("Top Boundary", &view->GetSceneObject(), {0, 1}, {1, 1}, {0, 0}, {0, 0});
     RectTransform* bottom =

@@ -66,3 +66,17 @@ void ShellGraphics::Close() {
         _sdl = nullptr;
     }
 }
+
+void BuildWrittenFrame(DrawList& list, int pixelWidth, int pixelHeight) {
+    RenderSystem& render = RenderSystem::Get();
+    TextureCache* textures = render.Textures();
+    if (textures) {
+        textures->FinishBackground();
+    }
+    render.Build(list, pixelWidth, pixelHeight);
+    if (textures && textures->BackgroundPending() > 0) {
+        // Drawn from stand-ins: once more with the sizes it asked for.
+        textures->FinishBackground();
+        render.Build(list, pixelWidth, pixelHeight);
+    }
+}

@@ -9,6 +9,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 class TextureCache;
 class Renderer;
+class DrawList;
 
 class ShellGraphics {
 public:
@@ -33,3 +34,9 @@ private:
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<Renderer> _renderer;
 };
+
+// Builds a frame of a headless run for its file. Such a run draws only the frames it writes,
+// so no frame before pumped the texture cache: the background rasters (the loader's warm
+// start, made when the GPU side opened early for --diagnostics) are finished first, and so
+// are the sizes this frame asked for, so the picture is the one a window shows.
+void BuildWrittenFrame(DrawList& list, int pixelWidth, int pixelHeight);

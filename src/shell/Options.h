@@ -4,8 +4,11 @@
 // from the rows, so the help, the README and the parser cannot disagree (ShellTests
 // compares README.md's list with ReadmeFlagList()).
 //
-// A bad value is refused with a line on stderr ("clawmeadow: ...") and ParseOptions returns
-// false: the shell then exits with code 2 before anything opens.
+// A bad value is refused with one line on stderr ("clawmeadow: --flag wants ... (got '...')")
+// and ParseOptions returns false: the shell then exits with code 2 before anything opens.
+// Each kind of value has one strict reader: whole numbers are digits only and within their
+// range, paths are checked against the file system (a file to write needs its folder, a
+// file to read must be one), the ad server's address must be a usable https:// address.
 #include <cstdio>
 #include <span>
 #include <string>
@@ -42,9 +45,10 @@ struct OptionRow {
     const char* Alias; // another spelling, or null
     // The value's name in the usage line ("N", "FILE"); null for a flag without a value.
     const char* Value;
-    // Reads the value into the options; false (after a line on stderr) refuses it. Given
-    // null when the command line ends before the value (the caller has said so already).
-    bool (*Parse)(Options& options, const char* value);
+    // Reads the value into the options; false (after a line on stderr naming `flag`)
+    // refuses it. Given null when the command line ends before the value (the caller has
+    // said so already).
+    bool (*Parse)(Options& options, const char* flag, const char* value);
     const char* Help;   // one line of --help
     const char* Readme; // README.md's line, after the flag and its value
 };

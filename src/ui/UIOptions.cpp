@@ -46,6 +46,11 @@ void UIOptions::Start() {
     UpdateGameUI();
 }
 
+void UIOptions::Display(bool bg) {
+    ContractDisplay(bg);
+    UpdateGameUI();
+}
+
 void UIOptions::Hide(bool bg) {
     ContractHide(bg);
     // Every change made on the screen is stored when it closes.

@@ -48,6 +48,9 @@ public:
     // Before the first frame: the screen, the mixer and the joystick follow the stored
     // choices from the start.
     void Start() override;
+    // The controls show the stored values whenever the screen opens: the game changes some
+    // of them elsewhere (finishing the tutorial switches it off).
+    void Display(bool bg) override;
     void Hide(bool bg) override;
 
     // The sliders (0 to 1; 0 silences). Neither saves by itself.

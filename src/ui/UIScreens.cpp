@@ -247,18 +247,19 @@ void UIGame::FlairMissionInfo() {
 void UIMainMenu::Display(bool bg) {
     ContractDisplay(bg);
     // Coming home from the run (pause or game over, where the HUD closed last) clears the
-    // world; coming back from a menu screen does not.
+    // world; coming back from a menu screen does not. A run's world left behind is cleared
+    // whichever screen closed last: the mission screen, opened from game over to claim a
+    // reward, is the last one on that way home.
     GameController* game = GameController::Instance.Get();
     UIController* screens = UIController::Instance.Get();
-    if (game && screens && game->GamePlayCounter() >= 1) {
+    WorldController* world = WorldController::Instance.Get();
+    if (game && screens && world && game->GamePlayCounter() >= 1) {
         using T = UIController::UIType;
         T last = screens->PreviouslyUsedUI();
         bool fromMenu = last == T::Options || last == T::Credits || last == T::Shop || last == T::Mission ||
                         last == T::Pause || last == T::Tutorial;
-        if (!fromMenu) {
-            if (WorldController* world = WorldController::Instance.Get()) {
-                world->ClearGame();
-            }
+        if (!fromMenu || world->CurrentGameState() != WorldController::GameStateType::GameNotPlaying) {
+            world->ClearGame();
         }
     }
     if (SaveGameController* save = SaveGameController::Instance.Get()) {
@@ -280,9 +281,6 @@ void UIMainMenu::UpdateHubLabels() {
     SaveGameController* save = SaveGameController::Instance.Get();
     if (!save) {
         return;
-    }
-    if (Text* t = _coinText.Get()) {
-        t->SetText(NumberFormat::FormatN0(save->SaveGameData().Coin));
     }
     if (Text* t = _bestScoreText.Get()) {
         t->SetText("Best " + NumberFormat::FormatN0(save->SaveGameData().HighScore) + " m");

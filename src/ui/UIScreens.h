@@ -43,11 +43,9 @@ public:
     };
     void SetCrossPromotion(CrossPromotionCalls calls) { _crossPromotion = std::move(calls); }
     bool FirstTimeMainMenuDisplayed() const { return _firstTimeMainMenuDisplayed; }
-    // The hub's coins and best score, written whenever the menu shows.
-    void SetHubLabels(Text* coins, Text* best) {
-        _coinText = Ref<Text>(coins);
-        _bestScoreText = Ref<Text>(best);
-    }
+    // The hub's best score, written whenever the menu shows (its coins are a coin counter
+    // of the game controller).
+    void SetHubLabels(Text* best) { _bestScoreText = Ref<Text>(best); }
 
 private:
     void UpdateHubLabels();
@@ -60,7 +58,6 @@ private:
     Ref<SceneObject> _unclaimedMissionNotificationContainerObject;
     bool _firstTimeMainMenuDisplayed = true;
     CrossPromotionCalls _crossPromotion;
-    Ref<Text> _coinText;
     Ref<Text> _bestScoreText;
 };
 

@@ -2,7 +2,6 @@
 
 #include "core/AssetController.h"
 #include "core/GameController.h"
-#include "core/NumberFormat.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
 #include "diagnostics/Debug.h"
@@ -114,7 +113,6 @@ void UIShop::SetSettings(Settings settings) {
     _shopItemContainerTransform = settings.ShopItemContainer;
     _shopItemDisplay = settings.ShopItemDisplay;
     _lastShopItemType = settings.LastShopItemType;
-    _coinText = settings.CoinText;
 }
 
 void UIShop::Awake() {
@@ -205,7 +203,6 @@ void UIShop::UpdateAllDisplay() {
     }
     EquipShopItem();
     DisplayCustomShopItem();
-    UpdateCoinText();
 }
 
 void UIShop::UpdateItemInfoDisplay() {
@@ -213,13 +210,6 @@ void UIShop::UpdateItemInfoDisplay() {
         if (card->GetSceneObject().ActiveInHierarchy()) {
             card->UpdateItemInfoDisplay();
         }
-    }
-}
-
-void UIShop::UpdateCoinText() {
-    if (Text* t = _coinText.Get()) {
-        SaveGameData* d = Record();
-        t->SetText(NumberFormat::FormatN0(d ? d->Coin : 0));
     }
 }
 
@@ -249,7 +239,6 @@ void UIShop::InteractItem(int index) {
             save->SaveGame();
         }
         UpdateItemInfoDisplay();
-        UpdateCoinText();
         return;
     }
     if (d->CurrentEquippedShopItem != index) {

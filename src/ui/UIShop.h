@@ -57,8 +57,6 @@ public:
         Ref<SceneObject> ShopItemContainer;
         ShopItemDisplayType ShopItemDisplay = ShopItemDisplayType::Default;
         ShopItemType LastShopItemType = ShopItemType::ShopItem2;
-        // Optional: a label that shows the player's coins while the shop is open.
-        Ref<Text> CoinText;
     };
 
     UIShop() = default;
@@ -87,13 +85,10 @@ public:
     UIScrollRectSnapScroll* Pager() const { return _uiScrollRectSnapScroll; }
 
 private:
-    void UpdateCoinText();
-
     Ref<SceneObject> _shopItemContainerTransform;
     UIScrollRectSnapScroll* _uiScrollRectSnapScroll = nullptr;
     ShopItemDisplayType _shopItemDisplay = ShopItemDisplayType::Default;
     ShopItemType _lastShopItemType = ShopItemType::ShopItem2;
     std::vector<ShopItem*> _shopItemArray;
     std::vector<SceneObject*> _customShopItemArray;
-    Ref<Text> _coinText;
 };

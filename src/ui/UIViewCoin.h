@@ -15,10 +15,11 @@ public:
 protected:
     int Target() const override;
     std::string Format(int value) const override;
-    // A coin's tick while the count runs, at most one per TickInterval seconds.
+    // A coin's tick while the count runs, at most one per TickInterval seconds for all the
+    // coin counters together: every screen's counter counts the same change at once.
     void OnCountStep() override;
 
 private:
     static constexpr double TickInterval = 0.08;
-    double _lastTick = -1.0;
+    static inline double _lastTick = -1.0;
 };

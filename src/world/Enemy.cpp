@@ -20,6 +20,25 @@ glm::vec2 Normalised(const glm::vec2& v) {
     float len = glm::length(v);
     return len > 1e-5f ? v / len : glm::vec2(0.0f);
 }
+// Where the creature stands, for the enemies drawn to it; false without one.
+bool PlayerSpot(glm::vec2& spot) {
+    PlayerController* player = PlayerController::Instance.Get();
+    if (!player) {
+        return false;
+    }
+    glm::vec3 p = player->GetTransform().Position();
+    spot = {p.x, p.y};
+    return std::isfinite(spot.x) && std::isfinite(spot.y);
+}
+// A point kept `inset` inside the world's edges (the middle of a world too small for it).
+glm::vec2 InsideWorld(const WorldController& world, glm::vec2 p, float inset) {
+    const glm::vec2 w = world.WorldWidth();
+    const glm::vec2 h = world.WorldHeight();
+    auto keep = [inset](float v, float lo, float hi) {
+        return lo + inset <= hi - inset ? std::clamp(v, lo + inset, hi - inset) : 0.5f * (lo + hi);
+    };
+    return {keep(p.x, w.x, w.y), keep(p.y, h.x, h.y)};
+}
 } // namespace
 
 Enemy::Enemy(Settings s)
@@ -65,6 +84,10 @@ void Enemy::SetRandomPosition() {
         // Falls in from above at a free spot away from the trees (bounded search: after
         // MaxTrialCount tries the last spot is taken).
         glm::vec2 spot(0.0f);
+        if (_drawnToPlayer && DrawnFallInSpot(spot)) {
+            GetTransform().SetPosition({spot, -10.0f});
+            return;
+        }
         for (int trial = 0; trial <= WorldController::MaxTrialCount; ++trial) {
             if (!world->RandomPointInWorld(1.0f, spot)) {
                 spot = {0.5f * (world->WorldWidth().x + world->WorldWidth().y),
@@ -121,8 +144,29 @@ void Enemy::SetIndicatorActive(bool active) {
     }
 }
 
+bool Enemy::DrawnFallInSpot(glm::vec2& spot) const {
+    WorldController* world = World();
+    glm::vec2 me;
+    if (!world || !PlayerSpot(me)) {
+        return false;
+    }
+    // In a ring around the creature: in view, yet not on top of it.
+    for (int trial = 0; trial <= WorldController::MaxTrialCount; ++trial) {
+        glm::vec2 direction = Normalised(Random::InsideUnitCircle());
+        if (direction == glm::vec2(0.0f)) {
+            direction = {0.0f, 1.0f};
+        }
+        spot = InsideWorld(*world, me + direction * Random::Range(DrawnFallInMin, DrawnFallInMax), 1.0f);
+        if (!world->DidObjectOverlap({spot, 0.0f}, 1.5f, world->TreeLayer())) {
+            break;
+        }
+    }
+    return true;
+}
+
 void Enemy::OnDisable() {
     _phase = Phase::Idle;
+    _drawnToPlayer = false;
     _jumpActive = false;
     _shadowObject.Reset();
     SetIndicatorActive(false);
@@ -172,6 +216,9 @@ void Enemy::SteerToward(const glm::vec2& point, float dt) {
 }
 
 void Enemy::PickWanderPoint(float minDistance) {
+    if (_drawnToPlayer && PickDrawnWanderPoint(minDistance)) {
+        return;
+    }
     WorldController* world = World();
     glm::vec2 from = Position2();
     glm::vec2 spot = from;
@@ -187,6 +234,26 @@ void Enemy::PickWanderPoint(float minDistance) {
         }
     }
     _destination = spot;
+}
+
+bool Enemy::PickDrawnWanderPoint(float minDistance) {
+    WorldController* world = World();
+    glm::vec2 me;
+    if (!world || !PlayerSpot(me)) {
+        return false;
+    }
+    // Close around the creature, still at least `minDistance` from here when one such point
+    // can be found (an enemy already at the creature's side takes the last one tried).
+    const glm::vec2 from = Position2();
+    glm::vec2 spot = me;
+    for (int trial = 0; trial <= WorldController::MaxTrialCount; ++trial) {
+        spot = InsideWorld(*world, me + Random::InsideUnitCircle() * DrawnWanderRadius, 0.0f);
+        if (glm::length(spot - from) >= minDistance) {
+            break;
+        }
+    }
+    _destination = spot;
+    return true;
 }
 
 void Enemy::SpawnShadow() {
@@ -252,12 +319,41 @@ void Enemy::Land(const glm::vec3& at) {
     _afterRest = Phase::JumpPause;
 }
 
+bool Enemy::ChooseDrawnJump(glm::vec2& direction, float& length) const {
+    WorldController* world = World();
+    glm::vec2 me;
+    if (!PlayerSpot(me)) {
+        return false;
+    }
+    const glm::vec2 from = Position2();
+    const float distance = glm::length(me - from);
+    const glm::vec2 toward = Normalised(me - from);
+    if (toward == glm::vec2(0.0f)) {
+        return false;
+    }
+    // A hop up to the creature (no further), give or take 20 degrees, where the world's
+    // edge allows: a player who stands still is still reached.
+    const float hop = std::clamp(distance - 0.3f, std::min(0.8f, _jumpDistance), _jumpDistance);
+    for (int trial = 0; trial < 8; ++trial) {
+        const float turn = glm::radians(Random::Range(-20.0f, 20.0f));
+        const float c = std::cos(turn);
+        const float s = std::sin(turn);
+        direction = {toward.x * c - toward.y * s, toward.x * s + toward.y * c};
+        if (!world || !Physics2D::Raycast(from, direction, hop + 0.5f, world->BlackBoxLayer())) {
+            length = hop;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Enemy::ChooseJump() {
     WorldController* world = World();
     glm::vec2 from = Position2();
     glm::vec2 direction(0.0f);
-    bool found = false;
-    for (int trial = 0; trial < WorldController::MaxTrialCount; ++trial) {
+    float length = _jumpDistance;
+    bool found = _drawnToPlayer && ChooseDrawnJump(direction, length);
+    for (int trial = 0; !found && trial < WorldController::MaxTrialCount; ++trial) {
         direction = Normalised(Random::InsideUnitCircle());
         if (direction.x == 0.0f && direction.y == 0.0f) {
             continue;
@@ -279,7 +375,7 @@ bool Enemy::ChooseJump() {
             direction = {0.0f, 1.0f};
         }
     }
-    _destination = from + direction * _jumpDistance;
+    _destination = from + direction * length;
     return true;
 }
 

@@ -10,6 +10,10 @@
 //  - an enemy in the air touches nothing.
 // Enemies that do not fly turn half-transparent under trees.
 //
+// The tutorial's bugs are drawn to the creature (SetDrawnToPlayer): they fall in, wander
+// and hop near it instead of anywhere in the meadow, so a new player who only chases what
+// is on screen meets every one of them within seconds. Returning to the pool clears it.
+//
 // The movement routines are stepped once per frame from Update as explicit states rather
 // than coroutines: a warm run then starts no coroutine frames (nothing is allocated while
 // enemies wander, land and shoot), and deactivation resets the state exactly as stopping
@@ -50,6 +54,13 @@ public:
     void SetRandomPosition();
     void Move();
     void SetIndicatorActive(bool active);
+    // Set before SetRandomPosition; cleared when the enemy goes back to its pool.
+    void SetDrawnToPlayer(bool drawn) { _drawnToPlayer = drawn; }
+    bool DrawnToPlayer() const { return _drawnToPlayer; }
+    // How near the creature a drawn enemy falls in (a ring), and how near it wanders.
+    static constexpr float DrawnFallInMin = 2.5f;
+    static constexpr float DrawnFallInMax = 4.0f;
+    static constexpr float DrawnWanderRadius = 2.0f;
     bool CanFly() const { return _canFly; }
     bool CanJump() const { return _canJump; }
     bool CanFollow() const { return _canFollow; }
@@ -129,7 +140,10 @@ private:
     void RemoveShadow();
     void PlaceShadow(const glm::vec3& at);
     void PickWanderPoint(float minDistance);
+    bool PickDrawnWanderPoint(float minDistance);
+    bool DrawnFallInSpot(glm::vec2& spot) const;
     bool ChooseJump();
+    bool ChooseDrawnJump(glm::vec2& direction, float& length) const;
     void Land(const glm::vec3& at);
     void StepMovement(float dt);
     bool IsPlayerCollider(const Collider2D& other) const;
@@ -140,5 +154,6 @@ private:
     glm::vec2 _destination{0.0f};
     bool _jumpActive = false;
     bool _setupDone = false;
+    bool _drawnToPlayer = false;
     bool _loggedNoSpawnPoint = false;
 };

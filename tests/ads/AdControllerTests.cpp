@@ -2,9 +2,11 @@
 #include "ads/AdsSceneFixture.h"
 #include "audio/AudioController.h"
 #include "core/GameController.h"
+#include "core/NumberFormat.h"
 #include "core/SaveGameController.h"
 #include "diagnostics/Debug.h"
 #include "diagnostics/DebugFile.h"
+#include "platform/ui/Text.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIGame.h"
 #include "ui/UIInfo.h"
@@ -175,6 +177,10 @@ TEST_F(AdsSceneTest, ARewardedVideoWatchedToTheEndPaysTheShopItemPrice) {
     EXPECT_GT(MusicDecibels(), -1.0f); // closed over the main menu: the sound comes back
     StepSeconds(1.0f);
     EXPECT_TRUE(Ads().IsRewardBasedVideoAdLoaded()); // the next one is ready
+    // The menu's own coin count has counted up to the new total.
+    const Text* menuCoins =
+        SceneObject::Find("UI Main Menu")->FindInChildren("Coin Count")->GetComponent<Text>();
+    EXPECT_EQ(menuCoins->GetText(), NumberFormat::FormatN0(before + 25));
 }
 
 TEST_F(AdsSceneTest, ARewardedVideoClosedOverTheGameOverScreenLeavesTheSoundAlone) {

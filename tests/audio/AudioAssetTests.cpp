@@ -44,28 +44,30 @@ TEST_F(AudioAssetTest, TheGamesAssetHasEveryRowWithItsClip) {
         EXPECT_EQ(row.AudioMixerGroup, musicGroup);
         EXPECT_GE(row.AudioClip->Length(), 60.0f);
         EXPECT_LE(row.AudioClip->Length(), 120.0f);
-        // Loop-safe: each track starts and ends at silence.
+        // Loop-safe: each track starts and ends at silence, within the noise floor of the
+        // compression (about -50 dBFS; a track cut mid-note ends thousands above it).
+        constexpr int Quiet = 184; // -45 dBFS
         const auto& s = row.AudioClip->Samples();
-        EXPECT_LT(std::abs(s.front()), 64);
-        EXPECT_LT(std::abs(s.back()), 64);
+        EXPECT_LT(std::abs(s.front()), Quiet);
+        EXPECT_LT(std::abs(s.back()), Quiet);
     }
 }
 
 TEST_F(AudioAssetTest, BadRowsAreLeftOutOrSilentAndTheRestLoads) {
     auto asset = LoadText(R"({
       "BackgroundMusic": [
-        { "Type": "BackgroundMusic2", "Clip": "audio/music/clover_path.wav" }
+        { "Type": "BackgroundMusic2", "Clip": "audio/music/clover_path.ogg" }
       ],
       "SoundEffects": [
         { "Type": "ButtonClick", "Clip": "audio/sfx/button_click.wav", "Volume": 0.5, "PitchRange": [1.1, 0.9] },
-        { "Type": "ButtonClick", "Clip": "audio/sfx/coin_destroy.wav" },
-        { "Type": "NoSuchSound", "Clip": "audio/sfx/coin_destroy.wav" },
-        { "Type": "CoinDestroy", "Clip": "audio/sfx/coin_destroy.wav", "Volume": 3, "Group": "NoSuchGroup" },
+        { "Type": "ButtonClick", "Clip": "audio/sfx/coin_destroy.ogg" },
+        { "Type": "NoSuchSound", "Clip": "audio/sfx/coin_destroy.ogg" },
+        { "Type": "CoinDestroy", "Clip": "audio/sfx/coin_destroy.ogg", "Volume": 3, "Group": "NoSuchGroup" },
         { "Type": "RockDestroy", "Clip": "../../etc/passwd" },
         { "Type": "BushDestroy", "Clip": "/etc/passwd" },
         { "Type": "LeafDestroy", "Clip": "audio/sfx/missing.wav" },
         { "Type": "PlayerHit", "Volume": "loud" },
-        { "Type": "PlayerDestroy", "Clip": "audio/sfx/player_destroy.wav", "PitchRange": [0, 2] },
+        { "Type": "PlayerDestroy", "Clip": "audio/sfx/player_destroy.ogg", "PitchRange": [0, 2] },
         42
       ]
     })");

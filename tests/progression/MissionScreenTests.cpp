@@ -9,6 +9,9 @@
 #include "ui/UIConfirm.h"
 #include "ui/UIScreens.h"
 #include "ui/UIViewCoin.h"
+#include "world/Enemy.h"
+
+#include <cmath>
 
 namespace {
 using Anim = Mission::CoinAnimationType;
@@ -139,6 +142,55 @@ TEST_F(MissionScreenTest, EachRewardAnimationEndsOnTimeWithTheCountersAtTheNewTo
     }
 }
 
+// A ready row claims only while it is wholly in view: scrolled out of the list, or partly
+// out at the top or at the bottom (its middle still in view), it ignores the tap.
+TEST_F(MissionScreenTest, ARowWhollyOrPartlyScrolledOutOfViewCannotBeClaimed) {
+    OpenMissions();
+    ScrollRect* list = Screen().MissionScrollRect();
+    RectTransform* content = list->Content();
+    const float view = RectOf(&list->GetSceneObject())->Rect().Height;
+    // Rows are 64 high, 70 apart, the first 4 below the top of the list; `low` is the first
+    // row that can be scrolled 24 below the bottom of the list.
+    const int low = static_cast<int>(std::ceil((view - 44.0f) / 70.0f));
+    CompleteMissions(low + 2);
+    Screens().UIHide();
+    Step(30);
+    OpenMissions();
+    struct Case {
+        int Row;
+        float Scroll; // how far the list is scrolled up
+        bool Claimable;
+        bool MiddleInView;
+    };
+    const Case cases[] = {
+        {0, 150.0f, false, false},                                     // wholly above the top
+        {0, 4.0f + 24.0f, false, true},                                // 24 of its 64 above the top
+        {0, 4.0f, true, true},                                         // at the very top
+        {low, 4.0f + 70.0f * low + 64.0f - 24.0f - view, false, true}, // 24 below the bottom
+        {low, 4.0f + 70.0f * low + 64.0f - view, true, true},          // at the very bottom
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.Row << ", scrolled " << c.Scroll);
+        content->SetAnchoredPosition({content->AnchoredPosition().x, c.Scroll});
+        Step();
+        // A row partly out has its middle in view.
+        glm::vec2 row[4];
+        glm::vec2 band[4];
+        RectOf(&Row(c.Row).GetSceneObject())->GetScreenCorners(row);
+        RectOf(&list->GetSceneObject())->GetScreenCorners(band);
+        const float middle = (row[0].y + row[1].y) * 0.5f;
+        if (c.MiddleInView) {
+            ASSERT_GT(middle, band[0].y);
+            ASSERT_LT(middle, band[1].y);
+        }
+        const int coins = Record().Coin;
+        Row(c.Row).ClaimReward();
+        EXPECT_EQ(Record().Coin, c.Claimable ? coins + Data(c.Row).RewardAmount : coins);
+        EXPECT_EQ(Record().MissionClaimedCounterArray[static_cast<std::size_t>(c.Row)], c.Claimable ? 1 : 0);
+        StepSeconds(1.5f); // the claim's animation, if any
+    }
+}
+
 TEST_F(MissionScreenTest, WhileAClaimAnimatesBackTheBackgroundAndOtherClaimsAreBlocked) {
     CompleteMissions(3);
     OpenMissions();
@@ -195,33 +247,19 @@ TEST_F(MissionScreenTest, LockedAndUnfinishedRowsGiveNothingAndTheUnfinishedOneS
     EXPECT_FLOAT_EQ(prompt->Alpha(), 0.0f);
 }
 
-TEST_F(MissionScreenTest, ARowScrolledOutOfTheListCannotBeClaimed) {
-    CompleteMissions(3);
-    OpenMissions();
-    RectTransform* content = Screen().MissionScrollRect()->Content();
-    content->SetAnchoredPosition(content->AnchoredPosition() +
-                                 glm::vec2(0.0f, 150.0f)); // rows 0-1 above the top
-    Step();
-    const int coins = Record().Coin;
-    Row(0).ClaimReward();
-    EXPECT_EQ(Record().Coin, coins);
-    Row(2).ClaimReward();
-    EXPECT_GT(Record().Coin, coins);
-}
-
 TEST_F(MissionScreenTest, LeavingTheScreenMidClaimTakesTheCoinsBackAndReopensAtTheTop) {
     CompleteMissions(2);
     OpenMissions();
     RectTransform* content = Screen().MissionScrollRect()->Content();
     content->SetAnchoredPosition(content->AnchoredPosition() + glm::vec2(0.0f, 30.0f));
     Step();
-    Row(0).ClaimReward();
+    Row(1).ClaimReward(); // the first row is partly out of view
     Step(3);
     ASSERT_GT(FlyingCoins(), 0);
     Screen().Hide(false); // a control that hides the screen directly
     Step();
     EXPECT_EQ(FlyingCoins(), 0);
-    EXPECT_EQ(Record().MissionClaimedCounterArray[0], 1); // already saved
+    EXPECT_EQ(Record().MissionClaimedCounterArray[1], 1); // already saved
     StepSeconds(1.0f);
     EXPECT_TRUE(Screens().UIHideEnabled());
     EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.01f); // the top of the list
@@ -247,8 +285,18 @@ TEST_F(MissionScreenTest, TheMainMenuNoticeShowsWhileARewardWaits) {
     EXPECT_FALSE(notice->ActiveSelf());
 }
 
-TEST_F(MissionScreenTest, AcceptingTheClaimQuestionAtGameOverOpensTheMissionScreen) {
+// The run's bugs still in the meadow.
+int EnemiesOut() {
+    int n = 0;
+    for (SceneObject* o : WorldController::Instance->EnemyContainer()->Children()) {
+        n += o->ActiveSelf() && o->GetComponent<Enemy>() ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(MissionScreenTest, AcceptingTheClaimQuestionAtGameOverOpensTheMissionScreenAndHomeClearsTheRun) {
     StartRun();
+    ASSERT_GT(EnemiesOut(), 0);
     WorldController::Instance->GameOver();
     StepSeconds(2.0f);
     ASSERT_EQ(Screens().ActiveUI(), UI::GameOver);
@@ -261,5 +309,8 @@ TEST_F(MissionScreenTest, AcceptingTheClaimQuestionAtGameOverOpensTheMissionScre
     Screens().UIHide();
     Step(20);
     EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+    // The mission screen closed last, yet the finished run does not go on behind the menu.
+    EXPECT_EQ(WorldController::Instance->CurrentGameState(), WorldController::GameStateType::GameNotPlaying);
+    EXPECT_EQ(EnemiesOut(), 0);
 }
 } // namespace

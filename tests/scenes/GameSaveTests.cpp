@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -63,6 +64,51 @@ TEST_F(GameSaveTest, TheGameFormatsNumbersInThePlayersLocaleFromTheStart) {
     EXPECT_TRUE(Application::MultiTouchEnabled()); // the scene's setting: every finger counts
     ::setenv("LC_ALL", "C.UTF-8", 1);
     NumberFormat::SetCurrentCulture({});
+}
+
+// The one version number: what CMakeLists.txt's project() says is what the game's save
+// records; a later release (the same save, a bumped number) asks for a rating again, and
+// the same release leaves the player's answer alone.
+TEST_F(GameSaveTest, TheSaveRecordsTheProjectsVersionAndANewOneAsksForARatingAgain) {
+    std::ifstream cmake(std::string(CLAWMEADOW_SOURCE_DIR) + "/CMakeLists.txt");
+    const std::string text((std::istreambuf_iterator<char>(cmake)), {});
+    const std::string key = "project(Clawmeadow VERSION ";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::string project =
+        text.substr(at + key.size(), text.find_first_of(" )", at + key.size()) - at - key.size());
+    const std::size_t lastDot = project.rfind('.');
+    ASSERT_NE(lastDot, std::string::npos) << project;
+    const std::string bumped =
+        project.substr(0, lastDot + 1) + std::to_string(std::stoi(project.substr(lastDot + 1)) + 1);
+    auto onDisk = [] {
+        StorageWriter::Shared().Flush();
+        auto file = Storage::ReadAllText(SaveGameStore::FilePath());
+        auto read = file ? SaveGameFile::Read(*file) : std::nullopt;
+        return read ? read->Data : SaveGameData{};
+    };
+    auto relaunch = [this] {
+        engine.Clear();
+        Scenes::RegisterScenes(engine);
+        engine.LoadScene(Scenes::LoaderSceneName);
+        ToMainMenu();
+    };
+
+    ToMainMenu();
+    EXPECT_EQ(std::string(Application::Version()), project);
+    EXPECT_EQ(onDisk().Version, project);
+    SaveGameController::Instance->SaveGameData().UIRateGameEnabled = false; // rated, or said no
+    SaveGameController::Instance->SaveGame();
+
+    relaunch(); // the same release
+    EXPECT_FALSE(SaveGameController::Instance->SaveGameData().UIRateGameEnabled);
+
+    Application::SetVersionForTests(bumped.c_str()); // the next release
+    relaunch();
+    EXPECT_TRUE(SaveGameController::Instance->SaveGameData().UIRateGameEnabled);
+    EXPECT_EQ(onDisk().Version, bumped); // the main menu's save wrote the new number
+    EXPECT_TRUE(onDisk().UIRateGameEnabled);
+    Application::SetVersionForTests(nullptr);
 }
 
 } // namespace

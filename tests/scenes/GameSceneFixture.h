@@ -33,8 +33,12 @@ protected:
         ASSERT_NE(s, nullptr) << screen;
         SceneObject* b = s->FindInChildren(button);
         ASSERT_NE(b, nullptr) << button;
+        Tap(b);
+    }
+    // Taps the centre of an object's rectangle the same way.
+    void Tap(SceneObject* target) {
         glm::vec2 c[4];
-        RectOf(b)->GetScreenCorners(c);
+        RectOf(target)->GetScreenCorners(c);
         Input::FeedMouseMove((c[0] + c[2]) * 0.5f);
         Input::FeedMouseButton(0, true);
         Step();

@@ -2,11 +2,13 @@
 // the options screen's questions that do what they ask when accepted.
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
+#include "scenes/Autoplay.h"
 #include "scenes/GameSceneFixture.h"
 #include "scenes/GameScreens.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
+#include "ui/UITutorial.h"
 #include "ui/UIViewCoin.h"
 #include "util/ColorExtension.h"
 
@@ -138,3 +140,33 @@ TEST_F(GameScreensTest, AcceptingTheResetQuestionStartsANewGameAndGoesHome) {
 }
 
 } // namespace
+
+// `--show rewarded --ads-offline`: no video can load without a network, so the picture is
+// what a player who asks for one meets, the "check your internet" box over the menu.
+TEST_F(GameScreensTest, ShowRewardedWithoutANetworkOpensTheCheckYourInternetBox) {
+    Platform::SetReachabilityForTests(NetworkReachability::NotReachable);
+    AdsService::Options offline = AdsService::Get().GetOptions();
+    offline.Offline = true;
+    AdsService::Get().Configure(offline);
+    ToMainMenu();
+    for (int frame = 0; frame < 180 && Screens().ActiveUI() != UI::Info; ++frame) {
+        OpenScreenFromMainMenu("rewarded");
+        Step();
+    }
+    ASSERT_EQ(Screens().ActiveUI(), UI::Info);
+    EXPECT_EQ(Screens().UIInfo()->Info(), UIInfo::InfoType::FailedInternetConnection);
+    EXPECT_EQ(Screens().UIInfo()->ContentText(), "Please check your internet connection and try again.");
+}
+
+// `--show hud` on a first launch: the run's screen, not the tutorial's first page over it.
+TEST_F(GameScreensTest, ShowHudOnAFirstLaunchFinishesTheTutorialAndPlays) {
+    ToMainMenu();
+    ASSERT_TRUE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
+    for (int frame = 0; frame < 180; ++frame) {
+        OpenScreenFromMainMenu("hud");
+        Step();
+    }
+    EXPECT_EQ(Screens().ActiveUI(), UI::Game);
+    EXPECT_TRUE(WorldController::Instance->GamePlaying());
+    EXPECT_FALSE(Screens().UITutorial()->TutorialInProgress());
+}

@@ -2,6 +2,7 @@
 // looks, the options' switches and sliders with their effect on the mixer and after a
 // relaunch, and the tutorial pages' way from the first page to the play button.
 #include "audio/AudioController.h"
+#include "core/GameController.h"
 #include "core/PlayerPreferences.h"
 #include "core/SaveGameController.h"
 #include "input/InputController.h"
@@ -13,6 +14,7 @@
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
+#include "ui/UIViewCoin.h"
 #include "world/PlayerController.h"
 
 #include <cmath>
@@ -49,15 +51,30 @@ TEST_F(MenuScreensTest, BuyingNeedsTheWholePriceAndDoesNotEquipUntilTappedAgain)
         int Coins;
         bool Bought;
     };
+    const Text* wallet = SceneObject::Find("UI Shop")->FindInChildren("Coin Count")->GetComponent<Text>();
     for (Case c : {Case{99, false}, Case{100, true}}) {
         SCOPED_TRACE(c.Coins);
-        Save().Coin = c.Coins;
+        GameController::Instance->SetCoin(c.Coins, 0.0f);
+        EXPECT_EQ(wallet->GetText(), std::to_string(c.Coins));
         Save().OwnShopItemArray[3] = false;
         shop.InteractItem(3);
         EXPECT_EQ(Save().OwnShopItemArray[3], c.Bought);
         EXPECT_EQ(Save().Coin, c.Bought ? 0 : 99);
         EXPECT_EQ(Screens().ActiveUI(), c.Bought ? UI::Shop : UI::Info);
-        if (!c.Bought) {
+        if (c.Bought) {
+            // The wallet counts down to what is left over 0.2 s, with every other coin
+            // counter of the game; their ticks sound as one counter's.
+            int ticks = 0;
+            CoinCountTickSinkForTests = [&ticks] { ++ticks; };
+            StepSeconds(0.1f);
+            EXPECT_GT(std::stoi(wallet->GetText()), 0);
+            EXPECT_LT(std::stoi(wallet->GetText()), 100);
+            StepSeconds(0.15f);
+            EXPECT_EQ(wallet->GetText(), "0");
+            CoinCountTickSinkForTests = nullptr;
+            EXPECT_GE(ticks, 2);
+            EXPECT_LE(ticks, 3);
+        } else {
             EXPECT_EQ(Screens().UIInfo()->TitleText(), "Purchase");
             Screens().UIHide();
             StepSeconds(0.3f);
@@ -102,6 +119,26 @@ TEST_F(MenuScreensTest, TheShopReopensOnItsFirstPageAndAMissingLookFallsBackToTh
     Screens().UIShop()->EquipShopItem();
     EXPECT_EQ(Save().CurrentEquippedShopItem, 0);
     EXPECT_NE(ClawArt().find("meadow"), std::string::npos);
+}
+
+TEST_F(MenuScreensTest, OptionsShowTheStoredSwitchesEachTimeTheyOpen) {
+    ToMainMenu();
+    ASSERT_TRUE(Save().TutorialEnabled); // a fresh save
+    // The first run plays the tutorial; its play button switches it off for good.
+    TapButton("UI Main Menu", "Play");
+    Screens().UITutorial()->EntireTutorialSuccessfullyComplete();
+    StepSeconds(1.2f);
+    ASSERT_FALSE(Save().TutorialEnabled);
+    TapButton("UI Game", "Pause Button");
+    TapButton("UI Pause", "Home");
+    // The switch shows it off, and a tap turns it on again.
+    TapButton("UI Main Menu", "Options");
+    SceneObject* tutorialSwitch =
+        SceneObject::Find("UI Options")->FindInChildren("Tutorial")->FindInChildren("Switch");
+    EXPECT_FALSE(tutorialSwitch->GetComponent<Toggle>()->IsOn());
+    Tap(tutorialSwitch);
+    EXPECT_TRUE(Save().TutorialEnabled);
+    EXPECT_TRUE(tutorialSwitch->GetComponent<Toggle>()->IsOn());
 }
 
 std::string SaveFileText() {
@@ -212,14 +249,30 @@ TEST_F(MenuScreensTest, TheTutorialPagesOpenOverTheRunAndThePlayButtonEndsThemFo
     EXPECT_FALSE(tutorial.NextButton()->ActiveSelf());
     EXPECT_FALSE(tutorial.PreviousButton()->ActiveSelf());
     EXPECT_FALSE(tutorial.PlayButton()->ActiveSelf());
+    Button* previous = tutorial.PreviousButton()->GetComponent<Button>();
+    Button* next = tutorial.NextButton()->GetComponent<Button>();
+    const Text* previousLabel = tutorial.PreviousButton()->GetComponentInChildren<Text>(true);
+    const Text* nextLabel = tutorial.NextButton()->GetComponentInChildren<Text>(true);
     for (int page = 0; page < 5; ++page) {
         SCOPED_TRACE(page);
         EXPECT_EQ(tutorial.CurrentTutorialPageIndex(), page);
         tutorial.TutorialCheckpointComplete();
         Step(); // the buttons shown are laid out on the next frame
         EXPECT_TRUE(tutorial.TutorialCheckpointIsComplete());
+        // Done, both ways are offered; the one past either end is greyed and takes no tap.
+        EXPECT_TRUE(tutorial.PreviousButton()->ActiveSelf());
         EXPECT_TRUE(tutorial.NextButton()->ActiveSelf());
+        EXPECT_EQ(previous->IsInteractable(), page > 0);
+        EXPECT_EQ(next->IsInteractable(), page < 4);
+        EXPECT_FLOAT_EQ(previousLabel->Alpha(), page > 0 ? 1.0f : 0.6f);
+        EXPECT_FLOAT_EQ(nextLabel->Alpha(), page < 4 ? 1.0f : 0.6f);
         EXPECT_EQ(tutorial.PlayButton()->ActiveSelf(), page == 4);
+        if (page == 0 || page == 4) {
+            const int before = clicks;
+            TapButton("UI Tutorial", page == 0 ? "Previous" : "Next");
+            EXPECT_EQ(clicks, before);
+            EXPECT_EQ(tutorial.CurrentTutorialPageIndex(), page);
+        }
         if (page < 4) {
             const int before = clicks;
             TapButton("UI Tutorial", "Next");

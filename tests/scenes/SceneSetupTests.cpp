@@ -1,7 +1,9 @@
 // The game scene's set-up step before the first frame, through the real scene: the stored
-// sound settings apply before the first sound, and the playlist starts at the configured
-// first track.
+// sound settings apply before the first sound, the playlist starts at the configured first
+// track, and the shipped clips (Ogg Vorbis and WAV) load and are heard.
+#include "audio/AudioAsset.h"
 #include "audio/AudioController.h"
+#include "core/AssetController.h"
 #include "core/SaveGameData.h"
 #include "core/SaveGameFile.h"
 #include "core/SaveGameStore.h"
@@ -39,6 +41,13 @@ protected:
         Scenes::RegisterScenes(engine);
         engine.LoadScene(Scenes::GameSceneName);
         Step();
+    }
+    void LaunchWithVolumes(float music, float effects) {
+        SaveGameData record;
+        record.BackgroundMusicVolume = music;
+        record.SoundEffectsVolume = effects;
+        WriteSave(record);
+        Launch();
     }
     float Peak(double seconds) {
         std::vector<float> buffer(2 * static_cast<std::size_t>(seconds * 44100));
@@ -81,14 +90,38 @@ TEST_F(SceneSetupTest, SoundSwitchedOffInTheSaveIsSilentFromTheFirstFrame) {
 }
 
 TEST_F(SceneSetupTest, StoredVolumesAreTheOnesHeard) {
-    SaveGameData record;
-    record.BackgroundMusicVolume = 0.5f;
-    record.SoundEffectsVolume = 1.0f;
-    WriteSave(record);
-    Launch();
+    LaunchWithVolumes(0.5f, 1.0f);
     EXPECT_NEAR(Decibels(true), -16.37f, 0.01f);
     EXPECT_NEAR(Decibels(false), 0.0f, 0.01f);
     EXPECT_EQ(AudioController::Instance()->CurrentBackgroundMusicType(), Music::BackgroundMusic1);
     EXPECT_GT(Peak(0.3), 1e-3f);
+}
+
+TEST_F(SceneSetupTest, TheShippedCompressedAndPlainClipsLoadAndAreHeard) {
+    LaunchWithVolumes(0.0f, 1.0f);
+    ASSERT_NE(AssetController::Instance.Get(), nullptr);
+    const AudioAsset& asset = AssetController::Instance->AudioAsset();
+    for (const auto& [type, row] : asset.BackgroundMusicDictionary) {
+        ASSERT_NE(row.AudioClip, nullptr) << AudioAsset::Name(type);
+        EXPECT_TRUE(row.AudioClip->Name().ends_with(".ogg")) << row.AudioClip->Name();
+    }
+    for (const auto& [type, row] : asset.SoundEffectDictionary) {
+        EXPECT_NE(row.AudioClip, nullptr) << AudioAsset::Name(type);
+    }
+    EXPECT_FALSE(logs.Contains("cannot load the clip"));
+    AudioController* audio = AudioController::Instance();
+    EXPECT_EQ(audio->BackgroundMusicAudioSources()[0]->Clip()->Name(), "meadow_morning.ogg");
+    EXPECT_LT(Peak(0.2), 1e-4f); // the music plays at volume 0
+
+    // A long effect (Ogg Vorbis) and a click (WAV), each heard.
+    using Effect = AudioController::SoundEffectType;
+    ASSERT_TRUE(asset.SoundEffectDictionary.at(Effect::PlayerDestroy).AudioClip->Name().ends_with(".ogg"));
+    ASSERT_TRUE(asset.SoundEffectDictionary.at(Effect::ButtonClick).AudioClip->Name().ends_with(".wav"));
+    for (Effect effect : {Effect::PlayerDestroy, Effect::ButtonClick}) {
+        audio->PlaySoundEffect(effect);
+        Step();
+        EXPECT_GT(Peak(0.05), 1e-2f) << AudioAsset::Name(effect);
+        Peak(1.5); // to its end
+    }
 }
 } // namespace

@@ -4,11 +4,19 @@
 #include "core/SaveGameController.h"
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
 #include "scenes/Autoplay.h"
 #include "scenes/GameSceneFixture.h"
 #include "ui/UITutorial.h"
+#include "world/Enemy.h"
+#include "world/Item.h"
 #include "world/PlayerController.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <ostream>
+#include <tuple>
 
 namespace {
 using UI = UIController::UIType;
@@ -34,6 +42,15 @@ protected:
         return page->FindInChildren("Mission Text")->GetComponent<Text>()->GetText();
     }
     SceneObject* Callout(const char* name) { return SceneObject::Find("UI Tutorial")->FindInChildren(name); }
+    // The items of a kind lying in the meadow.
+    int Lying(PoolController::PoolType kind) {
+        int n = 0;
+        for (SceneObject* o : World().EnvironmentContainer()->Children()) {
+            Item* item = o->ActiveSelf() ? o->GetComponent<Item>() : nullptr;
+            n += item && item->GetPoolType() == kind ? 1 : 0;
+        }
+        return n;
+    }
     // Holds the stick up and to the right (both axes off zero) for `seconds`.
     void Steer(float seconds) {
         float scale = TessikJoystick::CanvasScaleFactor();
@@ -60,8 +77,13 @@ TEST_F(TutorialRunTest, MovingCountsDownOnlyWhileMovingThenDoneOpensTheWayOn) {
     StepSeconds(1.0f); // standing still
     EXPECT_FLOAT_EQ(World().CurrentMissionCount(), 3.0f);
     EXPECT_FALSE(Pages().NextButton()->ActiveSelf());
-    Steer(1.0f);
-    EXPECT_FALSE(Callout("Player Text")->ActiveSelf()); // steering hides the pointer
+    // Steering hides the pointer, straight along one axis too (one arrow key held).
+    Input::FeedKey(KeyCode::Right, true);
+    Step();
+    EXPECT_FALSE(Callout("Player Text")->ActiveSelf());
+    StepSeconds(1.0f);
+    Input::FeedKey(KeyCode::Right, false);
+    Step();
     EXPECT_LT(World().CurrentMissionCount(), 2.2f);
     EXPECT_GT(World().CurrentMissionCount(), 1.8f);
     Steer(2.2f);
@@ -77,6 +99,15 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     // The attack step: one per enemy that dies, shown as a whole number.
     EXPECT_EQ(World().CurrentTutorialState(), Tut::TutorialAttack);
     EXPECT_TRUE(Callout("Claws Text")->ActiveSelf());
+    // One bug of each kind, each drawn to the creature.
+    std::vector<Enemy*> bugs;
+    for (SceneObject* o : World().EnemyContainer()->Children()) {
+        if (Enemy* e = o->ActiveSelf() ? o->GetComponent<Enemy>() : nullptr) {
+            bugs.push_back(e);
+            EXPECT_TRUE(e->DrawnToPlayer()) << o->Name();
+        }
+    }
+    EXPECT_EQ(bugs.size(), 5u);
     for (const char* shown : {"4", "3", "2", "1"}) {
         World().ChangeTutorialMissionCount(-1.0f);
         Step();
@@ -101,6 +132,10 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
 
     // The tree step: a hit in the open starts it over, unless it is done; its text has no count.
     EXPECT_EQ(World().CurrentTutorialState(), Tut::TutorialTree);
+    for (Enemy* bug : bugs) { // back in their pools, and free of the creature
+        EXPECT_FALSE(bug->GetSceneObject().ActiveSelf());
+        EXPECT_FALSE(bug->DrawnToPlayer());
+    }
     EXPECT_EQ(Label(Tut::TutorialTree), "Hide under a tree from the leaves!");
     World().ChangeTutorialMissionCount(-2.0f);
     World().ResetTutorialMissionCount();
@@ -121,9 +156,15 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     EXPECT_TRUE(Pages().TutorialCheckpointIsComplete());
     NextPage();
 
-    // The coins step: the joystick back, six seconds, then the play button.
+    // The coins step: the joystick back, bushes and rocks to break (the tree step had taken
+    // the run's back), six seconds, then the play button.
+    using PT = PoolController::PoolType;
     EXPECT_EQ(World().CurrentTutorialState(), Tut::TutorialCurrency);
     EXPECT_TRUE(stick->ActiveSelf());
+    const int bushes = Lying(PT::Bush);
+    const int rocks = Lying(PT::Rock);
+    EXPECT_GE(bushes, 6);
+    EXPECT_GE(rocks, 6);
     EXPECT_FALSE(Pages().PlayButton()->ActiveSelf());
     StepSeconds(6.1f);
     Step();
@@ -134,28 +175,157 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     EXPECT_FALSE(World().IsRunningTutorial());
     EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
     EXPECT_EQ(World().CurrentTutorialState(), Tut::TutorialCurrency); // kept after the tutorial
+    // The first run plays in the world the tutorial left, its bushes and rocks still there.
+    EXPECT_EQ(Lying(PT::Bush), bushes);
+    EXPECT_EQ(Lying(PT::Rock), rocks);
 }
 } // namespace
 
 namespace {
-// A new player's first launch at the hands of the autoplayer: the tutorial is played step by
-// step in the world (its tasks done, not skipped), then the run goes on as normal play.
-TEST_F(TutorialRunTest, TheAutoplayerPlaysEveryStepThenNormalPlayBegins) {
-    Autoplay autoplay;
-    const float dt = 1.0f / 30.0f;
-    int furthest = -1;
-    bool handedOver = false;
-    for (int frame = 0; frame < 30 * 120 && !handedOver; ++frame) {
-        autoplay.BeforeFrame(dt);
-        Step(1, dt);
-        WorldController* world = WorldController::Instance.Get();
-        if (world && world->IsRunningTutorial()) {
-            furthest = std::max(furthest, static_cast<int>(world->CurrentTutorialState()));
+// A new player who chases only what the screen shows: every 0.3 s it looks for the nearest
+// bug in view and not under the tutorial card, and steers at it; with none in view it waits.
+class ScreenChaser {
+public:
+    void Frame(float dt) {
+        _sinceLook += dt;
+        if (_sinceLook >= 0.3f) {
+            _sinceLook = 0.0f;
+            _wanted = NearestBugInView();
         }
-        handedOver = world && furthest == 4 && !world->IsRunningTutorial() && world->GamePlaying();
+        if (_wanted == glm::vec2(0.0f)) {
+            Release();
+        } else {
+            Hold(_wanted);
+        }
     }
-    EXPECT_EQ(furthest, 4);
-    EXPECT_TRUE(handedOver);
-    EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
+    void Hold(glm::vec2 direction) {
+        TessikJoystick* stick = InputController::Instance->Joystick(0);
+        const float reach = stick->Configuration()->KnobMovementRadiusInPixels * 0.7f;
+        Input::FeedMouseMove(stick->Center() + direction * reach);
+        if (!_holding) {
+            Input::FeedMouseButton(0, true);
+            _holding = true;
+        }
+    }
+    void Release() {
+        if (_holding) {
+            Input::FeedMouseButton(0, false);
+            _holding = false;
+        }
+    }
+
+private:
+    // Where a world point is on the screen now (pixels, origin bottom left); false behind
+    // the eye. The camera's own projection is kept from its last drawn frame, and headless
+    // frames draw none.
+    static bool OnScreen(const glm::vec3& world, glm::vec2& screen) {
+        Camera* camera = Camera::Main();
+        const glm::vec3 v =
+            glm::inverse(camera->GetTransform().Rotation()) * (world - camera->GetTransform().Position());
+        if (v.z < 0.01f) {
+            return false;
+        }
+        const float height = static_cast<float>(Input::ScreenHeight());
+        const float f = height * 0.5f / std::tan(glm::radians(camera->FieldOfView()) * 0.5f) / v.z;
+        screen = {static_cast<float>(Input::ScreenWidth()) * 0.5f + v.x * f, height * 0.5f + v.y * f};
+        return screen.x >= 0.0f && screen.y >= 0.0f && screen.x <= static_cast<float>(Input::ScreenWidth()) &&
+               screen.y <= height;
+    }
+    static glm::vec2 NearestBugInView() {
+        glm::vec2 card[4];
+        RectOf(SceneObject::Find("UI Tutorial")->FindInChildren("Card"))->GetScreenCorners(card);
+        const glm::vec3 me = PlayerController::Instance->GetTransform().Position();
+        glm::vec2 best(0.0f);
+        float nearest = 1e9f;
+        for (SceneObject* o : WorldController::Instance->EnemyContainer()->Children()) {
+            if (!o->ActiveSelf() || !o->GetComponent<Enemy>()) {
+                continue;
+            }
+            const glm::vec3 p = o->GetTransform().Position();
+            glm::vec2 s;
+            const bool underCard =
+                OnScreen(p, s) && s.x > card[0].x && s.x < card[2].x && s.y > card[0].y && s.y < card[2].y;
+            const float d = glm::length(glm::vec2(p - me));
+            if (OnScreen(p, s) && !underCard && d > 1e-3f && d < nearest) {
+                nearest = d;
+                best = glm::vec2(p - me) / d;
+            }
+        }
+        return best;
+    }
+    glm::vec2 _wanted{0.0f};
+    float _sinceLook = 1.0f;
+    bool _holding = false;
+};
+
+// The first launch played through by the autoplayer, and the attack step by a player who
+// chases only what is on screen: whatever the seed, the bugs come within reach and the
+// step ends within a minute of game time.
+enum class Player { Autoplayer, ScreenChaser };
+void PrintTo(Player player, std::ostream* os) {
+    *os << (player == Player::Autoplayer ? "the autoplayer" : "a screen chaser");
 }
+class TutorialSeedTest : public TutorialRunTest,
+                         public ::testing::WithParamInterface<std::tuple<Player, int>> {};
+
+TEST_P(TutorialSeedTest, TheAttackStepEndsWithinAMinuteAndNormalPlayFollows) {
+    const auto [player, seed] = GetParam();
+    Random::SeedForTests(static_cast<std::uint32_t>(seed));
+    const float dt = 1.0f / 30.0f;
+    float attackSeconds = 0.0f;
+    auto inAttackStep = [this] {
+        WorldController* world = WorldController::Instance.Get();
+        return world && world->IsRunningTutorial() && world->CurrentTutorialState() == Tut::TutorialAttack &&
+               !Pages().TutorialCheckpointIsComplete();
+    };
+    if (player == Player::Autoplayer) {
+        Autoplay autoplay;
+        int furthest = -1;
+        bool handedOver = false;
+        for (int frame = 0; frame < 30 * 150 && !handedOver; ++frame) {
+            autoplay.BeforeFrame(dt);
+            attackSeconds += inAttackStep() ? dt : 0.0f;
+            Step(1, dt);
+            WorldController* world = WorldController::Instance.Get();
+            if (world && world->IsRunningTutorial()) {
+                furthest = std::max(furthest, static_cast<int>(world->CurrentTutorialState()));
+            }
+            handedOver = world && furthest == 4 && !world->IsRunningTutorial() && world->GamePlaying();
+        }
+        EXPECT_TRUE(handedOver);
+        EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
+        // The tutorial's bugs went back to their pools; taken again in play they roam freely.
+        using Kind = WorldController::EnemyType;
+        for (Kind kind : {Kind::Bee, Kind::Butterfly, Kind::Ant, Kind::Frog, Kind::Grasshopper}) {
+            Enemy* enemy = World().SpawnEnemy(kind);
+            ASSERT_NE(enemy, nullptr);
+            EXPECT_FALSE(enemy->DrawnToPlayer());
+        }
+    } else {
+        StartTutorial();
+        ScreenChaser chaser;
+        chaser.Hold({0.6f, 0.8f}); // the movement step
+        for (int frame = 0; frame < 30 * 10 && !Pages().TutorialCheckpointIsComplete(); ++frame) {
+            Step(1, dt);
+        }
+        chaser.Release();
+        NextPage();
+        ASSERT_EQ(World().CurrentTutorialState(), Tut::TutorialAttack);
+        while (inAttackStep() && attackSeconds < 90.0f) {
+            chaser.Frame(dt);
+            Step(1, dt);
+            attackSeconds += dt;
+        }
+        EXPECT_EQ(Label(Tut::TutorialAttack), WorldController::TutorialDoneText);
+    }
+    EXPECT_GT(attackSeconds, 0.0f);
+    EXPECT_LE(attackSeconds, 60.0f);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, TutorialSeedTest,
+    ::testing::Combine(::testing::Values(Player::Autoplayer, Player::ScreenChaser), ::testing::Range(1, 21)),
+    [](const ::testing::TestParamInfo<std::tuple<Player, int>>& info) {
+        return std::string(std::get<0>(info.param) == Player::Autoplayer ? "Autoplayer" : "ScreenChaser") +
+               "Seed" + std::to_string(std::get<1>(info.param));
+    });
 } // namespace

@@ -307,12 +307,12 @@ Signal CoinDestroy() {
 
 std::vector<Effect> MakeEffects() {
     return {
-        {"button_click.wav", ButtonClick()},   {"mission_complete.wav", MissionComplete()},
-        {"mission_claim.wav", MissionClaim()}, {"bush_destroy.wav", BushDestroy()},
-        {"rock_destroy.wav", RockDestroy()},   {"enemy_destroy.wav", EnemyDestroy()},
-        {"frog_destroy.wav", FrogDestroy()},   {"puddle_spawn.wav", PuddleSpawn()},
-        {"leaf_destroy.wav", LeafDestroy()},   {"sting_destroy.wav", StingDestroy()},
-        {"player_hit.wav", PlayerHit()},       {"player_destroy.wav", PlayerDestroy()},
-        {"coin_destroy.wav", CoinDestroy()},
+        {"button_click", ButtonClick()},   {"mission_complete", MissionComplete()},
+        {"mission_claim", MissionClaim()}, {"bush_destroy", BushDestroy()},
+        {"rock_destroy", RockDestroy()},   {"enemy_destroy", EnemyDestroy()},
+        {"frog_destroy", FrogDestroy()},   {"puddle_spawn", PuddleSpawn()},
+        {"leaf_destroy", LeafDestroy()},   {"sting_destroy", StingDestroy()},
+        {"player_hit", PlayerHit()},       {"player_destroy", PlayerDestroy()},
+        {"coin_destroy", CoinDestroy()},
     };
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct Effect {
-    std::string FileName; // under sfx/
+    std::string Name; // the file's name under sfx/, without its extension
     Signal Sound;
 };
 

@@ -25,7 +25,7 @@ struct Section {
 enum class Style { Bright, Gentle };
 
 struct Song {
-    std::string FileName;
+    std::string Name;
     double Bpm;
     std::vector<int> Scale; // pitch classes of the key, for the harmony voice
     Style Kind;
@@ -340,7 +340,7 @@ Song MeadowMorning() {
         {83, 2}, {86, 2}, {91, 3},   {89, 1},          // Em
         {86, 4}, {83, 2}, {Rest, 2},                   // G
     };
-    Song song{"meadow_morning.wav", 116.0, {0, 2, 4, 5, 7, 9, 11}, Style::Bright, 1001u, {}};
+    Song song{"meadow_morning", 116.0, {0, 2, 4, 5, 7, 9, 11}, Style::Bright, 1001u, {}};
     song.Sections = {
         {{C, G, Am, F}, {}, false, false, false},
         {{C, G, Am, F, C, G, F, G}, a, true, false, true},
@@ -375,7 +375,7 @@ Song CloverPath() {
         {82, 2}, {81, 2}, {79, 2},   {74, 2}, // Gm
         {76, 4}, {79, 2}, {Rest, 2},          // C
     };
-    Song song{"clover_path.wav", 100.0, {5, 7, 9, 10, 0, 2, 4}, Style::Gentle, 2002u, {}};
+    Song song{"clover_path", 100.0, {5, 7, 9, 10, 0, 2, 4}, Style::Gentle, 2002u, {}};
     song.Sections = {
         {{F, Dm, Bb, C}, {}, false, false, false},
         {{F, Dm, Bb, C, F, Dm, Bb, F}, a, true, false, true},
@@ -389,5 +389,6 @@ Song CloverPath() {
 } // namespace
 
 std::vector<Track> MakeMusic() {
-    return {{"meadow_morning.wav", Render(MeadowMorning())}, {"clover_path.wav", Render(CloverPath())}};
+    return {{"meadow_morning", "Meadow Morning", Render(MeadowMorning())},
+            {"clover_path", "Clover Path", Render(CloverPath())}};
 }

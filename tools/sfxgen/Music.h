@@ -7,7 +7,8 @@
 #include <vector>
 
 struct Track {
-    std::string FileName; // under music/
+    std::string Name;  // the file's name under music/, without its extension
+    std::string Title; // what players would call it
     Signal Sound;
 };
 

@@ -1,9 +1,12 @@
 #pragma once
-// WAV writers: 16-bit PCM for the short effects, 4-bit IMA ADPCM (a quarter of the size,
-// decoded by SDL_LoadWAV) for the long music tracks. Both mono at SampleRate.
+// The WAV writer of the short effects (16-bit PCM, mono at SampleRate) and the file writer
+// of both formats.
 #include "Dsp.h"
 
 #include <string>
+#include <vector>
 
 bool WritePcm16(const std::string& path, const Signal& signal);
-bool WriteImaAdpcm(const std::string& path, const Signal& signal);
+
+// Writes `bytes` to `path`; false, with a line on standard error, when it cannot.
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);

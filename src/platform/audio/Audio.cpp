@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 
+#include "platform/audio/OggVorbis.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -317,7 +319,57 @@ AudioClip::~AudioClip() {
     }
 }
 
+namespace {
+std::string FileNameOf(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// An Ogg file by its name or by its first bytes (the capture pattern "OggS").
+bool IsOggFile(const std::string& path) {
+    const std::string name = FileNameOf(path);
+    if (name.size() > 4 && SDL_strcasecmp(name.c_str() + name.size() - 4, ".ogg") == 0) {
+        return true;
+    }
+    unsigned char start[4] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(reinterpret_cast<char*>(start), sizeof start) && OggVorbis::LooksLikeOgg(start);
+}
+
+// The clip's samples from an Ogg Vorbis file, read whole but no larger than the decoder
+// takes; null with one log line that names the file and the fault.
+std::shared_ptr<AudioClip> LoadOggVorbis(const std::string& path) {
+    const OggVorbis::Limits limits;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
+        Error("cannot load the clip '" + path + "': the file cannot be read");
+        return nullptr;
+    }
+    OggVorbis::Result decoded;
+    if (static_cast<std::uint64_t>(size) > limits.MaxFileBytes) {
+        decoded.Error = OggVorbis::Failure::TooLarge;
+    } else {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+            Error("cannot load the clip '" + path + "': the file cannot be read");
+            return nullptr;
+        }
+        decoded = OggVorbis::Decode(bytes, limits);
+    }
+    if (!decoded.Ok()) {
+        Error("cannot load the clip '" + path + "': " + OggVorbis::Describe(decoded));
+        return nullptr;
+    }
+    return AudioClip::FromSamples(FileNameOf(path), std::move(decoded.Samples), decoded.Channels,
+                                  decoded.Frequency);
+}
+} // namespace
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    if (IsOggFile(path)) {
+        return LoadOggVorbis(path);
+    }
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;
@@ -352,8 +404,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
     // Cut a trailing half frame of a stereo file.
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(spec.channels));
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    auto clip = FromSamples(std::move(name), std::move(samples), spec.channels, spec.freq);
+    auto clip = FromSamples(FileNameOf(path), std::move(samples), spec.channels, spec.freq);
     if (!clip) {
         Error("the clip '" + path + "' holds no samples");
     }

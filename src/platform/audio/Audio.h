@@ -1,5 +1,6 @@
 #pragma once
-// platform/audio — sound over OpenAL Soft, this one header.
+// platform/audio — sound over OpenAL Soft (this header) and the Ogg Vorbis decoder of the
+// compressed clips (OggVorbis.h).
 // Uses engine, storage, device and codec; used by the game only (render and physics are its
 // peers).
 //
@@ -99,8 +100,10 @@ public:
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Reads a WAV file (PCM 8/16/32-bit or float, IMA or MS ADPCM; one or two channels).
-    // Null, with a log line that names the file and the reason, when it cannot be used.
+    // Reads a WAV file (PCM 8/16/32-bit or float, IMA or MS ADPCM; one or two channels) or
+    // an Ogg Vorbis file (named .ogg or starting as Ogg does; decoded whole and bounded, see
+    // OggVorbis.h). Null, with a log line that names the file and the reason, when it
+    // cannot be used.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // A clip from interleaved samples (generated sounds, tests). Null for no samples,
     // more than two channels or a rate outside 1000..192000 Hz.

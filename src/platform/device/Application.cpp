@@ -3,6 +3,16 @@
 #include <cstdio>
 #include <utility>
 
+// CMakeLists.txt gives this file the project's version, so a new release number reaches the
+// save (and its rating rule) from the one place it is written.
+#ifndef CLAWMEADOW_VERSION
+#error "CLAWMEADOW_VERSION is the project's VERSION in CMakeLists.txt"
+#endif
+
+const char* Application::Version() {
+    return _versionForTests ? _versionForTests : CLAWMEADOW_VERSION;
+}
+
 namespace {
 struct Subscriber {
     int Id;

@@ -33,7 +33,11 @@ public:
     static void SetPlatformForTests(RuntimePlatform platform) { _platform = platform; }
     static bool IsPlaying() { return true; }
     static const char* ProductName() { return "Clawmeadow"; }
-    static const char* Version() { return "0.1.0"; }
+    // The app's version: the project's one number (CMakeLists.txt's project VERSION), which
+    // the save records and compares at launch.
+    static const char* Version();
+    // Plays a later (or earlier) release in tests; null gives the project's version again.
+    static void SetVersionForTests(const char* version) { _versionForTests = version; }
 
     static bool QuitRequested() { return _quitRequested; }
     static void Quit() { _quitRequested = true; }
@@ -51,6 +55,7 @@ public:
 
 private:
     static inline RuntimePlatform _platform = RuntimePlatform::Desktop;
+    static inline const char* _versionForTests = nullptr;
     static inline bool _quitRequested = false;
     static inline int _targetFrameRate = -1;
     static inline bool _multiTouch = true;

@@ -199,6 +199,7 @@ struct TextureCache::Background {
     };
     std::mutex Lock;
     std::condition_variable Wake;
+    std::condition_variable Finished; // a job moved to Done
     std::deque<Job> Todo;
     std::deque<Job> Done;
     bool Stop = false;
@@ -237,8 +238,11 @@ struct TextureCache::Background {
                 Todo.pop_front();
             }
             Rasterise(job);
-            std::lock_guard<std::mutex> hold(Lock);
-            Done.push_back(std::move(job));
+            {
+                std::lock_guard<std::mutex> hold(Lock);
+                Done.push_back(std::move(job));
+            }
+            Finished.notify_all();
         }
     }
     // No thread: the oldest waiting file is rasterised here (main thread).
@@ -332,6 +336,17 @@ void TextureCache::PumpBackground() {
         if (job.StandIn && slot->Tex) {
             _standIns.push_back({job.Path, slot->Tex.get()});
         }
+    }
+}
+
+void TextureCache::FinishBackground() {
+    while (_background && _backgroundPending > 0) {
+        {
+            std::unique_lock<std::mutex> hold(_background->Lock);
+            _background->RasteriseOneHere(); // without a worker thread, here
+            _background->Finished.wait(hold, [this] { return !_background->Done.empty(); });
+        }
+        PumpBackground();
     }
 }
 

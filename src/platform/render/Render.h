@@ -121,6 +121,10 @@ public:
     // Takes finished background rasters onto the GPU (one per call, on the main thread);
     // the render system calls it once per frame.
     void PumpBackground();
+    // Waits for every background raster asked for and takes them all to the GPU: for a
+    // frame that must be complete although no frame before it pumped the cache (a headless
+    // run draws only the frames it writes).
+    void FinishBackground();
     // Background rasters asked for and not on the GPU yet.
     std::size_t BackgroundPending() const { return _backgroundPending; }
     // SVG text made by the game itself, cached under `key` and size.
