@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 namespace {
@@ -204,94 +205,80 @@ TEST(RendererTest, PicturesWithoutTransparencyAreKnownOpaque) {
     EXPECT_FALSE(big->InAtlas);
 }
 
-// The main menu of the real game: once it has settled, frames in which nothing moves are
-// not drawn again, and a screen change draws at once.
-class RendererSceneTest : public Harness {};
-
-TEST_F(RendererSceneTest, TheSettledMainMenuIsNotRedrawnAndOpeningAScreenIs) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(sdl, nullptr);
-    {
-        TextureCache cache(sdl);
-        RenderSystem::Get().SetTextures(&cache);
-        Renderer renderer(sdl);
+// The real game on a software renderer's 540x960 surface, frames drawn as the shell does.
+class RendererSceneTest : public Harness {
+protected:
+    RendererSceneTest() {
+        Font::Shutdown(); // no face left open by another test
+        RenderSystem::Get().SetTextures(cache.get());
         Input::SetScreen(540, 960, 0.0f);
         Scenes::RegisterScenes(engine);
-        engine.LoadScene(Scenes::LoaderSceneName);
-        DrawList list;
-        auto frame = [&] {
-            Step();
-            RenderSystem::Get().Build(list, 540, 960);
-            return renderer.Submit(list, RenderSystem::Get().ClearColor);
-        };
-        for (int i = 0; i < 60 * 8; ++i) {
-            frame(); // the logo, the menu's show animation, the pictures' exact sizes made
-        }
-        ASSERT_EQ(UIController::Instance->ActiveUI(), UIController::UIType::MainMenu);
-        const long drawnBefore = renderer.DrawnFrames();
-        int unchanged = 0;
-        for (int i = 0; i < 120; ++i) {
-            unchanged += frame() ? 0 : 1;
-        }
-        EXPECT_GT(unchanged, 60) << "drawn " << renderer.DrawnFrames() - drawnBefore;
-        UIController::Instance->DisplayUIOptions();
-        EXPECT_TRUE(frame());
-        RenderSystem::Get().SetTextures(nullptr);
-        engine.Clear();
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    ~RendererSceneTest() override {
+        engine.Clear();
+        RenderSystem::Get().SetTextures(nullptr);
+        Font::Shutdown();
+        renderer.reset();
+        cache.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    // One frame; true when it was drawn.
+    bool Frame() {
+        Step();
+        RenderSystem::Get().Build(list, 540, 960);
+        return renderer->Submit(list, RenderSystem::Get().ClearColor);
+    }
+    std::size_t FontFaces() {
+        return Font::Get("quicksand").FaceCount() + Font::Get("comfortaa").FaceCount();
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<TextureCache> cache = std::make_unique<TextureCache>(sdl);
+    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>(sdl);
+    DrawList list;
+};
+
+// The main menu: once it has settled, frames in which nothing moves are not drawn again,
+// and a screen change draws at once.
+TEST_F(RendererSceneTest, TheSettledMainMenuIsNotRedrawnAndOpeningAScreenIs) {
+    engine.LoadScene(Scenes::LoaderSceneName);
+    for (int i = 0; i < 60 * 8; ++i) {
+        Frame(); // the logo, the menu's show animation, the pictures' exact sizes made
+    }
+    ASSERT_EQ(UIController::Instance->ActiveUI(), UIController::UIType::MainMenu);
+    const long drawnBefore = renderer->DrawnFrames();
+    int unchanged = 0;
+    for (int i = 0; i < 120; ++i) {
+        unchanged += Frame() ? 0 : 1;
+    }
+    EXPECT_GT(unchanged, 60) << "drawn " << renderer->DrawnFrames() - drawnBefore;
+    UIController::Instance->DisplayUIOptions();
+    EXPECT_TRUE(Frame());
 }
+
 // The loader's hold measures the fonts at the sizes the screens take: the main menu's
 // first frames open no font face of their own.
 TEST_F(RendererSceneTest, TheLogosHoldMeasuresTheFontsTheMenuLaysOutWith) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(sdl, nullptr);
-    {
-        Font::Shutdown(); // no face left open by another test
-        TextureCache cache(sdl);
-        RenderSystem::Get().SetTextures(&cache);
-        Input::SetScreen(540, 960, 0.0f);
-        Scenes::RegisterScenes(engine);
-        engine.LoadScene(Scenes::LoaderSceneName);
-        DrawList list;
-        auto frame = [&] {
-            Step();
-            RenderSystem::Get().Build(list, 540, 960);
-        };
-        for (int i = 0; i < 60 * 4; ++i) {
-            frame(); // the hold, short of its end
-        }
-        ASSERT_EQ(UIController::Instance.Get(), nullptr) << "the main scene is not up yet";
-        std::size_t opened = 0;
-        for (const char* family : {"quicksand", "comfortaa"}) {
-            opened += Font::Get(family).FaceCount();
-        }
-        EXPECT_GT(opened, 20u);
-        for (int i = 0; i < 60; ++i) {
-            frame(); // the main menu comes up, laid out, fitted and drawn
-        }
-        ASSERT_NE(UIController::Instance.Get(), nullptr);
-        ASSERT_EQ(UIController::Instance->ActiveUI(), UIController::UIType::MainMenu);
-        std::size_t after = 0;
-        for (const char* family : {"quicksand", "comfortaa"}) {
-            after += Font::Get(family).FaceCount();
-        }
-        EXPECT_EQ(after, opened);
-        RenderSystem::Get().SetTextures(nullptr);
-        engine.Clear();
-        Font::Shutdown();
+    engine.LoadScene(Scenes::LoaderSceneName);
+    for (int i = 0; i < 60 * 4; ++i) {
+        Frame(); // the hold, short of its end
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    ASSERT_EQ(UIController::Instance.Get(), nullptr) << "the main scene is not up yet";
+    const std::size_t opened = FontFaces();
+    EXPECT_GT(opened, 20u);
+    for (int i = 0; i < 60; ++i) {
+        Frame(); // the main menu comes up, laid out, fitted and drawn
+    }
+    ASSERT_NE(UIController::Instance.Get(), nullptr);
+    ASSERT_EQ(UIController::Instance->ActiveUI(), UIController::UIType::MainMenu);
+    EXPECT_EQ(FontFaces(), opened);
 }
+
 // A sprite that grows as it falls (a jumper, a leaf) is drawn at every size between; it is
 // rasterised at a few rungs of sizes only, each at most a fifth larger than drawn, so the
 // atlas stops filling once they were made.
 TEST_F(RendererSceneTest, ASpriteDrawnAtEverySizeIsRasterisedAtAFewOfThem) {
-    SurfaceTarget t;
     auto* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
     SpritePtr leaf = MakeSprite("art/leaf.svg", {1.0f, 1.0f});
     std::set<const Texture*> made;
@@ -303,10 +290,10 @@ TEST_F(RendererSceneTest, ASpriteDrawnAtEverySizeIsRasterisedAtAFewOfThem) {
         EXPECT_LE(static_cast<float>(tex->Width), px * 1.2f + 8.0f);
     }
     EXPECT_LE(made.size(), 12u);
-    const std::uint64_t content = t.Cache->ContentVersion();
+    const std::uint64_t content = cache->ContentVersion();
     for (float px = 320.0f; px >= 40.0f; px -= 0.5f) {
         camera->TextureFor(*leaf, px, px); // falling again: nothing new to make
     }
-    EXPECT_EQ(t.Cache->ContentVersion(), content);
+    EXPECT_EQ(cache->ContentVersion(), content);
 }
 } // namespace
