@@ -53,31 +53,34 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 void RectTransform::MarkStructureDirty() {
-    // Up to the canvas's root, whose flag the canvas reads (a canvas nested below another
-    // reads its own root's): set even while a canvas lays out, since a controller that
-    // switches children changes what is drawn.
-    _structureDirty = true;
+    Mark(true);
+}
+
+void RectTransform::MarkLayoutDirty() {
+    Mark(false);
+}
+
+void RectTransform::Mark(bool structure) {
+    // While a canvas lays out, controllers set rectangles that are being placed anyway; a
+    // change of structure is kept even then (a controller that switches children changes
+    // what is drawn).
+    const bool layout = !_inLayout;
+    if (!layout && !structure) {
+        return;
+    }
+    _layoutDirty = _layoutDirty || layout;
+    _structureDirty = _structureDirty || structure;
+    // Ancestors lead the canvas to this rectangle, up to the root whose flags the canvas
+    // reads; those with layout controllers that depend on their children's sizes and
+    // activity (groups, fitters) are laid out again.
     for (SceneObject* o = GetSceneObject().Parent(); o; o = o->Parent()) {
         RectTransform* r = RectOf(o);
         if (!r) {
             break;
         }
-        r->_structureDirty = true;
-    }
-    MarkLayoutDirty();
-}
-
-void RectTransform::MarkLayoutDirty() {
-    if (_inLayout) {
-        return; // set by a layout controller while its subtree is being placed anyway
-    }
-    _layoutDirty = true;
-    // Ancestors lead the canvas to this rectangle; those with layout controllers that
-    // depend on their children's sizes and activity (groups, fitters) are laid out again.
-    for (SceneObject* o = GetSceneObject().Parent(); o; o = o->Parent()) {
-        RectTransform* r = RectOf(o);
-        if (!r) {
-            break;
+        r->_structureDirty = r->_structureDirty || structure;
+        if (!layout) {
+            continue;
         }
         r->_subtreeDirty = true;
         ILayoutController* controllers[MaxControllers];

@@ -136,6 +136,8 @@ private:
         }
     }
     void RefreshComponentCache();
+    // Marks for layout (unless a canvas is laying out), and the structure when asked.
+    void Mark(bool structure);
     struct ControllerSlot {
         Component* Owner;
         class ILayoutController* Controller;
