@@ -172,7 +172,9 @@ int main(int argc, char** argv) {
                 pacer.Wait(1.0 / fps);
             }
 #else
-            (void)presenting;
+            (void)presenting; // the browser's animation frames pace the game
+            (void)pacer;
+            (void)displayHz;
 #endif
         };
         // One frame: events, the game's step, drawing. False once the run is over. The
