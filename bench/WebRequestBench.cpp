@@ -1,9 +1,10 @@
 // The main thread's share of a web request: handing a finished reply over (a 1 MiB text
 // and a decoded 128 x 128 icon), and uploading a downloaded icon as a texture the first
-// time it is drawn. The transfers run against the local ad server over TLS; only the
-// hand-over and the upload are timed.
+// time it is drawn; and the banner page's layout, on its worker and on the main thread. The transfers run
+// against the local ad server over TLS; only the hand-over and the upload are timed.
 #include "AdServer.h"
 #include "TestCertificate.h"
+#include "platform/device/WorkerThreads.h"
 #include "platform/net/HtmlView.h"
 #include "platform/net/WebRequest.h"
 #include "platform/render/Render.h"
@@ -11,7 +12,10 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <filesystem>
+#include <malloc.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -101,12 +105,14 @@ const char* BenchPage =
     "New: race the tide!</span></p></body></html>";
 
 void BM_CustomBannerPageDraw(benchmark::State& state) {
+    WorkerThreads::SetAvailableForTests(false); // the worker's work, timed where it runs
     for (auto _ : state) {
         HtmlView view;
         std::string error;
         view.Load(BenchPage, {}, error);
         benchmark::DoNotOptimize(view.Update());
     }
+    WorkerThreads::SetAvailableForTests(true);
 }
 BENCHMARK(BM_CustomBannerPageDraw)->Unit(benchmark::kMicrosecond);
 
@@ -114,10 +120,105 @@ void BM_CustomBannerPageUnchanged(benchmark::State& state) {
     HtmlView view;
     std::string error;
     view.Load(BenchPage, {}, error);
+    HtmlView::WaitForLayouts(10.0);
     view.Update();
     for (auto _ : state) {
         benchmark::DoNotOptimize(view.Update());
     }
 }
 BENCHMARK(BM_CustomBannerPageUnchanged);
+} // namespace
+
+namespace {
+// The layout of the largest pages the banner admits (64 KiB), the costliest shapes a
+// server can send: as many words, as many elements, as many fonts, as deep a nesting.
+std::string LargestPage(int shape) {
+    const std::size_t limit = HtmlView::Options{}.MaxBytes;
+    std::string page = "<html><body>";
+    const std::string end = "</body></html>";
+    for (int i = 0; page.size() + 80 + end.size() < limit; ++i) {
+        switch (shape) {
+        case 0:
+            page += "ab ";
+            break;
+        case 1:
+            page += "<span>a</span>";
+            break;
+        case 2:
+            page += "<span style=\"font-size:" + std::to_string(4 + i % 197) + "px\">a</span>";
+            break;
+        default:
+            for (int d = 0; d < 60; ++d) {
+                page += "<div>";
+            }
+            page += "a";
+            for (int d = 0; d < 60; ++d) {
+                page += "</div>";
+            }
+            break;
+        }
+    }
+    return page + end;
+}
+
+void BM_CustomBannerLargestPageLayout(benchmark::State& state) {
+    const std::string page = LargestPage(static_cast<int>(state.range(0)));
+    WorkerThreads::SetAvailableForTests(false); // the worker's work, timed where it runs
+    for (auto _ : state) {
+        HtmlView view;
+        std::string error;
+        benchmark::DoNotOptimize(view.Load(page, {}, error));
+        benchmark::DoNotOptimize(view.Update());
+    }
+    WorkerThreads::SetAvailableForTests(true);
+}
+BENCHMARK(BM_CustomBannerLargestPageLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The memory a laid-out page of each shape holds while it is shown (the allocator's bytes
+// in use before and after, the view kept), in kilobytes.
+long InUseKilobytes() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
+void BM_CustomBannerLargestPageMemory(benchmark::State& state) {
+    const std::string page = LargestPage(static_cast<int>(state.range(0)));
+    WorkerThreads::SetAvailableForTests(false);
+    long held = 0;
+    for (auto _ : state) {
+        const long before = InUseKilobytes();
+        auto view = std::make_unique<HtmlView>();
+        std::string error;
+        view->Load(page, {}, error);
+        view->Update();
+        held = std::max(held, InUseKilobytes() - before);
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.counters["held_kB"] = static_cast<double>(held);
+    WorkerThreads::SetAvailableForTests(true);
+}
+BENCHMARK(BM_CustomBannerLargestPageMemory)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace {
+// What a frame pays for the largest page: handing it to the layout worker, and taking the
+// drawn pixels back once it is done (the layout itself is BM_CustomBannerLargestPageLayout,
+// on the worker).
+void BM_CustomBannerLargestPageMainThread(benchmark::State& state) {
+    const std::string page = LargestPage(3);
+    for (auto _ : state) {
+        HtmlView view;
+        std::string error;
+        HtmlView::HoldLayoutsForTests(true);
+        benchmark::DoNotOptimize(view.Load(page, {}, error));
+        benchmark::DoNotOptimize(view.Update()); // a frame while the worker lays it out
+        state.PauseTiming();
+        HtmlView::HoldLayoutsForTests(false);
+        HtmlView::WaitForLayouts(10.0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(view.Update()); // the frame that takes the pixels
+    }
+}
+BENCHMARK(BM_CustomBannerLargestPageMainThread)->Unit(benchmark::kMicrosecond);
 } // namespace

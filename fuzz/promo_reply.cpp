@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(first.has_value() == second.has_value());
     if (first) {
         FUZZ_CHECK(first->CrossPromotionGameDataList.size() == second->CrossPromotionGameDataList.size());
+        FUZZ_CHECK(first->CrossPromotionGameDataList.size() <= UIMarketingController::MaxGames);
     }
     return 0;
 }

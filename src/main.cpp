@@ -44,6 +44,12 @@
 #include <malloc.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+constexpr bool WebBuild = true;
+#else
+constexpr bool WebBuild = false;
+#endif
+
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
     // Pictures are rasterised into buffers of up to 16 MB that live for a moment. glibc's
@@ -81,6 +87,7 @@ int main(int argc, char** argv) {
         Storage::SetPersistentDataPath(WebSaveFolder);
     }
     PersistSavesAfterEachWrite();
+    WaitForAGestureBeforeSound();
 #endif
     AdServerSettings::ConfigureForGame(options.AdServer, options.CaFile);
     {
@@ -186,8 +193,11 @@ int main(int argc, char** argv) {
                 running = false;
             }
 
-            // The game picks vertical sync with its frame-rate setting; a headless run never waits.
-            if (graphics.Sdl() && !options.Headless && Application::VSyncCount() != appliedVSync) {
+            // The game picks vertical sync with its frame-rate setting; a headless run never
+            // waits. The browser shows every frame at the display's pace whatever the setting
+            // (the loop runs on its animation frames, see RunWebMainLoop).
+            if (!WebBuild && graphics.Sdl() && !options.Headless &&
+                Application::VSyncCount() != appliedVSync) {
                 appliedVSync = Application::VSyncCount();
                 vsyncOn =
                     SDL_RenderSetVSync(graphics.Sdl(), appliedVSync > 0 ? 1 : 0) == 0 && appliedVSync > 0;

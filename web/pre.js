@@ -5,14 +5,24 @@
 // after every completed save (the game calls Module.clawmeadowPersist) and when the page
 // is hidden or closed. One write-back runs at a time; one asked for meanwhile follows it.
 //
+// The fonts: the page (index.html) downloads them itself, for its loading card and for the
+// game, and they are written into the game's file system here before main runs.
+//
 // The page contract (what tests and the page read, never pixels):
 //   window.clawmeadowSavePath   the save folder ("/save")
 //   window.clawmeadowState      the active screen ("loading", "menu", "run", "gameover" ...;
-//                               "ended" once the game quit)
+//                               "ended" once the game quit); every change is also a
+//                               "clawmeadowstate" event on window ({state, previous})
 //   window.clawmeadowScore      the score the game screen shows, in metres
 //   window.clawmeadowReady      true once the main menu takes taps; document.title is then
 //                               "Clawmeadow — ready"
 //   window.clawmeadowSaves      how many write-backs to IndexedDB have completed
+//   window.clawmeadowButtons    the active screen's buttons by name ({Play: {x, y, width,
+//                               height}, Quit ...}), CSS pixels of the page
+//   window.clawmeadowLayout     the run's TopBar, PauseButton and Banner while they show
+//   window.clawmeadowJoystick   {x, y, radius} of the joystick's base, or null
+//   window.clawmeadowSafeArea   {top, right, bottom, left}: the insets the game lays out in
+//   window.clawmeadowFrames()   how many frames the game has run
 var CLAWMEADOW_SAVE_FOLDER = '/save';
 window.clawmeadowSavePath = CLAWMEADOW_SAVE_FOLDER;
 window.clawmeadowState = 'loading';
@@ -22,6 +32,13 @@ window.clawmeadowSaves = 0;
 
 Module['preRun'] = [].concat(Module['preRun'] || []);
 Module['preRun'].push(function () {
+  var files = Module.clawmeadowFiles || {};
+  Object.keys(files).forEach(function (path) {
+    var slash = path.lastIndexOf('/');
+    FS.createPath('/', path.slice(1, slash), true, true);
+    FS.writeFile(path, files[path]);
+  });
+  delete Module.clawmeadowFiles;
   FS.mkdir(CLAWMEADOW_SAVE_FOLDER);
   FS.mount(IDBFS, {}, CLAWMEADOW_SAVE_FOLDER);
   addRunDependency('clawmeadow-saves');
@@ -57,23 +74,63 @@ Module['preRun'].push(function () {
     });
   };
 
-  // Where the game's Play button and joystick are, from screen pixels of the canvas's
-  // backing store to CSS pixels of the page (a test taps them without reading pixels).
-  Module.clawmeadowTargets = function (play, px, py, pw, ph, stick, sx, sy, sr) {
+  // Where the game's buttons, the run's parts and the joystick are, from screen pixels of
+  // the canvas's backing store to CSS pixels of the page (a test taps them without reading
+  // pixels; the phone code checks them against the notch). `names` lists the boxes in
+  // order, the buttons and the layout apart ("Play,Quit;TopBar,..."); `shown` has a bit per
+  // box; `boxes` points to x, y, width, height of each.
+  function cssScale() {
     var canvas = Module.canvas;
     var rect = canvas ? canvas.getBoundingClientRect() : null;
-    var scale = rect && canvas.width > 0 ? rect.width / canvas.width : 1;
-    var left = rect ? rect.left : 0;
-    var top = rect ? rect.top : 0;
-    window.clawmeadowButtons = play
-      ? { Play: { x: left + px * scale, y: top + py * scale, width: pw * scale, height: ph * scale } }
-      : {};
-    window.clawmeadowJoystick = stick ? { x: left + sx * scale, y: top + sy * scale, radius: sr * scale } : null;
+    return {
+      scale: rect && canvas.width > 0 ? rect.width / canvas.width : 1,
+      left: rect ? rect.left : 0,
+      top: rect ? rect.top : 0,
+    };
+  }
+  Module.clawmeadowTargets = function (names, shown, boxes, stick, sx, sy, sr) {
+    var c = cssScale();
+    var groups = names.split(';').map(function (g) { return g.split(','); });
+    var outs = [{}, {}];
+    var index = 0;
+    groups.forEach(function (group, g) {
+      group.forEach(function (name) {
+        if ((shown >>> index) & 1) {
+          var at = (boxes >> 2) + 4 * index;
+          outs[g][name] = {
+            x: c.left + HEAPF32[at] * c.scale, y: c.top + HEAPF32[at + 1] * c.scale,
+            width: HEAPF32[at + 2] * c.scale, height: HEAPF32[at + 3] * c.scale,
+          };
+        }
+        index++;
+      });
+    });
+    window.clawmeadowButtons = outs[0];
+    window.clawmeadowLayout = outs[1];
+    window.clawmeadowJoystick = stick ? { x: c.left + sx * c.scale, y: c.top + sy * c.scale, radius: sr * c.scale } : null;
+  };
+  Module.clawmeadowSafeArea = function (top, right, bottom, left) {
+    var s = cssScale().scale;
+    window.clawmeadowSafeArea = { top: top * s, right: right * s, bottom: bottom * s, left: left * s };
+  };
+  window.clawmeadowFrames = function () {
+    return Module['_clawmeadow_frames'] ? Module['_clawmeadow_frames']() : 0;
   };
 
+  var firstFrame = true;
   Module.clawmeadowPublish = function (state, score) {
+    if (firstFrame) {
+      firstFrame = false;
+      if (typeof Module.onClawmeadowFirstFrame === 'function') {
+        Module.onClawmeadowFirstFrame();
+      }
+    }
+    var previous = window.clawmeadowState;
     window.clawmeadowState = state;
     window.clawmeadowScore = score;
+    if (state !== previous) {
+      window.dispatchEvent(new CustomEvent('clawmeadowstate', { detail: { state: state, previous: previous } }));
+    }
     if (state === 'menu' && !window.clawmeadowReady) {
       window.clawmeadowReady = true;
       document.title = 'Clawmeadow \u2014 ready';
@@ -213,12 +270,14 @@ Module['preRun'].push(function () {
     input.focus({ preventScroll: true });
   };
 
+  // The game quit: the page shows its own end screen (a page cannot close itself), and
+  // everything of the run stops (see phone.js for the sound).
   Module.clawmeadowEnded = function () {
+    var previous = window.clawmeadowState;
     window.clawmeadowState = 'ended';
-    var line = document.getElementById('status');
-    if (line) {
-      line.textContent = 'Thanks for playing. Reload the page to play again.';
-      line.style.display = '';
+    window.dispatchEvent(new CustomEvent('clawmeadowstate', { detail: { state: 'ended', previous: previous } }));
+    if (typeof Module.onClawmeadowEnded === 'function') {
+      Module.onClawmeadowEnded();
     }
   };
 

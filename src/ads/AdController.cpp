@@ -74,12 +74,14 @@ void AdController::Setup() {
     handlers.SetCustomAdInitialized = [this](bool on) { _customAdInitialized = on; };
     handlers.SetDisplayAdmobBannerAd = [this] { _displayAdmobBannerAd = true; };
     handlers.LoadPage = [this](const std::string& html) {
-        if (CustomBannerWebView* view = _customBannerAdvertisementWebView.Get()) {
-            view->LoadHTMLString(html, "");
-            view->FollowRect(_customBannerAdvertisementRect.Get());
-            view->SetConfiguration(CustomBannerWebView::Configuration{});
-            view->Hide(false, false, 0.4f);
+        CustomBannerWebView* view = _customBannerAdvertisementWebView.Get();
+        if (!view || !view->LoadHTMLString(html, "")) {
+            return false;
         }
+        view->FollowRect(_customBannerAdvertisementRect.Get());
+        view->SetConfiguration(CustomBannerWebView::Configuration{});
+        view->Hide(false, false, 0.4f);
+        return true;
     };
     handlers.CustomBannerPrivacyCheck = [this] { CustomBannerPrivacyCheck(); };
     _feed = Ref<CustomBannerFeed>(GetSceneObject().AddComponent<CustomBannerFeed>(feed, handlers));
@@ -254,6 +256,13 @@ void AdController::PrepareWebView() {
         view = GetSceneObject().AddComponent<CustomBannerWebView>();
     }
     _customBannerAdvertisementWebView = Ref<CustomBannerWebView>(view);
+    // A page refused at its layout takes the custom banner away again; if it is on screen,
+    // the placeholder takes its place (and the back key works again).
+    view->OnPageRefused = [self = Ref<AdController>(this)] {
+        if (AdController* ads = self.Get()) {
+            ads->DropCustomBanner();
+        }
+    };
     view->FollowRect(_customBannerAdvertisementRect.Get());
     view->SetConfiguration(CustomBannerWebView::Configuration{});
     if (custom) {
@@ -264,6 +273,18 @@ void AdController::PrepareWebView() {
 void AdController::RequestCustomBannerFeed() {
     if (CustomBannerFeed* feed = _feed.Get()) {
         feed->RequestOnce();
+    }
+}
+
+void AdController::DropCustomBanner() {
+    const bool wasShown = _customAdDisplaying;
+    if (_customAdInitialized) {
+        HideCustomBanner();
+    }
+    _customAdInitialized = false;
+    _customAdDisplaying = false;
+    if (wasShown) {
+        ShowPlaceholderBanner(true);
     }
 }
 
@@ -403,6 +424,10 @@ void AdController::DisplayRewardBasedVideo() {
 
 bool AdController::IsRewardBasedVideoAdLoaded() const {
     return _rewardBasedVideoAd && _rewardBasedVideoAd->IsLoaded();
+}
+
+bool AdController::CanShowRewardBasedVideo() const {
+    return _admobRewardBasedVideoAd && IsRewardBasedVideoAdLoaded() && InternetAvailable();
 }
 
 void AdController::HandleRewardBasedVideoRewarded() {

@@ -81,6 +81,8 @@ public:
     void HideInterstitial();
     void DisplayRewardBasedVideo();
     bool IsRewardBasedVideoAdLoaded() const;
+    // Whether DisplayRewardBasedVideo would show a video now: enabled, online and loaded.
+    bool CanShowRewardBasedVideo() const;
     void CheckInternetConnectionAndRequest();
     void UpdateAdCanvasScalar();
     void NoWifiBannerAdClicked();
@@ -120,6 +122,7 @@ public:
     void SetAdmobRewardBasedVideoRewardAmount(int amount) { _admobRewardBasedVideoRewardAmount = amount; }
     CanvasScaler* AdvertismentScaler() const { return _advertismentScaler.Get(); }
     SceneObject* NoWifiBannerAdvertisementObject() const { return _noWifiBannerAdvertisementObject.Get(); }
+    SceneObject* CustomBannerAdvertisementObject() const { return _customBannerAdvertisementObject.Get(); }
     // The ads-service objects (tests look at them).
     const std::shared_ptr<BannerView>& BannerViewObject() const { return _bannerView; }
     const std::shared_ptr<InterstitialAd>& InterstitialAdObject() const { return _interstitialAd; }
@@ -137,6 +140,7 @@ private:
     void ShowCustomBanner();
     void HideCustomBanner();
     void ShowPlaceholderBanner(bool shown);
+    void DropCustomBanner();
 
     void HandleBannerLoaded() {}
     void HandleBannerOpened() {}

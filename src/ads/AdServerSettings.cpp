@@ -63,6 +63,28 @@ std::optional<AdServerSettings> AdServerSettings::Load(const std::string& path) 
     return s;
 }
 
+bool AdServerSettings::IsPlaceholderAddress(const std::string& url) {
+    std::string_view host = url;
+    if (auto scheme = host.find("://"); scheme != std::string_view::npos) {
+        host.remove_prefix(scheme + 3);
+    }
+    host = host.substr(0, host.find_first_of("/:?#"));
+    std::string name;
+    for (char c : host) {
+        name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    while (!name.empty() && name.back() == '.') {
+        name.pop_back();
+    }
+    auto is = [&](std::string_view suffix) {
+        // The name itself, or a name under it.
+        return name == suffix || (name.size() > suffix.size() && name.ends_with(suffix) &&
+                                  name[name.size() - suffix.size() - 1] == '.');
+    };
+    return is("example") || is("invalid") || is("test") || is("example.com") || is("example.net") ||
+           is("example.org");
+}
+
 AdServerSettings& AdServerSettings::Current() {
     return Stored();
 }
@@ -75,6 +97,11 @@ void AdServerSettings::ConfigureForGame(const std::string& serverOverride,
                                         const std::string& caFileOverride) {
     AdServerSettings settings =
         Load(DataAssetLoader::DataFolder() + "/ad_server.json").value_or(AdServerSettings{});
+    if (!settings.ServerURL.empty() && IsPlaceholderAddress(settings.ServerURL)) {
+        Debug::Log("AdServerSettings - " + settings.ServerURL +
+                   " is a placeholder: no ad server, the game shows its own banner");
+        settings.ServerURL.clear();
+    }
     if (!serverOverride.empty()) {
         settings.ServerURL = serverOverride;
     }

@@ -28,9 +28,15 @@ struct AdServerSettings {
     // The settings the game runs with: the file's, then the command line's overrides.
     static AdServerSettings& Current();
     static void SetCurrent(const AdServerSettings& settings);
+    // Whether an address names a host that never resolves: one under the names reserved
+    // for examples and tests ("ads.x.example", "x.invalid", "x.test", "example.com" and its
+    // .net and .org forms). The settings file ships with such a placeholder until the
+    // maker's server is set; asking it would only fail a name lookup on every launch.
+    static bool IsPlaceholderAddress(const std::string& url);
     // The game's start-up: reads assets/data/ad_server.json, applies the overrides (each
     // "" for none; the shell has checked them: an https:// address without a trailing
     // slash, a readable file), makes the result current and hands the CA file to the web
-    // client.
+    // client. A placeholder address in the file counts as no ad server (nothing is
+    // requested from it).
     static void ConfigureForGame(const std::string& serverOverride, const std::string& caFileOverride);
 };

@@ -132,8 +132,11 @@ Routine CustomBannerFeed::RequestFeed(std::shared_ptr<WebRequest> request) {
             setInitialized(false);
             co_return;
         }
-        if (_handlers.LoadPage) {
-            _handlers.LoadPage(data->Body);
+        // A page the view refuses (too large, nested too deep) is no custom banner: the
+        // banner falls back as if none had come.
+        if (!_handlers.LoadPage || !_handlers.LoadPage(data->Body)) {
+            setInitialized(false);
+            co_return;
         }
         setInitialized(true);
         if (_handlers.CustomBannerPrivacyCheck) {

@@ -37,8 +37,8 @@ public:
         std::function<void(bool)> SetCustomAdInitialized;
         std::function<void()> SetDisplayAdmobBannerAd;
         // Load the page into the web view (empty base address), follow the banner's
-        // rectangle again, configure and hide it.
-        std::function<void(const std::string& html)> LoadPage;
+        // rectangle again, configure and hide it. False when the view refused the page.
+        std::function<bool(const std::string& html)> LoadPage;
         std::function<void()> CustomBannerPrivacyCheck;
     };
 

@@ -23,21 +23,28 @@ void CustomBannerWebView::FollowRect(RectTransform* rect) {
 }
 
 bool CustomBannerWebView::LoadHTMLString(const std::string& html, const std::string&) {
+    // The page the view shows before refuses nothing a loaded one would not: the same
+    // admission as at the rectangle's own size.
     HtmlView::Options options;
-    if (html.size() > options.MaxBytes) {
-        Debug::LogWarning("CustomBannerWebView - page refused: larger than " +
-                          std::to_string(options.MaxBytes) + " bytes");
-        return false;
-    }
-    if (HtmlView::NestingDepth(html, options.MaxDepth) > options.MaxDepth) {
-        Debug::LogWarning("CustomBannerWebView - page refused: nested deeper than " +
-                          std::to_string(options.MaxDepth) + " elements");
+    std::string error;
+    if (!HtmlView::Admissible(html, options, error)) {
+        Debug::LogWarning("CustomBannerWebView - page refused: " + error);
         return false;
     }
     // Laid out at the rectangle's size once the canvas has placed it.
     _pendingPage = html;
     _hasPendingPage = true;
+    _refusalTold = false;
     return true;
+}
+
+void CustomBannerWebView::TellRefused() {
+    if (!_refusalTold) {
+        _refusalTold = true;
+        if (OnPageRefused) {
+            OnPageRefused();
+        }
+    }
 }
 
 void CustomBannerWebView::LayOutPendingPage() {
@@ -49,11 +56,13 @@ void CustomBannerWebView::LayOutPendingPage() {
     options.Width = static_cast<int>(std::lround(r->Rect().Width));
     options.Height = static_cast<int>(std::lround(r->Rect().Height));
     std::string error;
-    if (!_view.Load(_pendingPage, options, error)) {
-        Debug::LogWarning("CustomBannerWebView - page refused: " + error);
-    }
+    const bool loaded = _view.Load(_pendingPage, options, error);
     _hasPendingPage = false;
     _pendingPage.clear();
+    if (!loaded) {
+        Debug::LogWarning("CustomBannerWebView - page refused: " + error);
+        TellRefused();
+    }
 }
 
 void CustomBannerWebView::Show(bool, bool, float) {
@@ -104,7 +113,11 @@ void CustomBannerWebView::Update() {
     PlaceView();
     // Nothing is drawn while nothing changed; a change (the page, an arrived picture) draws
     // the page once and replaces the texture.
-    if (!_view.Update() || !_image) {
+    const bool drawn = _view.Update();
+    if (_view.Failed()) {
+        TellRefused(); // the page could not be read after all
+    }
+    if (!drawn || !_image) {
         return;
     }
     const SpritePtr& old = _image->GetSprite();

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
+#include <functional>
 #include <string>
 
 class CustomBannerWebView;
@@ -59,6 +60,9 @@ public:
     // Loads an HTML string (the base address is unused: the page fetches only absolute
     // https pictures). False, with a log line, when the page is refused.
     bool LoadHTMLString(const std::string& html, const std::string& baseUrl);
+    // Runs once when a page taken by LoadHTMLString is refused later, at its layout (at the
+    // rectangle's size, or because it cannot be read): a refused page is no banner.
+    std::function<void()> OnPageRefused;
     // Show and hide (fade and edge transitions are not drawn; the duration is ignored).
     void Show(bool fade, bool edge, float duration);
     void Hide(bool fade, bool edge, float duration);
@@ -72,6 +76,7 @@ public:
 
 private:
     void LayOutPendingPage();
+    void TellRefused();
     void PlaceView();
     HtmlView _view;
     std::string _pendingPage;
@@ -80,5 +85,6 @@ private:
     Ref<RectTransform> _rect;
     Ref<Image> _image;
     bool _shown = false;
+    bool _refusalTold = false;
     int _generation = 0;
 };

@@ -1,5 +1,6 @@
 #include "ads/UIMarketingController.h"
 
+#include "ads/AdAddresses.h"
 #include "ads/AdController.h"
 #include "ads/AdServerSettings.h"
 #include "ads/AdsPrivacy.h"
@@ -10,12 +11,18 @@
 #include "diagnostics/Debug.h"
 #include "platform/codec/BoundedJson.h"
 #include "platform/device/Application.h"
+#include "platform/device/Input.h"
 #include "platform/device/Platform.h"
 #include "platform/render/Render.h"
+#include "platform/ui/Canvas.h"
 #include "ui/UIController.h"
 #include "util/ListExtension.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 namespace {
 bool InternetReachable() {
@@ -62,7 +69,7 @@ void UIMarketingController::Awake() {
     }
     _uiCrossPromotionRectPunchScaleAnimator =
         Ref<UIRectPunchScaleAnimator>(_crossPromotionObject->GetComponent<UIRectPunchScaleAnimator>());
-    SetupCrossPromotionGameData();
+    // The feed waits for the age gate (SetupCrossPromotionGameData from its scene set-up).
 }
 
 void UIMarketingController::OnDestroy() {
@@ -125,8 +132,15 @@ void UIMarketingController::Slide(float to, float duration) {
 }
 
 void UIMarketingController::SetupCrossPromotionGameData() {
+    // Nothing about a child, or about a player whose age is not known yet, reaches the ad
+    // server: the button is never shown to them, so neither the list nor an icon is fetched.
+    const AgeRangeType range = AdsPrivacy::CurrentAgeRange();
+    if (_feedRequested || range == AgeRangeType::None || range == AgeRangeType::YoungerThanThirteen) {
+        return;
+    }
     // An ad server must be configured (the game's start-up reads its settings).
     if (InternetReachable() && !AdServerSettings::Current().ServerURL.empty()) {
+        _feedRequested = true;
         StartRoutine(FeedRoutine());
     }
 }
@@ -147,6 +161,7 @@ std::optional<::CrossPromotionData> UIMarketingController::ParseReply(std::strin
         return refuse("not an object");
     }
     ::CrossPromotionData data;
+    int outOfRange = 0;
     auto list = root.find("CrossPromotionGameDataList");
     if (list == root.end() || list->is_null()) {
         return data;
@@ -159,11 +174,20 @@ std::optional<::CrossPromotionData> UIMarketingController::ParseReply(std::strin
             return refuse("a game is not an object");
         }
         CrossPromotionGameData game;
+        bool inRange = true;
         if (auto pid = entry.find("Pid"); pid != entry.end()) {
             if (!pid->is_number_integer()) {
                 return refuse("Pid is not a whole number");
             }
-            game.Pid = pid->get<int>();
+            // Read wide: a number past int's range must not wrap into another game's id
+            // (or this app's own).
+            if (pid->is_number_unsigned()) {
+                inRange = pid->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+            } else {
+                const std::int64_t wide = pid->get<std::int64_t>();
+                inRange = wide >= INT_MIN && wide <= INT_MAX;
+            }
+            game.Pid = inRange ? static_cast<int>(pid->get<std::int64_t>()) : 0;
         }
         for (auto [name, into] :
              {std::pair{"ImageURL", &game.ImageURL}, std::pair{"RedirectURL", &game.RedirectURL}}) {
@@ -174,44 +198,70 @@ std::optional<::CrossPromotionData> UIMarketingController::ParseReply(std::strin
                 *into = v->get<std::string>();
             }
         }
+        if (!inRange) {
+            ++outOfRange;
+            continue;
+        }
+        if (data.CrossPromotionGameDataList.size() >= MaxGames) {
+            Debug::LogWarning("UIMarketingController - cross-promotion reply lists more than " +
+                              std::to_string(MaxGames) + " games; the rest are left out");
+            break;
+        }
         data.CrossPromotionGameDataList.push_back(std::move(game));
+    }
+    if (outOfRange > 0) {
+        Debug::LogWarning("UIMarketingController - " + std::to_string(outOfRange) +
+                          " cross-promotion game(s) left out: Pid out of range");
     }
     return data;
 }
 
 Routine UIMarketingController::FeedRoutine() {
     _requestedPid = ThisAppsPid();
-    auto request = WebRequest::Get(AdServerSettings::Current().CrossPromotionURL(_requestedPid));
+    auto request = WebRequest::Get(AdServerSettings::Current().CrossPromotionURL(_requestedPid),
+                                   WebRequest::Kind::Text, MaxReplyBytes);
     co_await WebRequest::Wait(request);
     // Only a complete answer is read: a reply cut off at the size cap is no list.
     if (request->GetResult() == WebRequest::Result::Success) {
         _crossPromotionData = ParseReply(request->Text());
         if (_crossPromotionData) {
-            for (const auto& game : _crossPromotionData->CrossPromotionGameDataList) {
-                if (_crossPromotionGameDataDictionary.count(game.Pid) == 0) {
-                    ListExtension::AddToFront(_pidList, game.Pid);
-                    _crossPromotionGameDataDictionary.emplace(game.Pid, game);
-                }
-            }
-            std::sort(_pidList.begin(), _pidList.end());
-            std::erase(_pidList, _requestedPid);
-            SetupAvailablePidList();
+            TakeGames(*_crossPromotionData);
         }
     }
     HideCrossPromotion();
 }
 
+void UIMarketingController::TakeGames(const ::CrossPromotionData& data) {
+    // One pass: the map finds a repeated id (whose first entry stays), the ids are sorted
+    // once. A game whose icon or store page the game may not fetch or open is never offered.
+    int refused = 0;
+    for (const auto& game : data.CrossPromotionGameDataList) {
+        if (!AdAddresses::Acceptable(game.ImageURL) || !AdAddresses::Acceptable(game.RedirectURL)) {
+            ++refused;
+            continue;
+        }
+        if (_crossPromotionGameDataDictionary.emplace(game.Pid, game).second) {
+            _pidList.push_back(game.Pid);
+        }
+    }
+    if (refused > 0) {
+        Debug::LogWarning("UIMarketingController - " + std::to_string(refused) +
+                          " cross-promotion game(s) left out: an address that is not https or is local");
+    }
+    std::sort(_pidList.begin(), _pidList.end());
+    std::erase(_pidList, _requestedPid);
+    SetupAvailablePidList();
+}
+
 void UIMarketingController::SetupAvailablePidList() {
     _availablePidList.clear();
-    const std::vector<int>* used = nullptr;
+    std::unordered_set<int> excluded;
     if (SaveGameController* save = SaveGameController::Instance.Get()) {
-        used = &save->SaveGameData().CrossPromotionUsedPidList;
+        const std::vector<int>& used = save->SaveGameData().CrossPromotionUsedPidList;
+        excluded.insert(used.begin(), used.end());
     }
     for (int pid : _pidList) {
-        bool isUsed = used && std::find(used->begin(), used->end(), pid) != used->end();
-        bool seen =
-            std::find(_availablePidList.begin(), _availablePidList.end(), pid) != _availablePidList.end();
-        if (!isUsed && !seen) {
+        if (excluded.insert(pid).second) { // neither used nor listed already
             _availablePidList.push_back(pid);
         }
     }
@@ -244,7 +294,8 @@ void UIMarketingController::HideCrossPromotion() {
 }
 
 Routine UIMarketingController::GetPNG(CrossPromotionGameData game) {
-    auto request = WebRequest::Get(game.ImageURL, WebRequest::Kind::Image);
+    // Decoded no larger than the button shows it, in screen pixels.
+    auto request = WebRequest::GetImage(game.ImageURL, IconPixelSide(), IconPixelSide());
     _iconRequest = request;
     co_await WebRequest::Wait(request);
     if (_iconRequest != request) {
@@ -269,6 +320,22 @@ Routine UIMarketingController::GetPNG(CrossPromotionGameData game) {
                                request->Width(), request->Height()));
     }
     _crossPromotionGameLoaded = true;
+}
+
+int UIMarketingController::IconPixelSide() const {
+    // A side the button's icon may grow to on a big, dense screen, for when the canvas has
+    // not placed the icon yet.
+    constexpr int fallback = 256;
+    Image* icon = _crossPromotionIconImage.Get();
+    RectTransform* rect = icon ? RectOf(&icon->GetSceneObject()) : nullptr;
+    Canvas* canvas = icon ? icon->GetSceneObject().GetComponentInParent<Canvas>() : nullptr;
+    if (!rect || !canvas || rect->Rect().Width < 1.0f || rect->Rect().Height < 1.0f) {
+        return fallback;
+    }
+    const float scale = canvas->ScaleFactorFor(Input::ScreenWidth(), Input::ScreenHeight());
+    // The pulse draws it a little larger for a moment; a pixel or two more keeps it sharp.
+    const float side = std::max(rect->Rect().Width, rect->Rect().Height) * scale * 1.1f;
+    return std::clamp(static_cast<int>(std::ceil(side)), 16, 1024);
 }
 
 void UIMarketingController::DisplayCrossPromotion() {
@@ -301,8 +368,10 @@ std::string UIMarketingController::StoreURL(std::string url, bool iPhone) {
         return url;
     }
     if (url.find('&') != std::string::npos) {
-        if (auto at = url.find("&utm_campaign"); at != std::string::npos) {
-            url.replace(at, 13, "?mt=8&utm_campaign");
+        static constexpr std::string_view from = "&utm_campaign";
+        static constexpr std::string_view to = "?mt=8&utm_campaign";
+        for (auto at = url.find(from); at != std::string::npos; at = url.find(from, at + to.size())) {
+            url.replace(at, from.size(), to);
         }
         return url;
     }
@@ -322,7 +391,12 @@ void UIMarketingController::CrossPromotionClicked() {
         save->SaveGameData().CrossPromotionUsedPidList.push_back(pid);
         save->SaveGame();
     }
-    Platform::OpenURL(StoreURL(_selectedCrossPromotionGameData->RedirectURL, OnIPhone()));
+    const std::string url = StoreURL(_selectedCrossPromotionGameData->RedirectURL, OnIPhone());
+    if (AdAddresses::Acceptable(url)) {
+        Platform::OpenURL(url);
+    } else {
+        Debug::LogWarning("UIMarketingController - store page refused: not an https address, or a local one");
+    }
     _updateCrossPromotionGame = true;
     HideCrossPromotion();
 }

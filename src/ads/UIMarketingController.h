@@ -5,8 +5,9 @@
 // pulses while shown; it shows only on the main menu, never to children, never without
 // internet.
 //
-// The list is fetched once per launch from "/crosspromotion?pid=<this app's id>"; the icon
-// of the drawn game is fetched as an image. Replies are read with the nesting bound, and a
+// The list is fetched once per launch from "/crosspromotion?pid=<this app's id>", once the
+// age gate knows the player is thirteen or older; the icon of the drawn game is fetched as
+// an image, decoded no larger than the button shows it. Replies are read with the nesting bound, and a
 // reply with wrong member types is refused as a whole.
 //
 // Registration: the first controller sets Instance; every copy lives on and does its work.
@@ -83,11 +84,20 @@ public:
     static float ShownPosition(CrossPromotionType type);
     // The store address as opened: on iPhone "mt=8" is added where missing.
     static std::string StoreURL(std::string url, bool iPhone);
-    // Reads a feed reply; nothing when it is not JSON of the expected shape (logged).
+    // Reads a feed reply; nothing when it is not JSON of the expected shape (logged). A game
+    // whose Pid is past int's range is left out, and so is every game after the first
+    // MaxGames.
     static std::optional<::CrossPromotionData> ParseReply(std::string_view text);
+    // A maker lists a few dozen games; a reply is read in one frame, so it is bounded in
+    // bytes and in games.
+    static constexpr std::size_t MaxGames = 512;
+    static constexpr std::size_t MaxReplyBytes = 64u * 1024u;
 
 private:
     Routine FeedRoutine();
+    void TakeGames(const ::CrossPromotionData& data);
+    // The icon's side in screen pixels, as the button draws it.
+    int IconPixelSide() const;
     Routine GetPNG(CrossPromotionGameData game);
     void Slide(float to, float duration);
     glm::vec2 PositionAt(float along) const;
@@ -112,5 +122,6 @@ private:
     Sequence _crossPromotionAnimationSequence;
 
     int _requestedPid = 0;
+    bool _feedRequested = false;
     std::shared_ptr<WebRequest> _iconRequest; // the newest icon download
 };

@@ -1,6 +1,7 @@
 #include "ads/UIPrivacyController.h"
 
 #include "ads/AdController.h"
+#include "ads/UIMarketingController.h"
 #include "audio/AudioController.h"
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
@@ -214,6 +215,10 @@ void UIPrivacyController::SetupScene() {
             ads->CustomBannerPrivacyCheck();
             // The custom banner feed goes out only now that the age range is known.
             ads->RequestCustomBannerFeed();
+        }
+        // So does the cross-promotion list (never for children: they never see the button).
+        if (UIMarketingController* marketing = UIMarketingController::Instance.Get()) {
+            marketing->SetupCrossPromotionGameData();
         }
     }
     // The stored switches and volumes apply before the first sound; the playlist starts

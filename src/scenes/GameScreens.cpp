@@ -8,6 +8,7 @@
 #include "scenes/MissionScreen.h"
 
 #include "ads/CrossPromotion.h"
+#include "ads/RewardedVideoOffer.h"
 #include "ads/UIMarketingController.h"
 #include "animators/Animators.h"
 #include "core/DataAssetLoader.h"
@@ -597,6 +598,8 @@ HudViews BuildScreens(Engine&) {
     if (Text* caption = rewardButton->GetSceneObject().GetComponentInChildren<Text>(true)) {
         caption->SetColor(Brown); // dark on the gold coin
     }
+    // Offered only while a video can be shown.
+    reward->AddComponent<RewardedVideoOffer>(rewardButton);
     s.Game->SetRewardBasedVideoAdCurrencyButtonObject(reward);
 
     // The dialogs are last: drawn over every other screen. Their titles are written when a

@@ -12,6 +12,8 @@
 #include <cmath>
 
 #ifdef __EMSCRIPTEN__
+#include "shell/WebShell.h"
+
 #include <emscripten/html5.h>
 #endif
 
@@ -41,6 +43,15 @@ FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer, float dpi) {
         ddpi *= size.Scale;
     }
     Input::SetScreen(size.PixelWidth, size.PixelHeight, ddpi);
+#ifdef __EMSCRIPTEN__
+    // The page measures the safe area in CSS pixels; the canvas's backing store holds
+    // PixelWidth of them across its CSS width (the window's size here).
+    int cssWidth = 0;
+    SDL_GetWindowSize(window, &cssWidth, nullptr);
+    Input::SetSafeArea(ScaledSafeArea(WebPageSafeArea(), cssWidth > 0 ? static_cast<float>(size.PixelWidth) /
+                                                                            static_cast<float>(cssWidth)
+                                                                      : 1.0f));
+#endif
     return size;
 }
 

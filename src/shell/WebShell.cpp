@@ -3,6 +3,8 @@
 #include "core/GameController.h"
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
+#include "platform/audio/Audio.h"
+#include "platform/device/Application.h"
 #include "platform/device/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/storage/StorageWriter.h"
@@ -10,6 +12,9 @@
 #include "platform/ui/RectTransform.h"
 #include "ui/UIController.h"
 #include "ui/UIViewScore.h"
+
+#include <algorithm>
+#include <cmath>
 
 const char* WebStateName() {
     UIController* screens = UIController::Instance.Get();
@@ -57,10 +62,12 @@ int WebShownScore() {
     return view ? view->Shown() : 0;
 }
 
+const char* const WebBoxNames = "Play,Quit,Yes,No,Resume,Home;TopBar,PauseButton,Banner";
+
 namespace {
 // A rectangle's screen box from the top left (screen pixels count upwards, the page's
-// downwards): x, y, width, height.
-void TopDownBox(const RectTransform& rect, float screenHeight, float out[4]) {
+// downwards).
+WebBox TopDownBox(const RectTransform& rect, float screenHeight) {
     glm::vec2 c[4];
     rect.GetScreenCorners(c);
     glm::vec2 lo = c[0], hi = c[0];
@@ -68,10 +75,49 @@ void TopDownBox(const RectTransform& rect, float screenHeight, float out[4]) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    out[0] = lo.x;
-    out[1] = screenHeight - hi.y;
-    out[2] = hi.x - lo.x;
-    out[3] = hi.y - lo.y;
+    return {lo.x, screenHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+using UI = UIController::UIType;
+
+// Where each box is found: the screen object and the child (empty: the object itself), and
+// the screen that must be active for it (screens out of view are parked, not hidden).
+// Display stands for "whenever it is on screen", for the banners, which are switched on
+// and off; the first of them on screen counts.
+struct BoxSource {
+    WebTapTargets::Box Box;
+    const char* Screen;
+    const char* Child;
+    UI ActiveOnly;
+};
+constexpr BoxSource BoxSources[] = {
+    {WebTapTargets::Play, "UI Main Menu", "Play", UI::MainMenu},
+    {WebTapTargets::Quit, "UI Main Menu", "Quit", UI::MainMenu},
+    {WebTapTargets::Yes, "UI Confirm", "Yes", UI::Confirm},
+    {WebTapTargets::No, "UI Confirm", "No", UI::Confirm},
+    {WebTapTargets::Resume, "UI Pause", "Resume", UI::Pause},
+    {WebTapTargets::Home, "UI Pause", "Home", UI::Pause},
+    {WebTapTargets::TopBar, "UI Game", "Top Bar", UI::Game},
+    {WebTapTargets::PauseButton, "UI Game", "Pause Button", UI::Game},
+    {WebTapTargets::Banner, "Ads Banner", "", UI::Display},
+    {WebTapTargets::Banner, "No Wifi Banner Advertisement", "", UI::Display},
+    {WebTapTargets::Banner, "Custom Banner Advertisement", "", UI::Display},
+};
+constexpr std::size_t SourceCount = sizeof(BoxSources) / sizeof(BoxSources[0]);
+
+// The objects are looked up once (the page asks every frame) and again only after they
+// are gone (a new game scene).
+const RectTransform* SourceRect(std::size_t index) {
+    static Ref<RectTransform> found[SourceCount];
+    if (!found[index].Get()) {
+        const BoxSource& source = BoxSources[index];
+        SceneObject* object = SceneObject::Find(source.Screen);
+        if (object && *source.Child) {
+            object = object->FindInChildren(source.Child);
+        }
+        found[index] = Ref<RectTransform>(object ? object->GetComponent<RectTransform>() : nullptr);
+    }
+    return found[index].Get();
 }
 } // namespace
 
@@ -79,33 +125,33 @@ WebTapTargets WebTargets() {
     WebTapTargets t;
     const float height = static_cast<float>(Input::ScreenHeight());
     UIController* screens = UIController::Instance.Get();
-    if (screens && screens->ActiveUI() == UIController::UIType::MainMenu) {
-        // Looked up once: the page asks every frame.
-        static Ref<RectTransform> play;
-        if (!play.Get()) {
-            SceneObject* menu = SceneObject::Find("UI Main Menu");
-            SceneObject* button = menu ? menu->FindInChildren("Play") : nullptr;
-            play = Ref<RectTransform>(button ? button->GetComponent<RectTransform>() : nullptr);
-        }
-        if (const RectTransform* rect = play.Get(); rect && rect->GetSceneObject().ActiveInHierarchy()) {
-            float box[4];
-            TopDownBox(*rect, height, box);
-            t.PlayShown = true;
-            t.PlayX = box[0];
-            t.PlayY = box[1];
-            t.PlayWidth = box[2];
-            t.PlayHeight = box[3];
+    if (screens) {
+        for (std::size_t i = 0; i < SourceCount; ++i) {
+            const BoxSource& source = BoxSources[i];
+            if (t.IsShown(source.Box) ||
+                (source.ActiveOnly != UI::Display && screens->ActiveUI() != source.ActiveOnly)) {
+                continue;
+            }
+            const RectTransform* rect = SourceRect(i);
+            if (rect && rect->GetSceneObject().ActiveInHierarchy()) {
+                t.Shown |= 1u << source.Box;
+                t.Boxes[source.Box] = TopDownBox(*rect, height);
+            }
         }
     }
     // Only the active screen's fields: a screen hidden behind another keeps its own.
-    if (screens && screens->ActiveUI() == UIController::UIType::Privacy) {
+    if (screens && screens->ActiveUI() == UI::Privacy) {
         for (InputField* field : InputField::EnabledFields()) {
             auto* rect = field->GetSceneObject().GetComponent<RectTransform>();
             if (t.FieldCount == WebTapTargets::MaxFields || !rect || !field->IsInteractable()) {
                 continue;
             }
             float* f = t.Fields + 5 * t.FieldCount++;
-            TopDownBox(*rect, height, f);
+            const WebBox box = TopDownBox(*rect, height);
+            f[0] = box.X;
+            f[1] = box.Y;
+            f[2] = box.Width;
+            f[3] = box.Height;
             f[4] = field->WantedKeyboard() == KeyboardKind::Number ? 1.0f : 0.0f;
         }
     }
@@ -120,7 +166,51 @@ WebTapTargets WebTargets() {
                 stick->Configuration()->BaseRadius * TessikJoystick::CanvasScaleFactor() * 0.5f;
         }
     }
+    t.SafeArea = Input::SafeArea();
     return t;
+}
+
+SafeAreaInsets ScaledSafeArea(const SafeAreaInsets& css, float pixelsPerCssPixel) {
+    const float s = std::isfinite(pixelsPerCssPixel) && pixelsPerCssPixel > 0.0f ? pixelsPerCssPixel : 1.0f;
+    return {css.Top * s, css.Right * s, css.Bottom * s, css.Left * s};
+}
+
+bool WebFrameGate::Due(double now, int targetFps) {
+    if (_lastCall >= 0.0) {
+        const double delta = now - _lastCall;
+        // A pause of the page (a hidden tab) says nothing about the display.
+        if (delta > 0.0 && delta < 250.0) {
+            _intervals[_nextInterval] = delta;
+            _nextInterval = (_nextInterval + 1) % IntervalWindow;
+            _intervalCount = std::min(_intervalCount + 1, IntervalWindow);
+        }
+    }
+    _lastCall = now;
+    if (targetFps <= 0 || _lastRun < 0.0 || _intervalCount == 0) {
+        _lastRun = now;
+        return true; // uncapped: the display's pace
+    }
+    // The display's interval is the median of the last few: frames that missed a refresh,
+    // and the early ones that follow them, do not move it. A display that is not faster
+    // than the target runs the game in every animation frame. Otherwise a frame runs once
+    // the target's period, less three quarters of the display's interval, has passed since
+    // the last one ran: the animation frame nearest to the period's end, whatever the
+    // jitter, with no schedule that could drift against a display a little faster or
+    // slower than the target.
+    double sorted[IntervalWindow];
+    std::copy(_intervals, _intervals + _intervalCount, sorted);
+    std::nth_element(sorted, sorted + _intervalCount / 2, sorted + _intervalCount);
+    const double display = sorted[_intervalCount / 2];
+    const double period = 1000.0 / targetFps;
+    if (display >= 0.85 * period) {
+        _lastRun = now;
+        return true;
+    }
+    if (now - _lastRun < period - 0.75 * display) {
+        return false;
+    }
+    _lastRun = now;
+    return true;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -129,6 +219,15 @@ std::function<void(bool)>& VisibilityHandler() {
     static std::function<void(bool)> handler;
     return handler;
 }
+
+// The insets web/phone.js measured (env(safe-area-inset-*), CSS pixels); the frame's screen
+// measurement scales them to screen pixels.
+SafeAreaInsets& PageSafeArea() {
+    static SafeAreaInsets insets;
+    return insets;
+}
+
+unsigned framesRun = 0;
 
 void Persist() {
     // The page's side (one sync at a time, a further one queued) is in web/pre.js.
@@ -154,6 +253,57 @@ extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_page_visibility(int hidden) {
     }
 }
 
+SafeAreaInsets WebPageSafeArea() {
+    return PageSafeArea();
+}
+
+// Called by web/phone.js between frames, at start and after every rotation or resize.
+extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_safe_area(float top, float right, float bottom, float left) {
+    PageSafeArea() = {top, right, bottom, left};
+}
+
+// The browser's back gesture or button during a run (web/phone.js keeps a history entry
+// for it): the game's back key, pressed and released before the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_back() {
+    Input::FeedKey(KeyCode::Back, true);
+    Input::FeedKey(KeyCode::Back, false);
+}
+
+// The page's first tap, click or key (web/phone.js, inside that event's handler): the
+// browser lets the page's sound start now, so the output opens at once (iOS Safari wants
+// its audio context made or resumed right there) and the game's sounds are heard from the
+// next frame on.
+extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_audio_allowed() {
+    if (!AudioOutput::DeviceAllowed()) {
+        AudioOutput::SetDeviceAllowed(true);
+        AudioOutput::Open();
+    }
+}
+
+void WaitForAGestureBeforeSound() {
+    AudioOutput::SetDeviceAllowed(false);
+}
+
+// How many frames the game has run; the page compares it with the animation frames it saw.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned clawmeadow_frames() {
+    return framesRun;
+}
+
+bool WebFrameDue(WebFrameGate& gate) {
+    int mode = 0, value = 0;
+    emscripten_get_main_loop_timing(&mode, &value);
+    if (mode != EM_TIMING_RAF || value != 1) {
+        // SDL sets the swap interval the game's vertical-sync setting asks for, which moves
+        // emscripten's loop to timeouts at 0: the display's pace is the browser's own.
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+    if (!gate.Due(emscripten_get_now(), Application::TargetFrameRate())) {
+        return false;
+    }
+    ++framesRun;
+    return true;
+}
+
 void PublishWebState() {
     static const char* lastState = nullptr;
     static int lastScore = -1;
@@ -164,10 +314,12 @@ void PublishWebState() {
     if (targets != lastTargets) {
         lastTargets = targets;
         // The page's side (screen pixels to CSS pixels) is in web/pre.js.
-        EM_ASM({ Module.clawmeadowTargets($0, $1, $2, $3, $4, $5, $6, $7, $8); }, targets.PlayShown,
-               targets.PlayX, targets.PlayY, targets.PlayWidth, targets.PlayHeight, targets.JoystickShown,
-               targets.JoystickX, targets.JoystickY, targets.JoystickRadius);
+        EM_ASM({ Module.clawmeadowTargets(UTF8ToString($0), $1, $2, $3, $4, $5, $6); }, WebBoxNames,
+               targets.Shown, targets.Boxes, targets.JoystickShown, targets.JoystickX, targets.JoystickY,
+               targets.JoystickRadius);
         EM_ASM({ Module.clawmeadowFields($0, $1); }, targets.FieldCount, targets.Fields);
+        EM_ASM({ Module.clawmeadowSafeArea($0, $1, $2, $3); }, targets.SafeArea.Top, targets.SafeArea.Right,
+               targets.SafeArea.Bottom, targets.SafeArea.Left);
     }
     if (state == lastState && score == lastScore) {
         return;
@@ -181,6 +333,7 @@ void PublishWebState() {
 void EndWebRun() {
     StorageWriter::Shared().Flush();
     Persist();
+    // The page's side (its end screen, the sound stopped) is in web/pre.js.
     EM_ASM({ Module.clawmeadowEnded(); });
 }
 #endif

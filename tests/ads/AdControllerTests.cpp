@@ -328,3 +328,68 @@ TEST_F(AdsSceneTest, TheCustomBannerIsNotForMinorsOrOptOuts) {
     }
 }
 } // namespace
+
+namespace {
+// The game's own banners are anchored where the game puts its banners (the scene's
+// Bottom: the middle of the bottom edge), both at the same point, and sit on that edge.
+TEST_F(AdsSceneTest, TheGamesOwnBannersSitAtTheMiddleOfTheBottomEdge) {
+    Launch(Range::EighteenAndOlder);
+    EXPECT_EQ(Ads().AdPosition(), AdPosition::Bottom);
+    Screens().DisplayUIGame();
+    Step();
+    SceneObject* placeholder = Ads().NoWifiBannerAdvertisementObject();
+    ASSERT_TRUE(placeholder->ActiveSelf());
+    for (RectTransform* r : {RectOf(placeholder), RectOf(Ads().CustomBannerAdvertisementObject())}) {
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->AnchorMin(), glm::vec2(0.5f, 0.0f)) << r->GetSceneObject().Name();
+        EXPECT_EQ(r->AnchorMax(), glm::vec2(0.5f, 0.0f));
+        EXPECT_EQ(r->Pivot(), glm::vec2(0.5f, 0.0f));
+    }
+    glm::vec2 c[4];
+    RectOf(placeholder)->GetScreenCorners(c);
+    EXPECT_NEAR(std::min({c[0].y, c[1].y, c[2].y, c[3].y}), 0.0f, 0.5f); // on the bottom edge
+    EXPECT_NEAR((c[0].x + c[2].x) * 0.5f, 270.0f, 0.5f);                 // in the middle
+}
+} // namespace
+
+namespace {
+// The "Free" coins control is offered only while a video can be shown: greyed out and not
+// tappable until one has loaded, while offline, and when the service has none to give.
+TEST_F(AdsSceneTest, TheFreeOfferIsMadeOnlyWhileAVideoCanBeShown) {
+    Launch(Range::EighteenAndOlder);
+    SceneObject* control = Screens().UIGame()->RewardBasedVideoAdCurrencyButtonObject();
+    ASSERT_NE(control, nullptr);
+    Button* free = control->GetComponentInChildren<Button>();
+    ASSERT_NE(free, nullptr);
+    Step();
+    EXPECT_FALSE(free->Interactable()); // the video is still loading
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Ads().IsRewardBasedVideoAdLoaded());
+    EXPECT_TRUE(free->Interactable());
+
+    Platform::SetReachabilityForTests(NetworkReachability::NotReachable);
+    Step();
+    EXPECT_FALSE(free->Interactable());
+    // A tap on it asks nothing.
+    glm::vec2 c[4];
+    RectOf(&free->GetSceneObject())->GetScreenCorners(c);
+    Input::FeedMouseMove((c[0] + c[2]) * 0.5f);
+    Input::FeedMouseButton(0, true);
+    Step();
+    Input::FeedMouseButton(0, false);
+    StepSeconds(0.5f);
+    EXPECT_NE(Screens().ActiveUI(), UI::Confirm);
+    Platform::SetReachabilityForTests(std::nullopt);
+    Step();
+    EXPECT_TRUE(free->Interactable());
+
+    // A service with nothing to give: never offered.
+    engine.Clear();
+    options.NoFill = true;
+    AdsService::Get().Configure(options);
+    Launch(Range::EighteenAndOlder);
+    StepSeconds(1.0f);
+    free = Screens().UIGame()->RewardBasedVideoAdCurrencyButtonObject()->GetComponentInChildren<Button>();
+    EXPECT_FALSE(free->Interactable());
+}
+} // namespace

@@ -56,7 +56,10 @@ protected:
         CustomBannerFeed::Handlers h;
         h.SetCustomAdInitialized = [this](bool on) { outcome.Initialized = on; };
         h.SetDisplayAdmobBannerAd = [this] { outcome.Admob = true; };
-        h.LoadPage = [this](const std::string& html) { outcome.Page = html; };
+        h.LoadPage = [this](const std::string& html) {
+            outcome.Page = html;
+            return true;
+        };
         h.CustomBannerPrivacyCheck = [this] { ++outcome.PrivacyChecks; };
         return SceneObject::Create("Ads")->AddComponent<CustomBannerFeed>(s, h);
     }
@@ -169,6 +172,7 @@ TEST_F(CustomBannerFeedTest, BadRepliesLeaveTheCustomBannerOff) {
         {"redirect to http", Fault::RedirectHttp},
         {"404", Fault::NotFound},
         {"500", Fault::ServerError},
+        {"a good reply under a status other than 200", Fault::NonOkStatus},
     };
     for (const auto& [name, fault] : cases) {
         SCOPED_TRACE(name);

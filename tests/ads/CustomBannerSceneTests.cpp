@@ -5,7 +5,10 @@
 #include "ads/AdServerSettings.h"
 #include "ads/UIPrivacyController.h"
 #include "core/SaveGameController.h"
+#include "platform/net/HtmlView.h"
+#include "platform/services/AdsService.h"
 #include "platform/services/DeviceInfo.h"
+#include "support/CraftedImages.h"
 
 using Fault = AdServer::Fault;
 
@@ -53,7 +56,9 @@ TEST_F(CustomBannerSceneTest, TheServersPageIsTheBannerOfTheGameScreen) {
     EXPECT_EQ(sprite->PixelWidth, 320);
 }
 
-TEST_F(CustomBannerSceneTest, AdmobAndBrokenRepliesFallBack) {
+// "admob": the game screen shows the ads service's banner, neither the custom page nor
+// the placeholder.
+TEST_F(CustomBannerSceneTest, AnAdmobReplyShowsTheServicesBanner) {
     auto config = AdServerForTests::DefaultConfig();
     config.Action = "admob";
     server->Server->SetConfig(config);
@@ -61,6 +66,76 @@ TEST_F(CustomBannerSceneTest, AdmobAndBrokenRepliesFallBack) {
     SettleRequests();
     EXPECT_FALSE(Ads().CustomAdInitialized());
     EXPECT_TRUE(Ads().DisplayAdmobBannerAd());
+    StepSeconds(1.0f); // the service's banner loads
+    ASSERT_TRUE(Ads().BannerViewObject() && Ads().BannerViewObject()->IsLoaded());
+    TapButton("UI Main Menu", "Play");
+    EXPECT_EQ(AdsService::Get().ShownBanner(), Ads().BannerViewObject().get());
+    EXPECT_FALSE(Ads().CustomAdDisplaying());
+    EXPECT_FALSE(Ads().NoWifiBannerAdvertisementObject()->ActiveSelf());
+}
+
+// A page the view refuses (larger than it admits, or nested too deep) is no custom banner:
+// the game screen gets the placeholder, not a white strip, and its back key still pauses.
+TEST_F(CustomBannerSceneTest, ARefusedPageIsNoBanner) {
+    std::string deep;
+    for (int i = 0; i < 100; ++i) {
+        deep += "<div>";
+    }
+    for (const std::string& body : {"<p>" + std::string(70000, 'x') + "</p>", deep + "deep"}) {
+        SCOPED_TRACE(body.size());
+        auto config = AdServerForTests::DefaultConfig();
+        config.Body = body;
+        server->Server->SetConfig(config);
+        ToMainMenu();
+        SettleRequests();
+        EXPECT_EQ(SaveGameController::Instance->SaveGameData().AdAction, "normal");
+        EXPECT_FALSE(Ads().CustomAdInitialized());
+        SaveGameController::Instance->SaveGameData().TutorialEnabled = false;
+        TapButton("UI Main Menu", "Play");
+        StepSeconds(1.2f); // past the start animation, during which pausing is refused
+        EXPECT_FALSE(Ads().CustomAdDisplaying());
+        EXPECT_TRUE(Ads().NoWifiBannerAdvertisementObject()->ActiveSelf());
+        Input::FeedKey(KeyCode::Escape, true);
+        Step();
+        Input::FeedKey(KeyCode::Escape, false);
+        Step();
+        EXPECT_EQ(Screens().ActiveUI(), UIController::UIType::Pause);
+        // The next launch.
+        engine.Clear();
+        TweenManager::Get().Clear();
+        Time::SetTimeScale(1.0f);
+        Scenes::RegisterScenes(engine);
+        engine.LoadScene(Scenes::LoaderSceneName);
+    }
+}
+
+// Pictures of a page cost what the banner shows, not what the server sends: eight of
+// 2048 x 2048 pixels are each decoded at most at the view's size, and together within the
+// page's budget of decoded bytes.
+TEST_F(CustomBannerSceneTest, ThePicturesOfAPageAreDecodedForTheBannersSize) {
+    std::string body = "<html><body style=\"margin:0\">";
+    for (int i = 0; i < 8; ++i) {
+        body += "<img src=\"" + server->Server->BaseUrl() + "/banner.png?" + std::to_string(i) +
+                "\" width=\"40\" height=\"40\">";
+    }
+    body += "</body></html>";
+    auto config = AdServerForTests::DefaultConfig();
+    config.Body = body;
+    config.IconBody = CraftedImages::FlatPng(2048, 2048);
+    server->Server->SetConfig(config);
+    LogCapture log;
+    ToMainMenu();
+    SettleRequests();
+    ASSERT_TRUE(Ads().CustomAdInitialized());
+    TapButton("UI Main Menu", "Play");
+    SettleRequests();
+    const HtmlView& view = Ads().CustomBannerAdvertisementWebView()->View();
+    const HtmlView::Options options;
+    EXPECT_GT(view.PictureBytes(), 0u);
+    EXPECT_LE(view.PictureBytes(), options.PictureBudget());
+    EXPECT_EQ(options.PictureBudget(), 4u * 320u * 50u * 4u);
+    EXPECT_TRUE(log.Contains("over its budget"));
+    EXPECT_EQ(view.PendingImages(), 0);
 }
 
 TEST_F(CustomBannerSceneTest, ABrokenReplyLeavesThePlaceholder) {

@@ -32,6 +32,8 @@ protected:
 TEST_F(CustomBannerWebViewTest, ThePageCoversTheRectangleAndItsLinkOpensInTheBrowser) {
     ASSERT_TRUE(view->LoadHTMLString(server->Server->BannerPage(), ""));
     view->Show(false, false, 0.4f);
+    Step(); // laid out at the rectangle's size, off the main thread
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
     Step();
     ASSERT_NE(view->TargetImage(), nullptr);
     SpritePtr first = view->TargetImage()->GetSprite();
@@ -41,6 +43,8 @@ TEST_F(CustomBannerWebViewTest, ThePageCoversTheRectangleAndItsLinkOpensInTheBro
     Step();
     EXPECT_EQ(view->TargetImage()->GetSprite(), first); // unchanged page: not drawn again
     ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
+    Step();
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
     Step();
     EXPECT_NE(view->TargetImage()->GetSprite(), first); // the picture arrived
 

@@ -36,6 +36,7 @@ protected:
         engine.Clear();
         AudioOutput::SetPaused(false);
         AudioOutput::Close();
+        AudioOutput::SetDeviceAllowed(true);
     }
 
     AudioController* Make(const std::string& name = "AudioController") {
@@ -101,6 +102,23 @@ TEST_F(AudioControllerTest, PlaylistPlaysEachTrackOnceAndThenTheNext) {
     EXPECT_TRUE(Playing(audio, Music::BackgroundMusic1));
     EXPECT_FALSE(Playing(audio, Music::BackgroundMusic2));
     EXPECT_EQ(audio->PlayingBackgroundMusicIndex(), 0);
+}
+
+TEST_F(AudioControllerTest, TheMusicStartsInTheFirstFrameAfterTheDeviceIsAllowed) {
+    // The browser before the page's first tap: no output, no music, no click.
+    AudioOutput::Close();
+    AudioOutput::SetDeviceAllowed(false);
+    auto* audio = Make();
+    Step(30);
+    audio->PlaySoundEffect(Effect::ButtonClick);
+    EXPECT_FALSE(Playing(audio, Music::BackgroundMusic1));
+    EXPECT_FALSE(Playing(audio, Music::BackgroundMusic2));
+    EXPECT_FALSE(AudioOutput::IsOpen());
+    // The tap allows and opens the device; the next frame plays the music.
+    AudioOutput::SetDeviceAllowed(true);
+    ASSERT_TRUE(AudioOutput::Open());
+    Step();
+    EXPECT_TRUE(Playing(audio, Music::BackgroundMusic1) || Playing(audio, Music::BackgroundMusic2));
 }
 
 TEST_F(AudioControllerTest, FirstFrameOutsideThePrivacyScreenStartsTrackOne) {

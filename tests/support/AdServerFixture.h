@@ -5,6 +5,7 @@
 #include "AdServer.h"
 #include "TestCertificate.h"
 #include "ads/AdServerSettings.h"
+#include "platform/net/HtmlView.h"
 #include "platform/net/WebRequest.h"
 
 #include <algorithm>
@@ -72,6 +73,16 @@ struct AdServerForTests {
 
     std::string BundleFile;
 
+    // The game's ad server settings for this server's cross-promotion (no banner feed):
+    // its address and path, and this app's id 7, which the server lists among its games.
+    AdServerSettings CrossPromotionSettings() const {
+        AdServerSettings s;
+        s.ServerURL = Server->BaseUrl();
+        s.CrossPromotionPath = "/crosspromotion";
+        s.AndroidLumericId = 7;
+        return s;
+    }
+
     static std::string ReadFile(const std::string& path) {
         std::string out;
         if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -104,11 +115,13 @@ protected:
     }
     // Lets every request in flight finish and be handed over, and the routines waiting on
     // them (and the requests they start in turn) run.
+    // The requests in flight, and the banner page layouts they start, done and taken over.
     void SettleRequests() {
-        for (int round = 0; round < 4; ++round) {
+        for (int round = 0; round < 6; ++round) {
             ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
+            ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
             this->Step(2);
-            if (WebClient::Shared().PendingCount() == 0) {
+            if (WebClient::Shared().PendingCount() == 0 && HtmlView::LayoutsInFlight() == 0) {
                 break;
             }
         }

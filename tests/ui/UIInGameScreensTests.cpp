@@ -74,6 +74,8 @@ protected:
         ASSERT_EQ(World().CurrentGameState(), State::GameOver);
     }
     std::string SavedText() {
+        // The save writer's thread writes the file: wait for it before reading.
+        SaveGameController::Instance->Flush();
         std::ifstream in(Storage::PersistentDataPath() + "/GameData.dat");
         std::stringstream s;
         s << in.rdbuf();

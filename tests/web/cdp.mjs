@@ -182,6 +182,7 @@ const MIME = {
     '.png': 'image/png',
     '.svg': 'image/svg+xml',
     '.ico': 'image/x-icon',
+    '.ttf': 'font/ttf',
     '.txt': 'text/plain; charset=utf-8',
     '.webmanifest': 'application/manifest+json',
 };
@@ -190,14 +191,26 @@ const MIME = {
 // browser's storage while no game page is open to sync over it.
 export const BLANK_PATH = '/__smoke-blank__.html';
 
-export async function startServer(root) {
-    const rootDir = fs.realpathSync(root);
+// Serves `root` under `prefix` (a sub-path such as "/games/clawmeadow/", as a site would
+// host the game; "/" by default). The returned server can serve another folder from then
+// on (setRoot: a new build deployed) and can act as a network that is gone (offline: every
+// request is cut off unanswered). `requests` lists every path asked for, `misses` those it
+// did not have.
+export async function startServer(root, { prefix = '/' } = {}) {
+    let rootDir = fs.realpathSync(root);
     const misses = [];
+    const requests = [];
+    const state = { offline: false };
     const server = http.createServer((req, res) => {
+        if (state.offline) {
+            req.socket.destroy();
+            return;
+        }
         const url = new URL(req.url, 'http://127.0.0.1');
+        requests.push(url.pathname);
         if (url.pathname === BLANK_PATH) {
             res.writeHead(200, { 'Content-Type': MIME['.html'], 'Cache-Control': 'no-store' });
-            res.end('<!doctype html><title>blank</title>');
+            res.end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
             return;
         }
         let rel;
@@ -207,6 +220,12 @@ export async function startServer(root) {
             res.writeHead(400).end();
             return;
         }
+        if (!rel.startsWith(prefix)) {
+            misses.push(rel);
+            res.writeHead(404, { 'Content-Type': MIME['.txt'] }).end('not found\n');
+            return;
+        }
+        rel = '/' + rel.slice(prefix.length);
         if (rel.endsWith('/')) rel += 'index.html';
         const file = path.resolve(rootDir, '.' + rel);
         if (file !== rootDir && !file.startsWith(rootDir + path.sep)) {
@@ -215,7 +234,7 @@ export async function startServer(root) {
         }
         fs.stat(file, (err, st) => {
             if (err || !st.isFile()) {
-                if (!rel.endsWith('/favicon.ico')) misses.push(rel);
+                misses.push(rel);
                 res.writeHead(404, { 'Content-Type': MIME['.txt'] }).end('not found\n');
                 return;
             }
@@ -236,7 +255,14 @@ export async function startServer(root) {
     const { port } = server.address();
     return {
         origin: `http://127.0.0.1:${port}`,
+        base: `http://127.0.0.1:${port}${prefix}`,
         misses,
+        requests,
+        setRoot: (dir) => (rootDir = fs.realpathSync(dir)),
+        setOffline: (offline) => {
+            state.offline = offline;
+            if (offline) server.closeAllConnections?.();
+        },
         close: () =>
             new Promise((resolve) => {
                 server.closeAllConnections?.();
@@ -287,11 +313,13 @@ export class Browser {
         this.closed = false;
     }
 
-    static async launch({ executable, timeoutMs = 20000, extraArgs = [] } = {}) {
+    // cores: "2,5" pins the browser and all its processes to those CPUs (taskset), as a
+    // phone with two cores would run it.
+    static async launch({ executable, timeoutMs = 20000, extraArgs = [], cores = null } = {}) {
         const b = new Browser();
         live.add(b);
         try {
-            await b.#start(executable ?? findChromium(), timeoutMs, extraArgs);
+            await b.#start(executable ?? findChromium(), timeoutMs, extraArgs, cores);
         } catch (e) {
             await b.close();
             throw e;
@@ -299,7 +327,7 @@ export class Browser {
         return b;
     }
 
-    async #start(executable, timeoutMs, extraArgs) {
+    async #start(executable, timeoutMs, extraArgs, cores) {
         if (!executable) throw new Error('chromium not found (set CHROMIUM to its path)');
         // One folder for everything the browser writes: its profile, and as its temporary folder
         // (where it puts its single-instance socket) so that nothing is left outside it.
@@ -328,7 +356,9 @@ export class Browser {
         // Chromium's sandbox refuses to run as root; as any other user it stays on.
         if (process.getuid?.() === 0) args.push('--no-sandbox');
         args.push('about:blank');
-        this.proc = spawn(executable, args, {
+        // taskset runs the browser in its own process (exec): the group and the pid stay its.
+        const [command, argv] = cores ? ['taskset', ['-c', cores, executable, ...args]] : [executable, args];
+        this.proc = spawn(command, argv, {
             stdio: ['ignore', 'ignore', 'pipe'],
             detached: true,
             // Its home too: the crash reporter's database and any cache stay in the folder.
@@ -376,14 +406,25 @@ export class Browser {
             target = list.find((t) => t.type === 'page' && t.webSocketDebuggerUrl);
             if (!target) await sleep(50);
         }
+        this.targetId = target.id;
         await this.#connect(target.webSocketDebuggerUrl);
         await this.send('Page.enable');
         await this.send('Runtime.enable');
+        await this.send('Log.enable');
+        // The browser's own messages (a failed request, a refused feature) as the console
+        // shows them.
+        this.on('Log.entryAdded', (p) => {
+            if (p.sessionId) return;
+            const e = p.entry;
+            this.#log(`log.${e.level}: ${e.text}${e.url ? ` (${e.url})` : ''}`);
+        });
         this.on('Runtime.consoleAPICalled', (p) => {
+            if (p.sessionId) return;
             const text = p.args.map((a) => (a.value !== undefined ? String(a.value) : a.description ?? a.type)).join(' ');
             this.#log(`console.${p.type}: ${text}`);
         });
         this.on('Runtime.exceptionThrown', (p) => {
+            if (p.sessionId) return;
             const d = p.exceptionDetails;
             this.#log(`exception: ${d.exception?.description ?? d.text}`);
         });
@@ -414,7 +455,8 @@ export class Browser {
                     if (msg.error) p.reject(new Error(`${p.method}: ${msg.error.message} ${msg.error.data ?? ''}`.trim()));
                     else p.resolve(msg.result);
                 } else if (msg.method) {
-                    for (const fn of this.listeners.get(msg.method) ?? []) fn(msg.params);
+                    const params = msg.sessionId ? { ...msg.params, sessionId: msg.sessionId } : msg.params;
+                    for (const fn of this.listeners.get(msg.method) ?? []) fn(params);
                 }
             };
         });
@@ -426,7 +468,7 @@ export class Browser {
         return () => this.listeners.get(method).delete(fn);
     }
 
-    send(method, params = {}, timeoutMs = 15000) {
+    send(method, params = {}, timeoutMs = 15000, sessionId = undefined) {
         return new Promise((resolve, reject) => {
             if (!this.ws || this.ws.readyState !== 1) {
                 reject(new Error(`${method}: DevTools connection is not open`));
@@ -442,7 +484,7 @@ export class Browser {
                 resolve: (r) => (clearTimeout(timer), resolve(r)),
                 reject: (e) => (clearTimeout(timer), reject(e)),
             });
-            this.ws.send(JSON.stringify({ id, method, params }));
+            this.ws.send(JSON.stringify(sessionId ? { id, method, params, sessionId } : { id, method, params }));
         });
     }
 
@@ -459,23 +501,28 @@ export class Browser {
         }
     }
 
-    async reload(timeoutMs = 20000) {
+    // A reload past every cache (the service worker too) by default; { ignoreCache: false }
+    // as a player's reload, which the service worker answers.
+    async reload({ timeoutMs = 20000, ignoreCache = true } = {}) {
         let off;
         const loaded = new Promise((resolve) => (off = this.on('Page.loadEventFired', resolve)));
         try {
-            await this.send('Page.reload', { ignoreCache: true });
+            await this.send('Page.reload', { ignoreCache });
             await withTimeout(loaded, timeoutMs, 'reload: no load event');
         } finally {
             off();
         }
     }
 
-    // Evaluates an expression in the page (promises awaited) and returns its value.
-    async evaluate(expression, timeoutMs = 30000) {
+    // Evaluates an expression in the page (promises awaited) and returns its value; in
+    // another tab when given that tab's session (see openTab). Not as a user's gesture: what
+    // a page may do only after one (start its sound) must wait for a real tap or key.
+    async evaluate(expression, timeoutMs = 30000, sessionId = undefined) {
         const r = await this.send(
             'Runtime.evaluate',
-            { expression, returnByValue: true, awaitPromise: true, userGesture: true },
+            { expression, returnByValue: true, awaitPromise: true, userGesture: false },
             timeoutMs,
+            sessionId,
         );
         if (r.exceptionDetails) {
             throw new Error(`evaluate: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
@@ -483,14 +530,14 @@ export class Browser {
         return r.result.value;
     }
 
-    // Polls an expression until it is truthy; returns its value. Fails with `what` and the
-    // last value seen after timeoutMs.
-    async waitFor(expression, { timeoutMs = 30000, intervalMs = 100, what = expression } = {}) {
+    // Polls an expression until it is truthy (in another tab with its sessionId); returns its
+    // value. Fails with `what` and the last value seen after timeoutMs.
+    async waitFor(expression, { timeoutMs = 30000, intervalMs = 100, what = expression, sessionId = undefined } = {}) {
         const deadline = Date.now() + timeoutMs;
         let last;
         for (;;) {
             try {
-                last = await this.evaluate(expression);
+                last = await this.evaluate(expression, 30000, sessionId);
                 if (last) return last;
             } catch (e) {
                 last = `error: ${e.message}`;
@@ -500,6 +547,14 @@ export class Browser {
             }
             await sleep(intervalMs);
         }
+    }
+
+    // A second tab, opened in the background (its page is hidden) or not; returns its target
+    // and the session to drive it with (evaluate(..., sessionId)).
+    async openTab(url, { background = true } = {}) {
+        const { targetId } = await this.send('Target.createTarget', { url, background });
+        const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
+        return { targetId, sessionId };
     }
 
     async screenshot(file) {

@@ -1,20 +1,30 @@
-// Smoke test of the browser build in headless Chromium: serves the build on 127.0.0.1, opens it
-// as a phone (touch, portrait), waits for the main menu, taps Play, steers with the joystick,
-// checks that the score grows and that the save goes to IndexedDB and comes back after a
-// reload; then looks at the menu as a landscape phone and plays from it on a desktop window
-// with the mouse; last, opens the players' build on a fresh profile and types the age into
-// its fields by touch. Screenshots go to build/web-smoke/.
+// Smoke test of the browser build in headless Chromium, pinned to two CPU cores as a weak
+// phone: serves the build on 127.0.0.1 under a sub-path (as a site would host it) and opens
+// it as a phone (touch, portrait). It checks that the game runs once per animation frame at
+// 55 frames a second or more on the menu and in a run, that a normal launch says nothing
+// on the console, that the first tap starts the sound and asks once for full screen, that a
+// run holds a wake lock and a back gesture pauses it, that the save goes to IndexedDB and
+// comes back after a reload, offline, and after an update to a new build (told once), that
+// the page is installable, that Quit ends on a readable screen of the page's own, that
+// emulated notch insets reach the game (portrait and landscape) and its run's parts lie
+// inside them; then looks at sharper phones and plays on a desktop window with the mouse;
+// last, on fresh profiles, loads in a hidden tab, shows its progress bar over every download,
+// types the age into the players' build by touch and refuses a file of another build.
+// Screenshots go to build/web-smoke/.
 //
 //   node --experimental-websocket tests/web/smoke.mjs [BUILD_DIR] [--out DIR]
 //
 // BUILD_DIR defaults to build/web (the folder with index.html). Environment: CHROMIUM (the
-// browser), WEB_SMOKE_TIMEOUT (seconds for the whole test, 180 by default).
+// browser), WEB_SMOKE_TIMEOUT (seconds for the whole test, 300 by default), WEB_SMOKE_CORES
+// (the two cores to pin the browser to, "3,7"; by default the two idlest at the start),
+// WEB_SMOKE_MIN_FPS (the frame rate the menu and the run must reach, 55 by default).
 // Exit status: 0 passed, 1 failed, 2 could not start (no browser, no build).
 
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import os from 'node:os';
 import { BLANK_PATH, Browser, closeAllNow, findChromium, gzipSize, sleep, startServer, webSocketKind } from './cdp.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -26,7 +36,7 @@ for (let i = 0; i < args.length; ++i) {
     else if (args[i].startsWith('-')) usage(`unknown option ${args[i]}`);
     else buildDir = path.resolve(args[i]);
 }
-const totalSeconds = Number(process.env.WEB_SMOKE_TIMEOUT ?? 180);
+const totalSeconds = Number(process.env.WEB_SMOKE_TIMEOUT ?? 300);
 if (!(totalSeconds > 0)) usage('WEB_SMOKE_TIMEOUT must be a positive number of seconds');
 
 function usage(message) {
@@ -48,6 +58,7 @@ const LAYOUT = {
 
 let browser = null;
 let server = null;
+const temporary = []; // folders this test made, removed at the end
 const steps = [];
 const figures = {};
 
@@ -193,9 +204,40 @@ async function waitForMenu(what) {
     }
 }
 
-// Animation frames the page gets in one second (the game draws one per frame).
-function framesInASecond() {
-    return browser.evaluate(`new Promise((resolve) => { let n = 0; const t0 = performance.now(); const f = () => (++n, performance.now() - t0 < 1000 ? requestAnimationFrame(f) : resolve(n)); requestAnimationFrame(f); })`, 30000);
+// The game's frames against the page's animation frames, in one-second windows over
+// `seconds`: the game's frame rate (the median window: other programs on the machine
+// sharing the two cores may cost a window now and then) and how many game frames each
+// displayed frame got (1 at the 60 fps target).
+async function measureFrames(seconds = 4) {
+    const windows = await browser.evaluate(`new Promise((resolve) => {
+        const windows = [];
+        let shown = 0, f0 = window.clawmeadowFrames(), t0 = performance.now();
+        const f = () => {
+            ++shown;
+            const now = performance.now();
+            if (now - t0 >= 1000) {
+                windows.push({ shown, game: window.clawmeadowFrames() - f0, seconds: (now - t0) / 1000 });
+                shown = 0;
+                f0 = window.clawmeadowFrames();
+                t0 = now;
+            }
+            if (windows.length < ${seconds}) requestAnimationFrame(f);
+            else resolve(windows);
+        };
+        requestAnimationFrame(f);
+    })`, 60000);
+    const fps = windows.map((w) => w.game / w.seconds).sort((x, y) => x - y);
+    const game = windows.reduce((n, w) => n + w.game, 0);
+    const shown = windows.reduce((n, w) => n + w.shown, 0);
+    return { fps: fps[Math.floor(fps.length / 2)], all: fps, perShown: game / Math.max(1, shown), game, shown };
+}
+
+// A weaker machine can ask for less (WEB_SMOKE_MIN_FPS); the game's own target is 60.
+const MIN_FPS = Number(process.env.WEB_SMOKE_MIN_FPS ?? 55);
+function checkFrames(what, m) {
+    figures[`frames a second, ${what}`] = `${m.fps.toFixed(1)} (windows ${m.all.map((f) => f.toFixed(0)).join(', ')}; ${m.perShown.toFixed(2)} game frames per displayed frame)`;
+    check(Math.abs(m.perShown - 1) <= 0.05, `${what}: ${m.game} game frames in ${m.shown} animation frames (the loop is off the display's pace)`);
+    check(m.fps >= MIN_FPS, `${what}: ${m.fps.toFixed(1)} frames a second on two cores (one-second windows ${m.all.map((f) => f.toFixed(1)).join(', ')}), below ${MIN_FPS}; machine load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 }
 
 // Waits until the page has drawn n more frames (the game draws once per animation frame).
@@ -331,12 +373,141 @@ async function waitForRun(what) {
     check(state === 'run', `${what}: the tutorial opened instead of a run (the edited save was not read back)`);
 }
 
+// --- the page around the game ----------------------------------------------------------
+
+// Taps a button of the active screen by the name the game gives it (window.clawmeadowButtons),
+// once it has come to rest (a screen slides in).
+async function tapButton(name, what = name) {
+    const find = `(window.clawmeadowButtons || {})[${JSON.stringify(name)}] || false`;
+    let r = await browser.waitFor(find, { timeoutMs: 10000, what: `${what}: the button ${name} (window.clawmeadowButtons)` });
+    for (const deadline = Date.now() + 5000; Date.now() < deadline;) {
+        await sleep(150);
+        const again = await browser.evaluate(find);
+        if (again && Math.abs(again.x - r.x) < 1 && Math.abs(again.y - r.y) < 1) break;
+        r = again || r;
+    }
+    await browser.tap(...centre(r));
+}
+
+async function waitForState(state, what, timeoutMs = 15000) {
+    return browser.waitFor(`window.clawmeadowState === ${JSON.stringify(state)}`, { timeoutMs, what: `${what} (window.clawmeadowState "${state}")` });
+}
+
+// The console since line `from` of the browser's log: errors and warnings of the page and
+// of the browser itself (a failed request, a refused feature).
+function noiseSince(from) {
+    return browser.console.slice(from).filter((l) => /^(exception|console\.(error|warning|warn)|log\.(error|warning))/.test(l));
+}
+
+// The page's own screen (loading card, end screen) as the player sees it.
+const PAGE_SCREEN = `(() => {
+    const screen = document.getElementById('screen');
+    const card = document.getElementById('card');
+    const title = document.getElementById('title');
+    const button = document.getElementById('action');
+    const canvas = document.getElementById('canvas');
+    const shown = (e) => !!e && getComputedStyle(e).display !== 'none' && getComputedStyle(e).visibility !== 'hidden' && !e.hidden && e.getBoundingClientRect().width > 0;
+    const colour = (e, p) => getComputedStyle(e)[p];
+    const r = button.getBoundingClientRect();
+    return {
+        shown: shown(screen) && getComputedStyle(screen).opacity === '1',
+        canvasShown: shown(canvas),
+        title: title.textContent, line: document.getElementById('line').textContent,
+        barShown: shown(document.getElementById('bar')),
+        button: shown(button) ? { text: button.textContent, x: r.x, y: r.y, width: r.width, height: r.height } : null,
+        ink: colour(title, 'color'), lineInk: colour(document.getElementById('line'), 'color'),
+        buttonInk: colour(button, 'color'), buttonPaper: colour(button, 'backgroundColor'),
+        paper: colour(card, 'backgroundColor'),
+    };
+})()`;
+
+// WCAG's contrast ratio of two CSS colours "rgb(r, g, b)".
+function contrast(a, b) {
+    const lum = (css) => {
+        const [r, g, bl] = css.match(/[\d.]+/g).slice(0, 3).map(Number).map((v) => {
+            const c = v / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+    };
+    const [hi, lo] = [lum(a), lum(b)].sort((x, y) => y - x);
+    return (hi + 0.05) / (lo + 0.05);
+}
+
+// The two idlest cores over half a second, unless WEB_SMOKE_CORES names them.
+async function pickCores() {
+    if (process.env.WEB_SMOKE_CORES) return process.env.WEB_SMOKE_CORES;
+    const sample = () =>
+        fs.readFileSync('/proc/stat', 'utf8').split('\n').filter((l) => /^cpu\d+ /.test(l)).map((l) => {
+            const [name, ...v] = l.split(/\s+/);
+            const n = v.map(Number);
+            return { id: Number(name.slice(3)), idle: n[3] + n[4], total: n.reduce((x, y) => x + y, 0) };
+        });
+    const a = sample();
+    await sleep(500);
+    const b = sample();
+    const idle = b.map((c, i) => ({ id: c.id, idle: (c.idle - a[i].idle) / Math.max(1, c.total - a[i].total) }));
+    idle.sort((x, y) => y.idle - x.idle);
+    return idle.slice(0, 2).map((c) => c.id).sort((x, y) => x - y).join(',');
+}
+
+// A copy of the build as the next version of it would be served: the same files under
+// another version (the page and its worker name it), as a deploy of a new build.
+function newVersionOf(dir) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'clawmeadow-next-build-'));
+    const page = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+    const old = /"version": "([0-9a-f]+)"/.exec(page)?.[1];
+    check(old, 'index.html names no build version');
+    const next = `${old.slice(0, -4)}beef`;
+    for (const f of ['clawmeadow.js', 'clawmeadow.wasm', 'clawmeadow.data', 'logo.svg', 'manifest.webmanifest', 'fonts', 'icons']) {
+        fs.cpSync(path.join(dir, f), path.join(copy, f), { recursive: true });
+    }
+    fs.writeFileSync(path.join(copy, 'index.html'), page.replaceAll(old, next));
+    const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    check(worker.includes(`'${old}'`), 'sw.js names another version than index.html');
+    fs.writeFileSync(path.join(copy, 'sw.js'), worker.replaceAll(old, next));
+    return { dir: copy, old, next };
+}
+
+// Whether a box (CSS pixels) lies inside the view less the insets.
+function outside(box, v, insets) {
+    const slack = 1;
+    const problems = [];
+    if (box.x < insets.left - slack) problems.push(`left ${box.x.toFixed(0)} < ${insets.left}`);
+    if (box.y < insets.top - slack) problems.push(`top ${box.y.toFixed(0)} < ${insets.top}`);
+    if (box.x + box.width > v.width - insets.right + slack) problems.push(`right ${(box.x + box.width).toFixed(0)} > ${v.width - insets.right}`);
+    if (box.y + box.height > v.height - insets.bottom + slack) problems.push(`bottom ${(box.y + box.height).toFixed(0)} > ${v.height - insets.bottom}`);
+    return problems.join(', ');
+}
+
+// A phone with a notch: the insets reach the game, and in a run its top bar, pause button
+// and banner lie inside them.
+async function checkSafeArea(what, insets, shot) {
+    await browser.waitFor(
+        `(s => s && Math.abs(s.top - ${insets.top}) < 1 && Math.abs(s.right - ${insets.right}) < 1 && Math.abs(s.bottom - ${insets.bottom}) < 1 && Math.abs(s.left - ${insets.left}) < 1)(window.clawmeadowSafeArea)`,
+        { timeoutMs: 10000, what: `${what}: the game to lay out in the insets ${JSON.stringify(insets)} (window.clawmeadowSafeArea)` },
+    );
+    const layout = await browser.waitFor(
+        `(l => l && l.TopBar && l.PauseButton && l.Banner ? l : false)(window.clawmeadowLayout)`,
+        { timeoutMs: 10000, what: `${what}: the run's top bar, pause button and banner (window.clawmeadowLayout)` },
+    );
+    // Let the layout follow a rotation before it is judged.
+    await nextFrames(10);
+    const v = await view();
+    const now = await browser.evaluate('window.clawmeadowLayout');
+    for (const [name, box] of Object.entries(now ?? layout)) {
+        const bad = outside(box, v, insets);
+        check(!bad, `${what}: ${name} ${JSON.stringify(box)} runs under the inset (${bad})`);
+    }
+    await browser.screenshot(path.join(outDir, shot));
+}
+
 // --- the test -------------------------------------------------------------------------------
 
 async function main() {
     const index = path.join(buildDir, 'index.html');
-    if (!fs.existsSync(index)) {
-        console.error(`web-smoke: no web build at ${buildDir} (index.html missing)`);
+    if (!fs.existsSync(index) || !fs.existsSync(path.join(buildDir, 'sw.js'))) {
+        console.error(`web-smoke: no web build at ${buildDir} (index.html or sw.js missing)`);
         return 2;
     }
     const chromium = findChromium();
@@ -350,27 +521,45 @@ async function main() {
     }
     fs.rmSync(outDir, { recursive: true, force: true });
     fs.mkdirSync(outDir, { recursive: true });
-    for (const f of fs.readdirSync(buildDir)) {
-        if (/\.(wasm|data|js)$/.test(f)) {
-            const full = path.join(buildDir, f);
-            figures[f] = `${(fs.statSync(full).size / 1e6).toFixed(2)} MB (${(gzipSize(full) / 1e3).toFixed(0)} KB gzipped)`;
-        }
+    const page = fs.readFileSync(index, 'utf8');
+    const built = JSON.parse(/"files": (\{[^}]*\})/.exec(page)?.[1] ?? '{}');
+    let gzipped = 0;
+    let whole = 0;
+    for (const f of ['index.html', ...Object.keys(built)]) {
+        const full = path.join(buildDir, f);
+        const size = fs.statSync(full).size;
+        const gz = gzipSize(full);
+        whole += size;
+        gzipped += gz;
+        if (/\.(wasm|data|js)$/.test(f)) figures[f] = `${(size / 1e6).toFixed(2)} MB (${(gz / 1e3).toFixed(0)} KB gzipped)`;
     }
+    figures['the whole download (page, code, data, fonts)'] = `${(whole / 1e6).toFixed(2)} MB, ${(gzipped / 1e6).toFixed(2)} MB gzipped`;
 
-    server = await startServer(buildDir);
-    browser = await step('start chromium', () => Browser.launch({ executable: chromium }));
-    log(`chromium ${chromium}, DevTools port ${browser.port}, WebSocket: ${webSocketKind}; serving ${buildDir} at ${server.origin}`);
+    const cores = await pickCores();
+    log(`browser pinned to cores ${cores}; machine load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
+    figures['machine load at the start (1, 5, 15 min)'] = os.loadavg().map((l) => l.toFixed(1)).join(' ');
+    const launch = () => Browser.launch({ executable: chromium, cores });
+
+    // Under a sub-path, as a site would host the game.
+    server = await startServer(buildDir, { prefix: '/games/clawmeadow/' });
+    browser = await step('start chromium', launch);
+    log(`chromium ${chromium}, DevTools port ${browser.port}, WebSocket: ${webSocketKind}; serving ${buildDir} at ${server.base}`);
+    await browser.send('Browser.setPermission', { permission: { name: 'screen-wake-lock' }, setting: 'granted' });
     // A debug build type skips the age question (as the native tests play as an adult), and a
     // fixed seed makes the run the same each time.
-    const game = `${server.origin}/?build-type=debug&seed=1`;
+    const game = `${server.base}?build-type=debug&seed=1`;
 
     // A phone held upright, with a fresh profile: the first launch. One CSS pixel to a device
     // pixel here: Chromium draws WebGL in software (SwiftShader), at 60 frames a second at this
     // size but a few at two or three device pixels to the CSS pixel, where every touch then
     // waits seconds for its frame. The sharper phones below are only looked at.
     await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, mobile: true, touch: true });
+    const quietFrom = browser.console.length;
     figures['time to the interactive menu, first launch'] = `${await step('first launch reaches the main menu', () => openGame(game))} ms`;
-    figures['frames a second on the menu at 540x960'] = await framesInASecond();
+    await step('the menu runs once per animation frame, at 55 frames a second or more', async () => {
+        await sleep(500);
+        checkFrames('main menu 540x960, 2 cores', await measureFrames());
+    });
     await step('touch portrait: the canvas fills the window', () => checkFills('touch portrait'));
     await browser.screenshot(path.join(outDir, 'menu-touch-540x960.png'));
     const first = await step('the first launch stores a save with a valid digest in IndexedDB', () =>
@@ -378,6 +567,27 @@ async function main() {
     );
     check(first.record.TutorialEnabled === true, `a fresh save has the tutorial switched on, found ${first.text.slice(0, 400)}`);
     log(`save: ${first.found.key} in IndexedDB database "${first.found.db}", GamePlayCounter ${first.record.GamePlayCounter}`);
+    await step('a normal launch says nothing on the console and asks for nothing it lacks', async () => {
+        await sleep(1500); // the menu's first requests (the banner feed, the cross promotion) have settled
+        const noise = noiseSince(quietFrom);
+        check(!noise.length, `the console of a normal launch:\n  ${noise.join('\n  ')}`);
+        check(!server.misses.length, `the page asked for files the build lacks: ${[...new Set(server.misses)].join(', ')}`);
+    });
+    await step('the page is installable and its service worker holds this build', async () => {
+        const { installabilityErrors } = await browser.send('Page.getInstallabilityErrors');
+        check(!installabilityErrors.length, `installability errors: ${JSON.stringify(installabilityErrors)}`);
+        const { url, errors, data } = await browser.send('Page.getAppManifest', {});
+        check(!errors.length && data, `the manifest ${url}: ${JSON.stringify(errors)}`);
+        const manifest = JSON.parse(data);
+        check(manifest.name === 'Clawmeadow' && manifest.display === 'standalone' && manifest.orientation === 'any',
+            `the manifest says ${data.slice(0, 300)}`);
+        const cached = await browser.waitFor(`navigator.serviceWorker.getRegistration().then((r) => r && r.active ? caches.keys() : false)`, {
+            timeoutMs: 20000, what: 'an active service worker',
+        });
+        const version = await browser.evaluate('window.clawmeadowBuild');
+        check(cached.length === 1 && cached[0] === `clawmeadow-${version}`, `the caches are ${JSON.stringify(cached)} for version ${version}`);
+    });
+    check(await browser.evaluate('window.clawmeadowAudioState()') !== 'running', 'the sound started before any tap (the test would prove nothing)');
 
     // A first run opens the tutorial pages; this test plays a normal run, so it switches the
     // tutorial off in the stored save (digest renewed) from a page without the game, so no game
@@ -397,21 +607,27 @@ async function main() {
 
     // The main menu counts itself in the save each time it shows: one more than the edited
     // file holds proves the game read that file and wrote its successor back.
-    const secondMs = await step('the game reads the edited save back from IndexedDB', async () => {
+    const secondMs = await step('the game reads the edited save back from IndexedDB (the page from the service worker)', async () => {
         const ms = await openGame(game);
         await waitForSave('second launch', (r) => r.GamePlayCounter === counter + 1 && r.TutorialEnabled === false);
+        check(await browser.evaluate('!!navigator.serviceWorker.controller'), 'the second launch was not served by the service worker');
         return ms;
     });
     figures['time to the interactive menu, later launch'] = `${secondMs} ms`;
 
-    // Tap Play with a finger and steer for five seconds with the joystick.
-    await step('tap Play by touch: a run starts (no tutorial)', async () => {
-        const play = await playButton('portrait');
-        log(`Play at ${play.at.map(Math.round).join(',')} (from ${play.from})`);
-        await browser.tap(...play.at);
+    // Tap Play with a finger: the first tap starts the sound and asks for full screen; the
+    // run holds the screen awake.
+    await step('tap Play by touch: a run starts (no tutorial), the sound runs, full screen asked once, the screen kept awake', async () => {
+        await tapButton('Play', 'the main menu');
         await waitForRun('after tapping Play');
+        const audio = await browser.waitFor(`window.clawmeadowAudioState() === 'running' ? 'running' : false`, {
+            timeoutMs: 5000, what: 'the audio context to run after the first tap',
+        });
+        check(audio === 'running', `audio ${audio}`);
+        check(await browser.evaluate('window.clawmeadowFullscreenRequests') === 1, 'the first tap on the menu did not ask for full screen');
+        await browser.waitFor(`window.clawmeadowWakeLock === 'held'`, { timeoutMs: 5000, what: 'a wake lock during the run' });
     });
-    const score = await step('steer 5 s with the joystick: the score grows', async () => {
+    const score = await step('steer 5 s with the joystick: the score grows, 55 frames a second or more', async () => {
         await browser.waitFor('typeof window.clawmeadowScore === "number"', { timeoutMs: 5000, what: 'window.clawmeadowScore' });
         const j = await joystick();
         log(`joystick at ${Math.round(j.x)},${Math.round(j.y)} (from ${j.from})`);
@@ -420,11 +636,14 @@ async function main() {
         const t0 = Date.now();
         let pictured = false;
         let knob = null;
-        while (Date.now() - t0 < 5000) {
+        let frames = null;
+        let framesDone = false;
+        while (Date.now() - t0 < 5000 || !framesDone) {
             // Round and round, so the creature keeps moving without running into the walls.
             const a = (Date.now() - t0) / 800;
             await browser.touchMove(j.x + Math.cos(a) * j.radius, j.y + Math.sin(a) * j.radius);
-            if (!pictured && Date.now() - t0 > 2500) {
+            if (!frames && Date.now() - t0 > 300) frames = measureFrames(4).finally(() => (framesDone = true));
+            if (!pictured && Date.now() - t0 > 3000) {
                 pictured = true;
                 await browser.screenshot(path.join(outDir, 'run-touch-540x960.png'));
                 // The knob follows the finger away from the middle of its base.
@@ -433,6 +652,7 @@ async function main() {
             await sleep(50);
         }
         await browser.touchEnd();
+        checkFrames('run 540x960 steering, 2 cores', await frames);
         if (knob) {
             const moved = knob.missing ? 0 : Math.hypot(knob.x - j.x, knob.y - j.y);
             check(moved >= 0.3 * j.radius, `the joystick's knob did not follow the finger (${knob.missing ? 'not found' : `${Math.round(moved)} px from the middle`} with the finger ${Math.round(j.radius)} px out)`);
@@ -444,10 +664,121 @@ async function main() {
     });
     figures['score after 5 s of steering'] = `${score.before} → ${score.after.score} m (${score.after.state})`;
 
+    await step('a hidden page lets the wake lock go; shown again, the run holds it again', async () => {
+        const other = await browser.openTab('about:blank', { background: false });
+        await browser.waitFor(`document.visibilityState === 'hidden' && window.clawmeadowWakeLock === 'released'`, {
+            timeoutMs: 10000, what: 'the wake lock released while the page is hidden',
+        });
+        await browser.send('Target.closeTarget', { targetId: other.targetId });
+        await browser.send('Target.activateTarget', { targetId: browser.targetId });
+        await browser.waitFor(`document.visibilityState === 'visible'`, { timeoutMs: 10000, what: 'the page shown again' });
+        // Losing the focus may have paused the run, as on the desktop.
+        if (await browser.evaluate('window.clawmeadowState') === 'pause') await tapButton('Resume', 'the pause screen');
+        await waitForState('run', 'back in the run');
+        await browser.waitFor(`window.clawmeadowWakeLock === 'held'`, { timeoutMs: 5000, what: 'the wake lock held again in the run' });
+    });
+
+    await step('a back gesture in the run opens pause and stays on the page; the wake lock goes', async () => {
+        const at = await browser.evaluate('location.href');
+        check(await browser.evaluate('history.state && history.state.clawmeadow') === 'run', 'no history entry stands for the run');
+        await browser.evaluate('history.back()');
+        await waitForState('pause', 'the back gesture');
+        await browser.waitFor(`window.clawmeadowWakeLock === 'released'`, { timeoutMs: 5000, what: 'the wake lock released on pause' });
+        // Another back: the game ignores its back key on the pause screen, and the page stays.
+        await browser.waitFor('history.state && history.state.clawmeadow === "run"', { timeoutMs: 5000, what: 'the history entry laid again' });
+        await browser.evaluate('history.back()');
+        await nextFrames(10);
+        check(await browser.evaluate('location.href') === at && await browser.evaluate('window.clawmeadowState') === 'pause', 'a second back left the pause screen or the page');
+        // Home: the run is over and its history entry goes, so a back would leave the page.
+        await tapButton('Home', 'the pause screen');
+        await waitForState('menu', 'Home from the pause screen');
+        await browser.waitFor('history.state === null', { timeoutMs: 5000, what: 'the run\'s history entry taken away on the menu' });
+        check(await browser.evaluate('window.clawmeadowBackPresses') === 2, 'the back presses did not reach the game');
+    });
+
+    await step('Quit ends on a readable screen of its own with a live button; the sound stops', async () => {
+        await tapButton('Quit', 'the main menu');
+        await waitForState('confirm', 'Quit');
+        await tapButton('Yes', 'the quit question');
+        await waitForState('ended', 'Yes, exit the game');
+        const end = await browser.waitFor(`(s => s.shown ? s : false)(${PAGE_SCREEN})`, { timeoutMs: 5000, what: 'the end screen' });
+        check(!end.canvasShown, 'the game\'s last frame (with its dead buttons) still shows');
+        check(end.button && /play again/i.test(end.button.text), `the end screen offers no way back: ${JSON.stringify(end)}`);
+        for (const [ink, paper, name] of [[end.ink, end.paper, 'title'], [end.lineInk, end.paper, 'line'], [end.buttonInk, end.buttonPaper, 'button']]) {
+            const ratio = contrast(ink, paper);
+            check(ratio >= 4.5, `the end screen's ${name} is hard to read: ${ink} on ${paper} (${ratio.toFixed(2)}:1)`);
+        }
+        check(await browser.evaluate('window.clawmeadowFullscreenRequests') === 1, 'full screen was asked for again after the first tap');
+        await browser.waitFor(`window.clawmeadowAudioState() !== 'running'`, { timeoutMs: 5000, what: 'the sound to stop at the end' });
+        await browser.screenshot(path.join(outDir, 'ended-540x960.png'));
+        log(`end screen: "${end.title}" / "${end.line}" / [${end.button.text}]`);
+        await browser.tap(end.button.x + end.button.width / 2, end.button.y + end.button.height / 2);
+        await browser.waitFor(`window.clawmeadowState === 'menu' && ${READY}`, { timeoutMs: 45000, what: 'the main menu after Play again' });
+    });
+
     await step('after a reload the save is read back from IndexedDB', async () => {
+        const before = (await readSave('before the reload')).record.GamePlayCounter;
         await browser.reload();
         await waitForMenu('the main menu after the reload');
-        await waitForSave('after the reload', (r) => r.GamePlayCounter === counter + 2 && r.TutorialEnabled === false);
+        await waitForSave('after the reload', (r) => r.GamePlayCounter >= before + 1 && r.TutorialEnabled === false);
+    });
+
+    await step('offline: a reload reaches the menu from the service worker, with the save', async () => {
+        const before = (await readSave('before going offline')).record.GamePlayCounter;
+        server.setOffline(true);
+        try {
+            await browser.reload({ ignoreCache: false });
+            await waitForMenu('the main menu offline');
+            await waitForSave('offline', (r) => r.GamePlayCounter >= before + 1 && r.TutorialEnabled === false);
+        } finally {
+            server.setOffline(false);
+        }
+    });
+
+    await step('a new build served: it takes over, drops the old cache, tells the player once and keeps the save', async () => {
+        // The new build stays served from here on (serving the old one again would be a
+        // further update).
+        const next = newVersionOf(buildDir);
+        temporary.push(next.dir);
+        {
+            const before = (await readSave('before the update')).record.GamePlayCounter;
+            server.setRoot(next.dir);
+            await browser.navigate(game);
+            await waitForMenu('the main menu of the old build');
+            const told = await browser.waitFor('window.clawmeadowUpdate || false', { timeoutMs: 30000, what: 'the update notice' });
+            check(told.version === next.next, `told of version ${told.version}, served ${next.next}`);
+            check(await browser.evaluate(`!document.getElementById('notice').hidden`), 'the update notice is not on screen');
+            await browser.screenshot(path.join(outDir, 'update-notice-540x960.png'));
+            const cached = await browser.evaluate('caches.keys()');
+            check(cached.length === 1 && cached[0] === `clawmeadow-${next.next}`, `the caches after the update: ${JSON.stringify(cached)}`);
+            await browser.reload({ ignoreCache: false });
+            await waitForMenu('the main menu of the new build');
+            check(await browser.evaluate('window.clawmeadowBuild') === next.next, 'the reload did not start the new build');
+            await nextFrames(30);
+            check(await browser.evaluate(`!window.clawmeadowUpdate && document.getElementById('notice').hidden`), 'the update was told a second time');
+            await waitForSave('after the update', (r) => r.GamePlayCounter >= before + 1 && r.TutorialEnabled === false);
+        }
+    });
+
+    // A phone with a notch, upright and then turned: the insets reach the game and its run's
+    // parts stay clear of them.
+    const portraitInsets = { top: 47, right: 0, bottom: 34, left: 0 };
+    const landscapeInsets = { top: 0, right: 47, bottom: 21, left: 47 };
+    await step('notch insets upright: the game lays its run out inside them', async () => {
+        await browser.send('Emulation.setSafeAreaInsetsOverride', { insets: portraitInsets });
+        await browser.setViewport({ width: 430, height: 932, deviceScaleFactor: 1, mobile: true, touch: true });
+        await openGame(game);
+        const measured = await browser.evaluate('window.clawmeadowPageInsets');
+        check(JSON.stringify(measured) === JSON.stringify(portraitInsets), `the page measured ${JSON.stringify(measured)}`);
+        await tapButton('Play', 'the main menu');
+        await waitForRun('after tapping Play');
+        await checkSafeArea('upright', portraitInsets, 'run-notch-430x932.png');
+    });
+    await step('notch insets turned sideways: the new insets reach the game', async () => {
+        await browser.send('Emulation.setSafeAreaInsetsOverride', { insets: landscapeInsets });
+        await browser.setViewport({ width: 932, height: 430, deviceScaleFactor: 1, mobile: true, touch: true });
+        await checkSafeArea('sideways', landscapeInsets, 'run-notch-932x430.png');
+        await browser.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, right: 0, bottom: 0, left: 0 } });
     });
 
     // A phone with two device pixels to the CSS pixel, upright, then turned sideways without a
@@ -484,13 +815,78 @@ async function main() {
         await waitForRun('after clicking Play');
     });
 
-    // The players' build on a fresh phone: the age question, whose fields bring up the
-    // phone's number pad when tapped (a focused input of the page) and take what is typed.
+    // A fresh profile: the page opened in a background tab downloads and starts the game
+    // while hidden, and shows the menu once it is looked at.
     await browser.close();
-    browser = await step('start chromium with a fresh profile', () => Browser.launch({ executable: chromium }));
+    browser = await step('start chromium with a fresh profile', launch);
+    await step('a page opened in a hidden tab loads anyway', async () => {
+        const tab = await browser.openTab(game, { background: true });
+        check(await browser.waitFor('document.visibilityState', { sessionId: tab.sessionId }) === 'hidden', 'the background tab is not hidden');
+        await browser.waitFor(`(l => l && l.phase !== 'downloading' ? l.phase : false)(window.clawmeadowLoad)`, {
+            timeoutMs: 30000, what: 'the hidden tab to download everything', sessionId: tab.sessionId,
+        });
+        const load = await browser.evaluate('window.clawmeadowLoad', 30000, tab.sessionId);
+        check(load.loaded === load.total && load.phase !== 'failed', `the hidden tab's download: ${JSON.stringify(load)}`);
+        await browser.send('Target.activateTarget', { targetId: tab.targetId });
+        await browser.send('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: true }, 15000, tab.sessionId);
+        await browser.waitFor(READY, { timeoutMs: 45000, what: 'the tab, once shown, to reach the menu', sessionId: tab.sessionId });
+        await browser.send('Target.closeTarget', { targetId: tab.targetId });
+    });
+
+    // An installed app opens standalone: its first tap on the menu asks for no full screen.
     await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, mobile: true, touch: true });
+    await step('standalone (installed): the first tap on the menu asks for no full screen', async () => {
+        const { identifier } = await browser.send('Page.addScriptToEvaluateOnNewDocument', {
+            source: `(() => { const real = window.matchMedia.bind(window); window.matchMedia = (q) => /display-mode:\\s*standalone/.test(q) ? { matches: true, media: q, addEventListener() {}, removeEventListener() {} } : real(q); })();`,
+        });
+        try {
+            await openGame(game);
+            await tapButton('Play', 'the main menu');
+            await waitForState('tutorial', 'Play on a fresh save (its tutorial)');
+            check(await browser.evaluate('window.clawmeadowFullscreenRequests') === 0, 'the installed app asked for full screen');
+        } finally {
+            await browser.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+        }
+    });
+
+    // The players' build on a fresh phone with a slow connection: one progress bar over
+    // everything that downloads, then the age question, whose fields bring up the phone's
+    // number pad when tapped (a focused input of the page) and take what is typed.
+    await browser.close();
+    browser = await step('start chromium with a fresh profile', launch);
+    await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, mobile: true, touch: true });
+    await step('a slow first visit shows one progress bar over everything that downloads', async () => {
+        await browser.send('Network.enable');
+        await browser.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 3e6, uploadThroughput: 1e6 });
+        try {
+            await browser.send('Page.navigate', { url: `${server.base}?seed=1` });
+            const seen = [];
+            let shot = false;
+            for (const deadline = Date.now() + 40000; Date.now() < deadline;) {
+                const l = await browser.evaluate('window.clawmeadowLoad ? { phase: clawmeadowLoad.phase, loaded: clawmeadowLoad.loaded, total: clawmeadowLoad.total } : null').catch(() => null);
+                if (l) seen.push(l);
+                if (l && l.phase === 'downloading' && l.loaded > 0.3 * l.total && !shot) {
+                    shot = true;
+                    const card = await browser.evaluate(PAGE_SCREEN);
+                    check(card.shown && card.barShown && /Loading… \d+ %/.test(card.line), `the loading card: ${JSON.stringify(card)}`);
+                    await browser.screenshot(path.join(outDir, 'loading-540x960.png'));
+                }
+                if (l && l.phase !== 'downloading') break;
+                await sleep(100);
+            }
+            const last = seen.at(-1);
+            check(last && last.phase !== 'failed' && last.phase !== 'downloading', `the download did not finish: ${JSON.stringify(last)}`);
+            const total = Object.values(built).reduce((x, y) => x + y, 0);
+            check(last.total === total && last.loaded === total, `the bar counts ${last.loaded} of ${last.total} bytes, the build's files are ${total}`);
+            const between = new Set(seen.filter((l) => l.loaded > 0 && l.loaded < l.total).map((l) => l.loaded));
+            check(between.size >= 3, `the bar moved through only ${between.size} values`);
+            check(seen.every((l, i) => i === 0 || l.loaded >= seen[i - 1].loaded), 'the bar went backwards');
+            check(shot, 'the loading card was never seen past 30 %');
+        } finally {
+            await browser.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+        }
+    });
     await step('the players\' build asks the age, and its fields take typing by touch', async () => {
-        await browser.navigate(`${server.origin}/?seed=1`);
         await browser.waitFor(`window.clawmeadowState === 'privacy' && (window.clawmeadowFields || []).length >= 2`, {
             timeoutMs: 30000, what: 'the age question with its day and year fields (window.clawmeadowFields)',
         });
@@ -511,7 +907,27 @@ async function main() {
         }
     });
 
-    if (server.misses.length) log(`note: the page asked for files the build lacks: ${[...new Set(server.misses)].join(', ')}`);
+    // A site half way through an update serves a data file of another build: the page does
+    // not start a game that does not fit together, it says so and offers to try again.
+    await browser.close();
+    browser = await step('start chromium with a fresh profile', launch);
+    await browser.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, mobile: true, touch: true });
+    await step('a file of another build is refused with a way to try again', async () => {
+        const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'clawmeadow-broken-build-'));
+        temporary.push(broken);
+        fs.cpSync(buildDir, broken, { recursive: true, filter: (f) => !/CMakeFiles|\.ninja|\.a$/.test(f) });
+        const data = fs.readFileSync(path.join(broken, 'clawmeadow.data'));
+        fs.writeFileSync(path.join(broken, 'clawmeadow.data'), data.subarray(0, data.length >> 1));
+        server.setRoot(broken);
+        await browser.navigate(game);
+        const card = await browser.waitFor(`(l => l && l.phase === 'failed' ? ${PAGE_SCREEN} : false)(window.clawmeadowLoad)`, {
+            timeoutMs: 30000, what: 'the page to refuse the half data file',
+        });
+        check(card.shown && card.button && /try again/i.test(card.button.text), `the failure card: ${JSON.stringify(card)}`);
+        check(await browser.evaluate('!window.clawmeadowReady && typeof window.clawmeadowFrames !== "function"'), 'the game started from a broken download');
+        await browser.screenshot(path.join(outDir, 'download-failed-540x960.png'));
+    });
+
     const errors = browser.console.filter((l) => /^exception|^console\.error/.test(l));
     if (errors.length) log(`note: the page reported errors:\n  ${errors.slice(-10).join('\n  ')}`);
     for (const [k, v] of Object.entries(figures)) log(`figure: ${k}: ${v}`);
@@ -527,6 +943,7 @@ async function cleanup() {
     server = null;
     await b?.close();
     await s?.close();
+    for (const dir of temporary.splice(0)) fs.rmSync(dir, { recursive: true, force: true });
 }
 
 function report(e, b) {
@@ -546,7 +963,10 @@ for (const sig of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
         process.exit(130);
     });
 }
-process.on('exit', () => closeAllNow());
+process.on('exit', () => {
+    closeAllNow();
+    for (const dir of temporary.splice(0)) fs.rmSync(dir, { recursive: true, force: true });
+});
 
 const watchdog = setTimeout(async () => {
     const b = browser;

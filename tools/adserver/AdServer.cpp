@@ -216,6 +216,7 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
         case Fault::NotImage:
         case Fault::HugeImage:
         case Fault::DeepHtml:
+        case Fault::NonOkStatus:
             return false;
         case Fault::NotJson:
             res.set_content("<html>this is not json</html>", "text/html");
@@ -308,6 +309,9 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
         const char* a = cfg.CapitalisedMembers ? "Action" : "action";
         const char* b = cfg.CapitalisedMembers ? "Body" : "body";
         res.set_content(nlohmann::json{{a, cfg.Action}, {b, body}}.dump(), "application/json");
+        if (cfg.AdbFault == Fault::NonOkStatus) {
+            res.status = 203;
+        }
     });
 
     svr.Get("/crosspromotion", [this, fault](const httplib::Request& req, httplib::Response& res) {
@@ -320,6 +324,10 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
             req.get_param_value("pid").find_first_not_of("0123456789") != std::string::npos) {
             res.status = 400;
             res.set_content(R"({"error":"pid missing"})", "application/json");
+            return;
+        }
+        if (cfg.CrossPromotionBody) {
+            res.set_content(*cfg.CrossPromotionBody, "application/json");
             return;
         }
         nlohmann::json list = nlohmann::json::array();
@@ -340,6 +348,10 @@ int AdServer::Start(const std::string& certificateFile, const std::string& keyFi
         }
         if (cfg.IconFault == Fault::NotImage) {
             res.set_content("GIF89a? no, just text", "image/png");
+            return;
+        }
+        if (cfg.IconBody) {
+            res.set_content(*cfg.IconBody, "application/octet-stream");
             return;
         }
         std::string png = MakeIconPng(seed, 128);

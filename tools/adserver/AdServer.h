@@ -37,6 +37,7 @@ public:
         NotImage,        // an icon that is text
         HugeImage,       // an icon whose header claims 60000x60000 pixels
         DeepHtml,        // a banner page with 10,000 nested elements
+        NonOkStatus,     // a well-formed reply, but with status 203 instead of 200
     };
 
     struct Config {
@@ -47,8 +48,10 @@ public:
         Fault AdbFault = Fault::None;
         Fault CrossPromotionFault = Fault::None;
         Fault IconFault = Fault::None;
-        bool CapitalisedMembers = false;             // "Action"/"Body" instead of "action"/"body"
-        std::vector<int> Games = {7, 101, 102, 103}; // pids listed by /crosspromotion
+        bool CapitalisedMembers = false;               // "Action"/"Body" instead of "action"/"body"
+        std::vector<int> Games = {7, 101, 102, 103};   // pids listed by /crosspromotion
+        std::optional<std::string> CrossPromotionBody; // sent as it is instead of the list
+        std::optional<std::string> IconBody;           // sent as every icon and banner picture
     };
 
     AdServer();

@@ -23,8 +23,8 @@ void StartPump() {}
 
 // Stands in for the decoder (which needs SDL_image): a body that starts with "IMG" is a
 // one-pixel picture, anything else is refused.
-bool DecodeImageBody(std::string& body, int, std::vector<std::uint8_t>& pixels, int& width, int& height,
-                     std::string& error) {
+bool DecodeImageBody(std::string& body, int, int, int, std::vector<std::uint8_t>& pixels, int& width,
+                     int& height, std::string& error, int* sourceWidth, int* sourceHeight) {
     if (body.rfind("IMG", 0) != 0) {
         error = "not an image";
         return false;
@@ -32,6 +32,9 @@ bool DecodeImageBody(std::string& body, int, std::vector<std::uint8_t>& pixels, 
     pixels.assign(4, 255);
     width = 1;
     height = 1;
+    if (sourceWidth && sourceHeight) {
+        *sourceWidth = *sourceHeight = 1;
+    }
     body.clear();
     return true;
 }

@@ -124,6 +124,9 @@ bool AudioOutput::Open() {
     if (IsOpen()) {
         return true;
     }
+    if (!_deviceAllowed) {
+        return false;
+    }
     device = WithoutStandardError([] { return alcOpenDevice(nullptr); });
     if (device) {
         if (MakeContext(nullptr)) {

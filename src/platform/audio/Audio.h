@@ -55,6 +55,15 @@ public:
     // and clips stay usable: they make new OpenAL objects when next used.
     static void Close();
 
+    // Whether Open may open a sound device. A browser starts a page's sound only inside a
+    // user's gesture (a context made before one stays mute, and the console says so), so
+    // the browser build forbids it until the page reports the first tap or key. Until
+    // then Open refuses at once without asking OpenAL, and players stay idle: a playlist
+    // starts its music in the first frame after the output opened. Allowed from the start
+    // everywhere else.
+    static void SetDeviceAllowed(bool allowed) { _deviceAllowed = allowed; }
+    static bool DeviceAllowed() { return _deviceAllowed; }
+
     static Mode CurrentMode() { return _mode; }
     static bool IsOpen() { return _mode != Mode::Closed; }
     static int Frequency() { return _frequency; }
@@ -89,6 +98,7 @@ private:
     static inline Mode _mode = Mode::Closed;
     static inline int _frequency = 0;
     static inline bool _paused = false;
+    static inline bool _deviceAllowed = true;
     static inline std::uint32_t _generation = 0;
 };
 

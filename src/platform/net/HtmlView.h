@@ -1,6 +1,10 @@
 #pragma once
 // A small HTML view for the custom banner on desktop: the page is laid out by litehtml and
 // drawn into RGBA pixels with the game's fonts, for a texture over the banner rectangle.
+// The layout and the drawing run on a worker thread of their own (a page of the admitted
+// size can take a tenth of a second to lay out): Load hands the page over, and Update, on
+// the main thread once a frame, takes the drawn pixels when they are ready. Without worker
+// threads the work runs inside Load and Update instead.
 //
 // In the browser build (HtmlViewWeb.cpp) the page is a real element of the page instead: a
 // sandboxed <iframe srcdoc> (no scripts, no same origin; links open in a new tab) laid
@@ -9,10 +13,12 @@
 //
 // What it honours: HTML and CSS as litehtml reads them (text, colours, backgrounds,
 // borders, images). Images are fetched through WebRequest (https only, the same caps);
-// PNG and JPEG. No script runs (there is no script engine), nothing scrolls, there are no
-// pop-ups, callouts, bouncing, zoom or dragging; a click on a link gives its address for
-// the caller to open in the system browser. A page nested deeper than MaxDepth is refused
-// before it is parsed (layout recurses once per level).
+// PNG and JPEG, decoded no larger than the view (they are drawn into it), and together
+// within a budget of decoded bytes sized for the view. No script runs (there is no script
+// engine), nothing scrolls, there are no pop-ups, callouts, bouncing, zoom or dragging; a
+// click on a link gives its address for the caller to open in the system browser. A page
+// nested deeper than MaxDepth is refused before it is parsed (layout recurses once per
+// level).
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -31,6 +37,15 @@ public:
         int MaxImages = 8;
         // A banner page is a few kilobytes; a larger one would cost frames to lay out.
         std::size_t MaxBytes = 64u * 1024u;
+        // The decoded pictures of a page together: 0 is four times the view's own pixels
+        // (each picture is at most the view's size), enough for a background, a logo and
+        // a button or two.
+        std::size_t MaxPictureBytes = 0;
+        std::size_t PictureBudget() const {
+            return MaxPictureBytes > 0
+                       ? MaxPictureBytes
+                       : 4u * static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4u;
+        }
     };
 
     // Where the page is on the screen: game screen pixels, origin top left, y down, on a
@@ -51,9 +66,11 @@ public:
     HtmlView(const HtmlView&) = delete;
     HtmlView& operator=(const HtmlView&) = delete;
 
-    // Parses and lays out the page; false (and the reason) when it is refused.
+    // Takes the page to lay out; false (and the reason) when it is refused. A page that
+    // then cannot be read leaves Loaded false at a later Update (and Failed true).
     bool Load(const std::string& html, const Options& options, std::string& error);
     bool Loaded() const;
+    bool Failed() const { return _failed; }
     // Main thread, once per frame: takes arrived images and redraws when something
     // changed. True when the pixels are new (the texture needs an update).
     bool Update();
@@ -64,6 +81,14 @@ public:
     // A click at a point of the page in CSS pixels: the address of the link there, or "".
     std::string Click(int x, int y);
     int PendingImages() const;
+    // The decoded bytes of the page's pictures taken so far (within the budget).
+    std::size_t PictureBytes() const { return _pictureBytes; }
+    // Tests and tools: blocks until no page is being laid out (at most `timeoutSeconds`);
+    // the results are taken by each view's next Update. True when none is left.
+    static bool WaitForLayouts(double timeoutSeconds);
+    static int LayoutsInFlight();
+    // Tests: the worker starts no layout while held (a running one finishes).
+    static void HoldLayoutsForTests(bool hold);
     // Main thread, whenever the rectangle or the visibility may have changed (cheap when
     // nothing did). Only the browser build's frame follows it; the desktop draws the page
     // into the game's own texture wherever that is.
@@ -85,12 +110,22 @@ public:
     struct Container;
 
 private:
-    void Draw();
+    struct Link {
+        int X = 0, Y = 0, Width = 0, Height = 0;
+        std::string Url;
+    };
     void MoveFrame(); // the browser's frame to _placement (nothing on the desktop)
-    std::unique_ptr<Container> _container;
+    void Post();      // hands the page to the layout worker (desktop)
+    std::shared_ptr<Container> _container;
     Placement _placement;
     std::vector<std::uint8_t> _pixels;
     int _pixelWidth = 0;
     int _pixelHeight = 0;
-    bool _dirty = false;
+    bool _failed = false;
+    // Main thread only: the links of the last drawing, the pictures being fetched, the
+    // bytes of those taken.
+    std::vector<Link> _links;
+    std::map<std::string, std::shared_ptr<WebRequest>> _pictureRequests;
+    std::size_t _pictureBytes = 0;
+    bool _pictureBudgetTold = false;
 };

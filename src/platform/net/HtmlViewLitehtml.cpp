@@ -1,14 +1,32 @@
+// The desktop's HTML view: litehtml lays the page out and it is drawn with FreeType into
+// an SDL surface, all on one worker thread (LayoutWorker) with a FreeType library of the
+// page's own, so nothing it does meets the main thread's fonts. The main thread hands the
+// page and its arrived pictures over and takes the drawn pixels and the links' boxes back;
+// it alone starts the pictures' web requests.
 #include "platform/net/HtmlView.h"
 
 #include "platform/device/Application.h"
+#include "platform/device/WorkerThreads.h"
 #include "platform/net/WebRequest.h"
 #include "platform/render/Render.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <ft2build.h>
+#include <functional>
+#include <iterator>
 #include <litehtml.h>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include FT_FREETYPE_H
 
 namespace {
 // What the view knows of HTML before any page's own styles.
@@ -32,23 +50,168 @@ h2 { font-size: 1.5em; font-weight: bold; margin: 0.83em 0; }
 h3 { font-size: 1.17em; font-weight: bold; margin: 1em 0; }
 )";
 
+// One thread for every page's layout, the jobs in the order they were posted. Without
+// worker threads a job runs at once, inside the call that posts it.
+class LayoutWorker {
+public:
+    static LayoutWorker& Shared() {
+        static LayoutWorker worker;
+        return worker;
+    }
+    void Post(std::function<void()> job) {
+        if (!WorkerThreads::Available() || Gone) {
+            job();
+            return;
+        }
+        {
+            std::lock_guard lock(_mutex);
+            _jobs.push_back(std::move(job));
+            ++_inFlight;
+            if (!_thread.joinable()) {
+                _thread = std::thread([this] { Run(); });
+            }
+        }
+        _wake.notify_all();
+    }
+    bool WaitIdle(double timeoutSeconds) {
+        std::unique_lock lock(_mutex);
+        return _idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                              [this] { return _inFlight == 0; });
+    }
+    int InFlight() {
+        std::lock_guard lock(_mutex);
+        return _inFlight;
+    }
+    void Hold(bool hold) {
+        {
+            std::lock_guard lock(_mutex);
+            _held = hold;
+        }
+        _wake.notify_all();
+    }
+    // Set once the worker is gone (at the program's end): a view freed after that frees
+    // its page at once.
+    static inline std::atomic<bool> Gone{false};
+    ~LayoutWorker() {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        Gone = true;
+        _wake.notify_all();
+        if (_thread.joinable()) {
+            _thread.join();
+        }
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(_mutex);
+                _wake.wait(lock, [this] { return _stop || (!_held && !_jobs.empty()); });
+                if (_jobs.empty()) {
+                    return;
+                }
+                job = std::move(_jobs.front());
+                _jobs.pop_front();
+            }
+            job();
+            job = nullptr; // a page whose view is gone is freed here, before it counts as done
+            {
+                std::lock_guard lock(_mutex);
+                --_inFlight;
+            }
+            _idle.notify_all();
+        }
+    }
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<std::function<void()>> _jobs;
+    int _inFlight = 0;
+    bool _stop = false;
+    bool _held = false;
+    std::thread _thread;
+};
+
+// The game's two faces of Quicksand, read once for every page.
+const std::string& FontFile(bool bold) {
+    static const std::array<std::string, 2> files = [] {
+        auto read = [](const char* relative) {
+            std::ifstream in(AssetPath(relative), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        return std::array<std::string, 2>{read("fonts/quicksand/Quicksand-Medium.ttf"),
+                                          read("fonts/quicksand/Quicksand-Bold.ttf")};
+    }();
+    return files[bold ? 1 : 0];
+}
+
+// The next code point of UTF-8 text (a broken byte counts as one unknown character).
+char32_t NextCodePoint(const char*& at) {
+    const auto b = static_cast<unsigned char>(*at++);
+    if (b < 0x80) {
+        return b;
+    }
+    int extra = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
+    char32_t cp = b & (0x3f >> extra);
+    for (int i = 0; i < extra; ++i) {
+        const auto c = static_cast<unsigned char>(*at);
+        if ((c & 0xc0) != 0x80) {
+            return 0xfffd;
+        }
+        cp = (cp << 6) | (c & 0x3f);
+        ++at;
+    }
+    return extra == 0 ? 0xfffd : cp;
+}
+
+struct FontFace {
+    FT_Face Face = nullptr;
+    int Ascent = 0;
+    int Descent = 0;
+    int Height = 0;
+    bool Underline = false;
+    std::unordered_map<char32_t, int> Advances;
+};
 } // namespace
 
 struct HtmlView::Container : public litehtml::document_container {
+    // Set before the first job, read by the worker.
     Options Settings;
+    std::string Html;
+    // The worker's own while a job runs; the main thread touches it only when Busy is false.
     litehtml::context Context;
     std::shared_ptr<litehtml::document> Document;
     SDL_Surface* Target = nullptr;
+    FT_Library Library = nullptr;
+    std::vector<std::unique_ptr<FontFace>> Fonts;
     std::string Clicked;
     struct Picture {
-        std::shared_ptr<WebRequest> Request;
         SDL_Surface* Surface = nullptr;
+        int Width = 0; // the picture's own size, which the page is laid out with
+        int Height = 0;
     };
     std::map<std::string, Picture> Pictures;
-    bool ImagesChanged = false;
-    std::vector<TTF_Font*> Fonts;
+    struct Arrived {
+        std::string Url;
+        std::vector<std::uint8_t> Pixels;
+        int Width = 0, Height = 0, SourceWidth = 0, SourceHeight = 0;
+    };
+    std::vector<Arrived> ArrivedPictures; // handed in with a job
+    // What a job hands back.
+    std::vector<std::string> WantedPictures;
+    std::vector<std::uint8_t> Pixels;
+    std::vector<HtmlView::Link> Links;
+    bool Failed = false;
+    bool Drawn = false; // new pixels wait to be taken
+    std::atomic<bool> Busy{false};
 
-    Container() { Context.load_master_stylesheet(MasterCss); }
+    Container() = default;
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
     ~Container() {
         Document.reset();
         for (auto& [src, picture] : Pictures) {
@@ -56,14 +219,98 @@ struct HtmlView::Container : public litehtml::document_container {
                 SDL_FreeSurface(picture.Surface);
             }
         }
-        for (TTF_Font* f : Fonts) {
-            TTF_CloseFont(f);
+        for (auto& f : Fonts) {
+            FT_Done_Face(f->Face);
+        }
+        if (Library) {
+            FT_Done_FreeType(Library);
         }
         if (Target) {
             SDL_FreeSurface(Target);
         }
     }
 
+    // --- the jobs (worker thread) ---
+    void Build() {
+        Context.load_master_stylesheet(MasterCss);
+        if (FT_Init_FreeType(&Library) != 0) {
+            Library = nullptr;
+        }
+        Document = litehtml::document::createFromUTF8(Html.c_str(), this, &Context);
+        Html.clear();
+        Html.shrink_to_fit();
+        if (!Document) {
+            Failed = true;
+            return;
+        }
+        Document->render(Settings.Width);
+        Draw();
+    }
+    void TakeArrived() {
+        for (Arrived& a : ArrivedPictures) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, a.Width, a.Height, 32, SDL_PIXELFORMAT_RGBA32);
+            if (!s) {
+                continue;
+            }
+            for (int y = 0; y < s->h; ++y) {
+                std::copy_n(a.Pixels.data() + static_cast<std::size_t>(y) * a.Width * 4,
+                            static_cast<std::size_t>(a.Width) * 4,
+                            static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            }
+            Picture& p = Pictures[a.Url];
+            if (p.Surface) {
+                SDL_FreeSurface(p.Surface);
+            }
+            p = {s, a.SourceWidth, a.SourceHeight};
+        }
+        ArrivedPictures.clear();
+        // One layout for every picture that arrived since the last one.
+        Document->render(Settings.Width);
+        Draw();
+    }
+    void Draw() {
+        const int w = Settings.Width;
+        const int h = Settings.Height;
+        if (!Target) {
+            Target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (!Target) {
+                Failed = true;
+                return;
+            }
+        }
+        SDL_SetClipRect(Target, nullptr);
+        SDL_FillRect(Target, nullptr, SDL_MapRGBA(Target->format, 255, 255, 255, 255));
+        litehtml::position clip{0, 0, w, h};
+        Document->draw(0, 0, 0, &clip);
+        SDL_SetClipRect(Target, nullptr);
+        Pixels.resize(static_cast<std::size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(static_cast<const std::uint8_t*>(Target->pixels) + y * Target->pitch,
+                        static_cast<std::size_t>(w) * 4, Pixels.data() + static_cast<std::size_t>(y) * w * 4);
+        }
+        CollectLinks();
+        Drawn = true;
+    }
+    // Every box of a link and of what it holds (a picture inside a link is the link), in
+    // the order of the page: the last one under a point is the one on top.
+    void CollectLinks() {
+        Links.clear();
+        for (const auto& anchor : Document->root()->select_all(_t("a[href]"))) {
+            const char* href = anchor->get_attr(_t("href"), "");
+            std::vector<litehtml::element::ptr> boxes{anchor};
+            for (const auto& inner : anchor->select_all(_t("*"))) {
+                boxes.push_back(inner);
+            }
+            for (const auto& el : boxes) {
+                litehtml::position p = el->get_placement();
+                if (p.width > 0 && p.height > 0) {
+                    Links.push_back({p.x, p.y, p.width, p.height, href ? href : ""});
+                }
+            }
+        }
+    }
+
+    // --- drawing ---
     static Uint32 Map(SDL_Surface* s, const litehtml::web_color& c) {
         return SDL_MapRGBA(s->format, c.red, c.green, c.blue, c.alpha);
     }
@@ -104,49 +351,106 @@ struct HtmlView::Container : public litehtml::document_container {
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style,
                                    unsigned int decoration, litehtml::font_metrics* fm) override {
-        if (!TTF_WasInit() && TTF_Init() != 0) {
+        const std::string& file = FontFile(weight >= 600);
+        FT_Face face = nullptr;
+        if (!Library || file.empty() ||
+            FT_New_Memory_Face(Library, reinterpret_cast<const FT_Byte*>(file.data()),
+                               static_cast<FT_Long>(file.size()), 0, &face) != 0) {
             return 0;
         }
-        const char* file =
-            weight >= 600 ? "fonts/quicksand/Quicksand-Bold.ttf" : "fonts/quicksand/Quicksand-Medium.ttf";
-        TTF_Font* font = TTF_OpenFont(AssetPath(file).c_str(), std::clamp(size, 4, 200));
-        if (!font) {
-            return 0;
-        }
-        if (decoration & litehtml::font_decoration_underline) {
-            TTF_SetFontStyle(font, TTF_STYLE_UNDERLINE);
-        }
-        Fonts.push_back(font);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::clamp(size, 4, 200)));
+        auto font = std::make_unique<FontFace>();
+        font->Face = face;
+        const FT_Size_Metrics& m = face->size->metrics;
+        font->Ascent = static_cast<int>((m.ascender + 63) >> 6);
+        font->Descent = static_cast<int>((-m.descender + 63) >> 6);
+        font->Height = static_cast<int>((m.height + 63) >> 6);
+        font->Underline = (decoration & litehtml::font_decoration_underline) != 0;
         if (fm) {
-            fm->ascent = TTF_FontAscent(font);
-            fm->descent = -TTF_FontDescent(font);
-            fm->height = TTF_FontHeight(font);
-            fm->x_height = fm->ascent / 2;
+            fm->ascent = font->Ascent;
+            fm->descent = font->Descent;
+            fm->height = font->Height;
+            fm->x_height = font->Ascent / 2;
             fm->draw_spaces = false;
         }
-        return reinterpret_cast<litehtml::uint_ptr>(font);
+        Fonts.push_back(std::move(font));
+        return reinterpret_cast<litehtml::uint_ptr>(Fonts.back().get());
     }
     void delete_font(litehtml::uint_ptr) override {} // closed with the view
-    int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override {
+    static int Advance(FontFace& font, char32_t cp) {
+        auto it = font.Advances.find(cp);
+        if (it != font.Advances.end()) {
+            return it->second;
+        }
+        int advance = 0;
+        if (FT_Load_Char(font.Face, cp, FT_LOAD_DEFAULT) == 0) {
+            advance = static_cast<int>((font.Face->glyph->advance.x + 32) >> 6);
+        }
+        font.Advances.emplace(cp, advance);
+        return advance;
+    }
+    int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr handle) override {
+        auto* font = reinterpret_cast<FontFace*>(handle);
         int w = 0;
-        if (font && text && *text) {
-            TTF_SizeUTF8(reinterpret_cast<TTF_Font*>(font), text, &w, nullptr);
+        if (font && text) {
+            for (const char* at = text; *at;) {
+                w += Advance(*font, NextCodePoint(at));
+            }
         }
         return w;
     }
-    void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr font,
+    // A glyph's coverage blended over the target in the text's colour, inside the clip.
+    void BlendGlyph(const FT_Bitmap& bitmap, int left, int top, const litehtml::web_color& color) {
+        SDL_Rect clip;
+        SDL_GetClipRect(Target, &clip);
+        auto* pixels = static_cast<std::uint8_t*>(Target->pixels);
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const int y = top + static_cast<int>(row);
+            if (y < clip.y || y >= clip.y + clip.h) {
+                continue;
+            }
+            const std::uint8_t* coverage = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+            for (unsigned col = 0; col < bitmap.width; ++col) {
+                const int x = left + static_cast<int>(col);
+                if (x < clip.x || x >= clip.x + clip.w || coverage[col] == 0) {
+                    continue;
+                }
+                const unsigned a = coverage[col] * color.alpha / 255u;
+                std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * Target->pitch + x * 4;
+                p[0] = static_cast<std::uint8_t>((color.red * a + p[0] * (255u - a)) / 255u);
+                p[1] = static_cast<std::uint8_t>((color.green * a + p[1] * (255u - a)) / 255u);
+                p[2] = static_cast<std::uint8_t>((color.blue * a + p[2] * (255u - a)) / 255u);
+                p[3] = static_cast<std::uint8_t>(a + p[3] * (255u - a) / 255u);
+            }
+        }
+    }
+    void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr handle,
                    litehtml::web_color color, const litehtml::position& pos) override {
+        auto* font = reinterpret_cast<FontFace*>(handle);
         if (!font || !text || !*text || !Target) {
             return;
         }
-        SDL_Color c{color.red, color.green, color.blue, color.alpha};
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(reinterpret_cast<TTF_Font*>(font), text, c);
-        if (!glyphs) {
-            return;
+        const int baseline = pos.y + font->Ascent;
+        long long pen = pos.x;
+        SDL_LockSurface(Target);
+        for (const char* at = text; *at;) {
+            const char32_t cp = NextCodePoint(at);
+            if (pen > Settings.Width) {
+                break; // the rest is outside the view
+            }
+            if (FT_Load_Char(font->Face, cp, FT_LOAD_RENDER) == 0) {
+                const FT_GlyphSlot g = font->Face->glyph;
+                if (g->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                    BlendGlyph(g->bitmap, static_cast<int>(pen) + g->bitmap_left, baseline - g->bitmap_top,
+                               color);
+                }
+            }
+            pen += Advance(*font, cp);
         }
-        SDL_Rect r{pos.x, pos.y, glyphs->w, glyphs->h};
-        SDL_BlitSurface(glyphs, nullptr, Target, &r);
-        SDL_FreeSurface(glyphs);
+        SDL_UnlockSurface(Target);
+        if (font->Underline) {
+            FillArea(pos.x, baseline + 1, pen - pos.x, std::max(1, font->Height / 16), color);
+        }
     }
     int pt_to_px(int pt) const override { return pt * 96 / 72; }
     int get_default_font_size() const override { return 16; }
@@ -160,18 +464,18 @@ struct HtmlView::Container : public litehtml::document_container {
         if (Pictures.count(url) || static_cast<int>(Pictures.size()) >= Settings.MaxImages) {
             return;
         }
-        Picture picture;
+        Pictures.emplace(url, Picture{});
         // Only https images, through the same caps as every request; inline data is refused.
+        // The main thread fetches them once this job is done.
         if (url.rfind("https://", 0) == 0) {
-            picture.Request = WebRequest::Get(url, WebRequest::Kind::Image);
+            WantedPictures.push_back(std::move(url));
         }
-        Pictures.emplace(url, std::move(picture));
     }
     void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*, litehtml::size& sz) override {
         auto it = Pictures.find(src ? src : "");
         if (it != Pictures.end() && it->second.Surface) {
-            sz.width = it->second.Surface->w;
-            sz.height = it->second.Surface->h;
+            sz.width = it->second.Width;
+            sz.height = it->second.Height;
         } else {
             sz.width = sz.height = 0;
         }
@@ -271,107 +575,141 @@ struct HtmlView::Container : public litehtml::document_container {
 };
 
 HtmlView::HtmlView() = default;
-HtmlView::~HtmlView() = default;
+
+HtmlView::~HtmlView() {
+    // A laid-out page is freed where it was made: on the worker, after any job of its own.
+    if (_container) {
+        LayoutWorker::Shared().Post([container = std::move(_container)]() mutable { container.reset(); });
+    }
+}
 
 void HtmlView::MoveFrame() {
     // The desktop's page is drawn into the game's texture: there is no element to move.
 }
 
+bool HtmlView::WaitForLayouts(double timeoutSeconds) {
+    return LayoutWorker::Shared().WaitIdle(timeoutSeconds);
+}
+
+int HtmlView::LayoutsInFlight() {
+    return LayoutWorker::Shared().InFlight();
+}
+
+void HtmlView::HoldLayoutsForTests(bool hold) {
+    LayoutWorker::Shared().Hold(hold);
+}
+
 bool HtmlView::Load(const std::string& html, const Options& options, std::string& error) {
-    _container.reset();
+    if (_container) { // the page before goes on the worker, like the view's own at its end
+        LayoutWorker::Shared().Post([container = std::move(_container)]() mutable { container.reset(); });
+    }
     _pixels.clear();
+    _links.clear();
+    _pictureRequests.clear();
+    _pictureBytes = 0;
+    _pictureBudgetTold = false;
+    _failed = false;
     if (!Admissible(html, options, error)) {
         return false;
     }
-    auto container = std::make_unique<Container>();
+    auto container = std::make_shared<Container>();
     container->Settings = options;
-    container->Document =
-        litehtml::document::createFromUTF8(html.c_str(), container.get(), &container->Context);
-    if (!container->Document) {
-        error = "page could not be read";
-        return false;
-    }
-    container->Document->render(options.Width);
-    _container = std::move(container);
+    container->Html = html;
+    container->Busy = true;
+    _container = container;
     _pixelWidth = options.Width;
     _pixelHeight = options.Height;
-    _dirty = true;
+    LayoutWorker::Shared().Post([container] {
+        container->Build();
+        container->Busy = false;
+    });
     return true;
 }
 
+void HtmlView::Post() {
+    std::shared_ptr<Container> container = _container;
+    container->Busy = true;
+    LayoutWorker::Shared().Post([container] {
+        container->TakeArrived();
+        container->Busy = false;
+    });
+}
+
 bool HtmlView::Loaded() const {
-    return _container != nullptr;
+    return _container != nullptr && !_failed;
 }
 
 int HtmlView::PendingImages() const {
     int pending = 0;
-    if (_container) {
-        for (const auto& [src, picture] : _container->Pictures) {
-            pending += picture.Request && !picture.Request->IsDone() ? 1 : 0;
-        }
+    for (const auto& [url, request] : _pictureRequests) {
+        pending += request && !request->IsDone() ? 1 : 0;
     }
     return pending;
 }
 
 bool HtmlView::Update() {
-    if (!_container) {
+    Container* c = _container.get();
+    if (!c || c->Busy) {
         return false;
     }
-    for (auto& [src, picture] : _container->Pictures) {
-        if (!picture.Request || !picture.Request->IsDone()) {
+    bool changed = false;
+    if (c->Failed) {
+        Application::RaiseLogMessage("HtmlView - page refused: it could not be read", "", LogKind::Warning);
+        _failed = true;
+        _container.reset();
+        _pictureRequests.clear();
+        return false;
+    }
+    if (c->Drawn) {
+        _pixels.swap(c->Pixels);
+        _links.swap(c->Links);
+        c->Drawn = false;
+        changed = true;
+        // Pictures are decoded no larger than the view: they are drawn into it.
+        for (std::string& url : c->WantedPictures) {
+            _pictureRequests.emplace(url, WebRequest::GetImage(url, _pixelWidth, _pixelHeight));
+        }
+        c->WantedPictures.clear();
+    }
+    // Arrived pictures go to the page together, within the page's budget of decoded bytes.
+    const std::size_t budget = c->Settings.PictureBudget();
+    for (auto it = _pictureRequests.begin(); it != _pictureRequests.end();) {
+        const std::shared_ptr<WebRequest>& request = it->second;
+        if (!request->IsDone()) {
+            ++it;
             continue;
         }
-        auto request = std::move(picture.Request);
-        if (request->GetResult() != WebRequest::Result::Success) {
-            continue; // logged by the request; the page draws without it
-        }
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, request->Width(), request->Height(), 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
-        if (s) {
-            for (int y = 0; y < s->h; ++y) {
-                std::copy_n(request->Pixels().data() + static_cast<std::size_t>(y) * s->w * 4,
-                            static_cast<std::size_t>(s->w) * 4,
-                            static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        if (request->GetResult() == WebRequest::Result::Success) { // a failure is logged by the request
+            const std::size_t bytes = request->Pixels().size();
+            if (_pictureBytes + bytes <= budget) {
+                _pictureBytes += bytes;
+                c->ArrivedPictures.push_back({it->first, request->Pixels(), request->Width(),
+                                              request->Height(), request->SourceWidth(),
+                                              request->SourceHeight()});
+            } else if (!_pictureBudgetTold) {
+                _pictureBudgetTold = true;
+                Application::RaiseLogMessage("HtmlView - the page's pictures are over its budget of " +
+                                                 std::to_string(budget) +
+                                                 " decoded bytes; the rest are left out",
+                                             "", LogKind::Warning);
             }
-            picture.Surface = s;
-            _dirty = true;
-            _container->Document->render(_container->Settings.Width); // the image has a size now
+        }
+        it = _pictureRequests.erase(it);
+    }
+    if (!c->ArrivedPictures.empty()) {
+        Post();
+        if (!c->Busy && c->Drawn) { // laid out at once (no worker threads)
+            return Update() || changed;
         }
     }
-    if (!_dirty) {
-        return false;
-    }
-    Draw();
-    _dirty = false;
-    return true;
-}
-
-void HtmlView::Draw() {
-    Container& c = *_container;
-    if (!c.Target) {
-        c.Target = SDL_CreateRGBSurfaceWithFormat(0, _pixelWidth, _pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    }
-    SDL_SetClipRect(c.Target, nullptr);
-    SDL_FillRect(c.Target, nullptr, SDL_MapRGBA(c.Target->format, 255, 255, 255, 255));
-    litehtml::position clip{0, 0, _pixelWidth, _pixelHeight};
-    c.Document->draw(0, 0, 0, &clip);
-    _pixels.resize(static_cast<std::size_t>(_pixelWidth) * _pixelHeight * 4);
-    SDL_LockSurface(c.Target);
-    for (int y = 0; y < _pixelHeight; ++y) {
-        std::copy_n(static_cast<const std::uint8_t*>(c.Target->pixels) + y * c.Target->pitch,
-                    static_cast<std::size_t>(_pixelWidth) * 4,
-                    _pixels.data() + static_cast<std::size_t>(y) * _pixelWidth * 4);
-    }
-    SDL_UnlockSurface(c.Target);
+    return changed;
 }
 
 std::string HtmlView::Click(int x, int y) {
-    if (!_container) {
-        return {};
+    for (auto it = _links.rbegin(); it != _links.rend(); ++it) {
+        if (x >= it->X && x < it->X + it->Width && y >= it->Y && y < it->Y + it->Height) {
+            return it->Url;
+        }
     }
-    _container->Clicked.clear();
-    litehtml::position::vector boxes;
-    _container->Document->on_lbutton_down(x, y, x, y, boxes);
-    _container->Document->on_lbutton_up(x, y, x, y, boxes);
-    return _container->Clicked;
+    return {};
 }

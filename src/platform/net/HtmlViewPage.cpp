@@ -4,12 +4,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace {
-bool IsVoidElement(const std::string& name) {
-    static const char* names[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
-                                  "input", "link", "meta", "param", "source", "track", "wbr"};
-    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+bool EqualsNoCase(std::string_view a, std::string_view lower) {
+    return a.size() == lower.size() && std::equal(a.begin(), a.end(), lower.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == y;
+           });
+}
+
+bool IsVoidElement(std::string_view name) {
+    static constexpr std::string_view names[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
+                                                 "input", "link", "meta", "param", "source", "track", "wbr"};
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](std::string_view n) { return EqualsNoCase(name, n); });
 }
 
 bool StartsWithNoCase(const std::string& text, std::size_t at, std::string_view prefix) {
@@ -61,10 +69,8 @@ int HtmlView::NestingDepth(const std::string& html, int limit) {
         while (nameEnd < end && std::isalnum(static_cast<unsigned char>(html[nameEnd]))) {
             ++nameEnd;
         }
-        std::string name = html.substr(nameStart, nameEnd - nameStart);
-        for (char& c : name) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
+        // Looked at in place: a page of thousands of tags costs no allocation here.
+        const std::string_view name = std::string_view(html).substr(nameStart, nameEnd - nameStart);
         bool selfClosed = html[end - 1] == '/';
         if (!name.empty() && html[at + 1] != '!') {
             if (closing) {

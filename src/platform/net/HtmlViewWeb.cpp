@@ -135,7 +135,15 @@ bool HtmlView::Update() {
     return false; // nothing to draw: the frame shows the page
 }
 
-void HtmlView::Draw() {}
+bool HtmlView::WaitForLayouts(double) {
+    return true; // the browser lays its frame out itself
+}
+
+int HtmlView::LayoutsInFlight() {
+    return 0;
+}
+
+void HtmlView::HoldLayoutsForTests(bool) {}
 
 std::string HtmlView::Click(int, int) {
     return {}; // the frame takes its clicks itself

@@ -7,6 +7,7 @@
 #include "platform/device/Platform.h"
 #include "platform/net/WebRequestDetail.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace WebRequestDetail {
@@ -50,19 +51,40 @@ void WebClient::Complete(const std::shared_ptr<WebRequest>& request, WebRequest:
 }
 
 void WebClient::HandOver(const std::shared_ptr<WebRequest>& request, long code, std::string body,
-                         std::vector<std::uint8_t> pixels, int width, int height, WebRequest::Result result,
-                         std::string error) {
+                         std::vector<std::uint8_t> pixels, std::array<int, 2> size,
+                         std::array<int, 2> sourceSize, WebRequest::Result result, std::string error) {
     WebRequest& r = *request;
     r._responseCode = code;
     r._text = std::move(body);
     r._pixels = std::move(pixels);
-    r._width = width;
-    r._height = height;
+    r._width = size[0];
+    r._height = size[1];
+    r._sourceWidth = sourceSize[0];
+    r._sourceHeight = sourceSize[1];
     Complete(request, result, std::move(error));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Kind kind) {
+std::size_t WebClient::CapFor(const WebRequest& request) const {
+    const std::size_t cap =
+        request._kind == WebRequest::Kind::Image ? _settings.MaxImageBytes : _settings.MaxTextBytes;
+    return request._maxBytes > 0 ? std::min(cap, request._maxBytes) : cap;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Kind kind, std::size_t maxBytes) {
     std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), kind));
+    request->_maxBytes = maxBytes;
+    return WebClient::Start(std::move(request));
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetImage(std::string url, int fitWidth, int fitHeight) {
+    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), Kind::Image));
+    request->_fitWidth = std::max(0, fitWidth);
+    request->_fitHeight = std::max(0, fitHeight);
+    return WebClient::Start(std::move(request));
+}
+
+std::shared_ptr<WebRequest> WebClient::Start(std::shared_ptr<WebRequest> request) {
+    using Result = WebRequest::Result;
     WebRequestDetail::StartPump();
     WebClient& client = WebClient::Shared();
     if (!WebRequestDetail::StartsWithHttps(request->_url)) {

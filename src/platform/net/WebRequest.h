@@ -29,7 +29,11 @@
 //   memory;
 // - an image is decoded on the worker (PNG or JPEG, at most 2048 pixels a side, or SVG drawn
 //   at most 256 pixels a side) and handed over as RGBA pixels; anything else is a
-//   data-processing error.
+//   data-processing error. The size is the one the decoding library itself reads from the
+//   file's header (libpng's IHDR, libjpeg's frame header; stb's in the browser), checked
+//   before a pixel is decoded; GetImage also scales the picture down on decode to the
+//   size it is shown at, so a large picture costs no more memory than a small one.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +53,12 @@ public:
     enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
 
     // Starts a GET request at once (the transfer itself runs on the worker thread).
-    static std::shared_ptr<WebRequest> Get(std::string url, Kind kind = Kind::Text);
+    // `maxBytes` lowers the client's cap on the body for this request (0: the client's).
+    static std::shared_ptr<WebRequest> Get(std::string url, Kind kind = Kind::Text, std::size_t maxBytes = 0);
+    // An image request whose picture is scaled down on decode to at most `fitWidth` x
+    // `fitHeight` pixels (each side on its own: the caller draws it stretched into a box
+    // no larger than that); 0 leaves a side at its own size.
+    static std::shared_ptr<WebRequest> GetImage(std::string url, int fitWidth, int fitHeight);
 
     // A routine that ends once `request` is done (one frame after its completion at most).
     static Routine Wait(std::shared_ptr<WebRequest> request);
@@ -66,6 +75,10 @@ public:
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
     int Width() const { return _width; }
     int Height() const { return _height; }
+    // The picture's own size as its file states it (Width and Height are smaller when the
+    // request scaled it down on decode).
+    int SourceWidth() const { return _sourceWidth; }
+    int SourceHeight() const { return _sourceHeight; }
     // Why the request failed, in words ("" on success).
     const std::string& Error() const { return _error; }
 
@@ -75,10 +88,14 @@ public:
     static const char* ResultName(Result result);
 
     // Decodes a downloaded image as an image request does (PNG or JPEG up to `maxSide`
-    // pixels a side, or SVG drawn at most 256 a side) into RGBA rows; false and the reason
-    // when it is refused. Also what the icon fuzz target drives.
+    // pixels a side, or SVG drawn at most 256 a side; then scaled down to fit `fitWidth` x
+    // `fitHeight`, 0 for a side's own size) into RGBA rows; false and the reason when it is
+    // refused. Also what the icon fuzz target drives.
     static bool DecodeImage(std::string body, int maxSide, std::vector<std::uint8_t>& pixels, int& width,
-                            int& height, std::string& error);
+                            int& height, std::string& error, int fitWidth = 0, int fitHeight = 0);
+    int FitWidth() const { return _fitWidth; }
+    int FitHeight() const { return _fitHeight; }
+    std::size_t MaxBytes() const { return _maxBytes; }
 
 private:
     friend class WebClient;
@@ -86,12 +103,17 @@ private:
 
     std::string _url;
     Kind _kind;
+    std::size_t _maxBytes = 0;
+    int _fitWidth = 0;
+    int _fitHeight = 0;
     Result _result = Result::InProgress;
     long _responseCode = 0;
     std::string _text;
     std::vector<std::uint8_t> _pixels;
     int _width = 0;
     int _height = 0;
+    int _sourceWidth = 0;
+    int _sourceHeight = 0;
     std::string _error;
 };
 
@@ -137,11 +159,14 @@ private:
     friend class WebRequest;
     WebClient();
     void Submit(const std::shared_ptr<WebRequest>& request);
+    // The body cap of a request: the client's for its kind, or the request's own if lower.
+    std::size_t CapFor(const WebRequest& request) const;
+    static std::shared_ptr<WebRequest> Start(std::shared_ptr<WebRequest> request);
     void Complete(const std::shared_ptr<WebRequest>& request, WebRequest::Result result, std::string error);
     // A finished transfer's answer into its request, then Complete (both transports).
     void HandOver(const std::shared_ptr<WebRequest>& request, long code, std::string body,
-                  std::vector<std::uint8_t> pixels, int width, int height, WebRequest::Result result,
-                  std::string error);
+                  std::vector<std::uint8_t> pixels, std::array<int, 2> size, std::array<int, 2> sourceSize,
+                  WebRequest::Result result, std::string error);
 
     struct Worker;
     std::unique_ptr<Worker> _worker;

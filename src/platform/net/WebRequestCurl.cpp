@@ -38,6 +38,8 @@ struct Transfer {
     CURL* Easy = nullptr;
     std::string Body;
     std::size_t Cap = 0;
+    int FitWidth = 0;
+    int FitHeight = 0;
     bool Overflow = false;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -47,6 +49,8 @@ struct Transfer {
     std::vector<std::uint8_t> Pixels;
     int Width = 0;
     int Height = 0;
+    int SourceWidth = 0;
+    int SourceHeight = 0;
 };
 
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -94,8 +98,8 @@ void Finish(Transfer& t, CURLcode code) {
         return;
     }
     if (t.Kind == WebRequest::Kind::Image &&
-        !WebRequestDetail::DecodeImageBody(t.Body, t.Settings.MaxImageSide, t.Pixels, t.Width, t.Height,
-                                           t.Error)) {
+        !WebRequestDetail::DecodeImageBody(t.Body, t.Settings.MaxImageSide, t.FitWidth, t.FitHeight, t.Pixels,
+                                           t.Width, t.Height, t.Error, &t.SourceWidth, &t.SourceHeight)) {
         t.Result = WebRequest::Result::DataProcessingError;
         return;
     }
@@ -238,8 +242,9 @@ void WebClient::Submit(const std::shared_ptr<WebRequest>& request) {
     transfer->Kind = request->_kind;
     transfer->Settings = _settings;
     transfer->Ca = _extraCa;
-    transfer->Cap =
-        request->_kind == WebRequest::Kind::Image ? _settings.MaxImageBytes : _settings.MaxTextBytes;
+    transfer->Cap = CapFor(*request);
+    transfer->FitWidth = request->_fitWidth;
+    transfer->FitHeight = request->_fitHeight;
     {
         std::lock_guard lock(_worker->Mutex);
         _worker->Submitted.push_back(std::move(transfer));
@@ -262,8 +267,8 @@ int WebClient::DeliverCompletions() {
     }
     for (auto& t : done) {
         --_worker->InFlight;
-        HandOver(t->Request, t->Code, std::move(t->Body), std::move(t->Pixels), t->Width, t->Height,
-                 t->Result, std::move(t->Error));
+        HandOver(t->Request, t->Code, std::move(t->Body), std::move(t->Pixels), {t->Width, t->Height},
+                 {t->SourceWidth, t->SourceHeight}, t->Result, std::move(t->Error));
     }
     return static_cast<int>(done.size());
 }

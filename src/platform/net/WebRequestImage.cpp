@@ -8,92 +8,78 @@
 #include <algorithm>
 
 namespace {
-std::uint32_t BigEndian32(const std::string& b, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+// Scales RGBA rows down to at most fitWidth x fitHeight (0: that side as it is), each
+// output pixel the average of the source pixels it covers, weighted by their alpha so a
+// transparent neighbour does not darken an edge.
+void FitDown(std::vector<std::uint8_t>& pixels, int& width, int& height, int fitWidth, int fitHeight) {
+    const int ow = fitWidth > 0 ? std::min(width, fitWidth) : width;
+    const int oh = fitHeight > 0 ? std::min(height, fitHeight) : height;
+    if (ow == width && oh == height) {
+        return;
+    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh) * 4u);
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(ow) * 4u);
+    std::vector<std::uint32_t> alphaSums(static_cast<std::size_t>(ow));
+    for (int oy = 0; oy < oh; ++oy) {
+        const int y0 = static_cast<int>(static_cast<long long>(oy) * height / oh);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(oy + 1) * height / oh));
+        std::fill(sums.begin(), sums.end(), 0);
+        std::fill(alphaSums.begin(), alphaSums.end(), 0);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * width * 4u;
+            for (int ox = 0; ox < ow; ++ox) {
+                const int x0 = static_cast<int>(static_cast<long long>(ox) * width / ow);
+                const int x1 =
+                    std::max(x0 + 1, static_cast<int>(static_cast<long long>(ox + 1) * width / ow));
+                std::uint64_t* sum = &sums[static_cast<std::size_t>(ox) * 4u];
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4u;
+                    sum[0] += std::uint64_t(p[0]) * p[3];
+                    sum[1] += std::uint64_t(p[1]) * p[3];
+                    sum[2] += std::uint64_t(p[2]) * p[3];
+                    alphaSums[static_cast<std::size_t>(ox)] += p[3];
+                }
+            }
+        }
+        for (int ox = 0; ox < ow; ++ox) {
+            const int x0 = static_cast<int>(static_cast<long long>(ox) * width / ow);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(ox + 1) * width / ow));
+            const auto count = static_cast<std::uint32_t>((x1 - x0) * (y1 - y0));
+            const std::uint64_t* sum = &sums[static_cast<std::size_t>(ox) * 4u];
+            const std::uint32_t alpha = alphaSums[static_cast<std::size_t>(ox)];
+            std::uint8_t* o = out.data() + (static_cast<std::size_t>(oy) * ow + ox) * 4u;
+            for (int c = 0; c < 3; ++c) {
+                o[c] = alpha > 0 ? static_cast<std::uint8_t>((sum[c] + alpha / 2) / alpha) : 0;
+            }
+            o[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
+        }
+    }
+    pixels = std::move(out);
+    width = ow;
+    height = oh;
 }
 
-// The pixel size from a PNG or JPEG header, without decoding; false for anything else.
-// Checked before decoding so a small file that claims an enormous picture is refused.
-bool ImageSize(const std::string& b, long& width, long& height) {
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    if (b.size() >= 24 && std::equal(png, png + 8, reinterpret_cast<const unsigned char*>(b.data())) &&
-        b.compare(12, 4, "IHDR") == 0) {
-        width = static_cast<long>(BigEndian32(b, 16));
-        height = static_cast<long>(BigEndian32(b, 20));
-        return true;
-    }
-    if (b.size() < 4 || std::uint8_t(b[0]) != 0xff || std::uint8_t(b[1]) != 0xd8) {
-        return false;
-    }
-    std::size_t at = 2;
-    while (at + 9 < b.size()) {
-        if (std::uint8_t(b[at]) != 0xff) {
-            return false;
-        }
-        std::uint8_t marker = std::uint8_t(b[at + 1]);
-        if (marker == 0xff) {
-            ++at;
-            continue;
-        }
-        std::size_t length = (std::size_t(std::uint8_t(b[at + 2])) << 8) | std::uint8_t(b[at + 3]);
-        bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        if (frame) {
-            height = (long(std::uint8_t(b[at + 5])) << 8) | std::uint8_t(b[at + 6]);
-            width = (long(std::uint8_t(b[at + 7])) << 8) | std::uint8_t(b[at + 8]);
-            return true;
-        }
-        if (length < 2) {
-            return false;
-        }
-        at += 2 + length;
-    }
-    return false;
-}
-} // namespace
-
-namespace WebRequestDetail {
-bool DecodeImageBody(std::string& body, int maxSide, std::vector<std::uint8_t>& pixels, int& outWidth,
-                     int& outHeight, std::string& error) {
-    long width = 0;
-    long height = 0;
-    SDL_Surface* loaded = nullptr;
-    if (!ImageSize(body, width, height)) {
-        // SVG has no pixel size of its own to trust: it is drawn at most 256 pixels a side.
-        bool svg = body.substr(0, 4096).find("<svg") != std::string::npos;
-        SDL_RWops* rw = svg ? SDL_RWFromConstMem(body.data(), static_cast<int>(body.size())) : nullptr;
-        loaded = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
-        if (rw) {
-            SDL_RWclose(rw);
-        }
-        if (!loaded) {
-            error = svg ? "SVG image could not be drawn" : "not a PNG, JPEG or SVG image";
-            return false;
-        }
-        width = loaded->w;
-        height = loaded->h;
-    }
-    if (width < 1 || height < 1 || width > maxSide || height > maxSide) {
-        error = "image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels refused";
-        if (loaded) {
-            SDL_FreeSurface(loaded);
-        }
-        return false;
-    }
-    if (!loaded) {
-        SDL_RWops* rw = SDL_RWFromConstMem(body.data(), static_cast<int>(body.size()));
-        loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+bool DecodeSvg(const std::string& body, std::vector<std::uint8_t>& pixels, int& width, int& height,
+               std::string& error) {
+    // SVG has no pixel size of its own to trust: it is drawn at most 256 pixels a side.
+    SDL_RWops* rw = SDL_RWFromConstMem(body.data(), static_cast<int>(body.size()));
+    SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
+    if (rw) {
+        SDL_RWclose(rw);
     }
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) {
         SDL_FreeSurface(loaded);
     }
-    if (!rgba) {
-        error = "image could not be decoded";
+    if (!rgba || rgba->w < 1 || rgba->h < 1) {
+        if (rgba) {
+            SDL_FreeSurface(rgba);
+        }
+        error = "SVG image could not be drawn";
         return false;
     }
-    outWidth = rgba->w;
-    outHeight = rgba->h;
+    width = rgba->w;
+    height = rgba->h;
     pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4u);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
@@ -103,6 +89,54 @@ bool DecodeImageBody(std::string& body, int maxSide, std::vector<std::uint8_t>& 
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return true;
+}
+} // namespace
+
+namespace WebRequestDetail {
+RasterFormat SniffRaster(std::string_view b) {
+    static constexpr unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    if (b.size() >= 8 && std::equal(png, png + 8, reinterpret_cast<const unsigned char*>(b.data()))) {
+        return RasterFormat::Png;
+    }
+    if (b.size() >= 3 && std::uint8_t(b[0]) == 0xff && std::uint8_t(b[1]) == 0xd8 &&
+        std::uint8_t(b[2]) == 0xff) {
+        return RasterFormat::Jpeg;
+    }
+    return RasterFormat::None;
+}
+
+bool DecodeImageBody(std::string& body, int maxSide, int fitWidth, int fitHeight,
+                     std::vector<std::uint8_t>& pixels, int& width, int& height, std::string& error,
+                     int* sourceWidth, int* sourceHeight) {
+    pixels.clear();
+    width = height = 0;
+    int sw = 0, sh = 0;
+    const RasterFormat format = SniffRaster(body);
+    bool decoded = false;
+    if (format != RasterFormat::None) {
+        decoded =
+            DecodeRaster(body, format, maxSide, fitWidth, fitHeight, pixels, width, height, sw, sh, error);
+    } else if (body.substr(0, 4096).find("<svg") != std::string::npos) {
+        decoded = DecodeSvg(body, pixels, width, height, error);
+        sw = width;
+        sh = height;
+    } else {
+        error = "not a PNG, JPEG or SVG image";
+    }
+    if (!decoded) {
+        pixels.clear();
+        pixels.shrink_to_fit();
+        width = height = 0;
+        return false;
+    }
+    FitDown(pixels, width, height, fitWidth, fitHeight);
+    if (sourceWidth) {
+        *sourceWidth = sw;
+    }
+    if (sourceHeight) {
+        *sourceHeight = sh;
+    }
     body.clear();
     body.shrink_to_fit();
     return true;
@@ -110,6 +144,7 @@ bool DecodeImageBody(std::string& body, int maxSide, std::vector<std::uint8_t>& 
 } // namespace WebRequestDetail
 
 bool WebRequest::DecodeImage(std::string body, int maxSide, std::vector<std::uint8_t>& pixels, int& width,
-                             int& height, std::string& error) {
-    return WebRequestDetail::DecodeImageBody(body, maxSide, pixels, width, height, error);
+                             int& height, std::string& error, int fitWidth, int fitHeight) {
+    return WebRequestDetail::DecodeImageBody(body, maxSide, fitWidth, fitHeight, pixels, width, height,
+                                             error);
 }

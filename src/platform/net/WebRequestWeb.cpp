@@ -58,6 +58,8 @@ struct Flight {
     WebRequest::Kind Kind = WebRequest::Kind::Text;
     WebClient::Settings Settings;
     std::size_t Cap = 0;
+    int FitWidth = 0;
+    int FitHeight = 0;
     double StartedMilliseconds = 0.0;
     bool Finished = false; // the browser is done with it, or it was cut off
 
@@ -68,6 +70,8 @@ struct Flight {
     std::vector<std::uint8_t> Pixels;
     int Width = 0;
     int Height = 0;
+    int SourceWidth = 0;
+    int SourceHeight = 0;
 };
 
 std::string CutOff(std::size_t cap) {
@@ -137,8 +141,9 @@ void WebClient::Worker::OnSuccess(emscripten_fetch_t* fetch) {
         f->Error = "refused, redirected to an address that is not https (only https, also for redirects)";
     } else if (TakeBody(*f, fetch)) {
         if (f->Kind == WebRequest::Kind::Image &&
-            !WebRequestDetail::DecodeImageBody(f->Body, f->Settings.MaxImageSide, f->Pixels, f->Width,
-                                               f->Height, f->Error)) {
+            !WebRequestDetail::DecodeImageBody(f->Body, f->Settings.MaxImageSide, f->FitWidth, f->FitHeight,
+                                               f->Pixels, f->Width, f->Height, f->Error, &f->SourceWidth,
+                                               &f->SourceHeight)) {
             f->Result = WebRequest::Result::DataProcessingError;
         } else {
             f->Result = WebRequest::Result::Success;
@@ -218,8 +223,9 @@ void WebClient::Submit(const std::shared_ptr<WebRequest>& request) {
     flight->Request = request;
     flight->Kind = request->_kind;
     flight->Settings = _settings;
-    flight->Cap =
-        request->_kind == WebRequest::Kind::Image ? _settings.MaxImageBytes : _settings.MaxTextBytes;
+    flight->Cap = CapFor(*request);
+    flight->FitWidth = request->_fitWidth;
+    flight->FitHeight = request->_fitHeight;
     flight->StartedMilliseconds = emscripten_get_now();
     Flight* f = flight.get();
     _worker->Running.push_back(std::move(flight));
@@ -285,8 +291,8 @@ int WebClient::DeliverCompletions() {
             f->Fetch = nullptr;
         }
         --_worker->InFlight;
-        HandOver(f->Request, f->Code, std::move(f->Body), std::move(f->Pixels), f->Width, f->Height,
-                 f->Result, std::move(f->Error));
+        HandOver(f->Request, f->Code, std::move(f->Body), std::move(f->Pixels), {f->Width, f->Height},
+                 {f->SourceWidth, f->SourceHeight}, f->Result, std::move(f->Error));
     }
     return static_cast<int>(done.size());
 }

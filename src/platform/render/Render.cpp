@@ -680,7 +680,11 @@ void Renderer::Present() {
             api.ClientWaitSync = reinterpret_cast<unsigned (*)(GlSync, unsigned, unsigned long long)>(
                 SDL_GL_GetProcAddress("glClientWaitSync"));
             api.DeleteSync = reinterpret_cast<void (*)(GlSync)>(SDL_GL_GetProcAddress("glDeleteSync"));
+#ifndef __EMSCRIPTEN__
+            // A browser keeps one frame in flight itself: finishing each frame there only
+            // stalls the page (WebGL 1 has no fences either).
             api.Finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+#endif
             api.Flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
             _fenceUsable = api.FenceSync && api.ClientWaitSync && api.DeleteSync;
         }

@@ -38,6 +38,7 @@ protected:
     ~AudioTest() override {
         engine.Clear();
         AudioOutput::Close();
+        AudioOutput::SetDeviceAllowed(true);
     }
     AudioSource* Player(std::shared_ptr<AudioClip> clip) {
         auto* source = holder->AddComponent<AudioSource>();
@@ -157,6 +158,21 @@ TEST_F(AudioTest, PlayersWithoutClipOrOutputStaySilentAndIdle) {
     player->Play();
     EXPECT_TRUE(player->IsPlaying());
     EXPECT_GT(RenderRms(2048), 0.05);
+}
+
+TEST_F(AudioTest, UntilTheDeviceIsAllowedPlayersStayIdleAndNothingOpens) {
+    AudioOutput::Close();
+    AudioOutput::SetDeviceAllowed(false);
+    auto* player = Player(Tone(1.0));
+    player->Play();
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_FALSE(AudioOutput::IsOpen());
+    EXPECT_FALSE(AudioOutput::Open());
+    // The page's first tap: the output opens, and the next Play is heard.
+    AudioOutput::SetDeviceAllowed(true);
+    ASSERT_TRUE(AudioOutput::Open());
+    player->Play();
+    EXPECT_TRUE(player->IsPlaying());
 }
 
 TEST_F(AudioTest, SilentOutputPlaysAtThePaceOfTheFrames) {

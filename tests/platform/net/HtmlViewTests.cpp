@@ -1,6 +1,7 @@
 #include "support/AdServerFixture.h"
 #include "support/Harness.h"
 
+#include "platform/device/WorkerThreads.h"
 #include "platform/net/HtmlView.h"
 
 #include <SDL_image.h>
@@ -21,13 +22,16 @@ TEST_F(HtmlViewTest, DrawsTheBannerPageWithItsImageAndFollowsItsLink) {
     HtmlView view;
     std::string error;
     ASSERT_TRUE(view.Load(server->Server->BannerPage(), {}, error)) << error;
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
     ASSERT_TRUE(view.Update());
     EXPECT_EQ(view.PixelWidth(), 320);
     EXPECT_EQ(view.PixelHeight(), 50);
     EXPECT_EQ(PixelAt(view, 300, 45), 0x2b6e4fu); // the page's background
     EXPECT_EQ(view.PendingImages(), 1);
     ASSERT_TRUE(WebClient::Shared().WaitForAll(20.0));
-    EXPECT_TRUE(view.Update());                  // the image arrived: drawn anew
+    view.Update(); // the image arrived: laid out and drawn anew
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
+    EXPECT_TRUE(view.Update());
     EXPECT_FALSE(view.Update());                 // nothing changed: no new pixels
     EXPECT_NE(PixelAt(view, 25, 25), 0x2b6e4fu); // the picture covers the background there
     if (const char* dump = std::getenv("CLAWMEADOW_HTML_DUMP")) {
@@ -60,9 +64,39 @@ TEST_F(HtmlViewTest, HostilePagesAreRefusedOrDrawnWithoutWhatTheyAskFor) {
                        "</script></head><body style=\"background:#ffd36b\"><img src=\"" +
                        inlineImage + "\"><img src=\"http://127.0.0.1:1/a.png\">text</body></html>";
     ASSERT_TRUE(view.Load(page, {}, error)) << error;
-    EXPECT_EQ(view.PendingImages(), 0);
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
     EXPECT_TRUE(view.Update());
+    EXPECT_EQ(view.PendingImages(), 0);
     EXPECT_EQ(PixelAt(view, 310, 45), 0xffd36bu);
+}
+
+// The largest page the view admits takes a tenth of a second to lay out: that happens on
+// the view's worker, never inside a frame. Held there, the page is simply not drawn yet;
+// without worker threads the same work runs inside Load instead.
+TEST(HtmlViewLayoutTest, TheLayoutIsTheWorkersNotTheFrames) {
+    std::string page = "<html><body>";
+    while (page.size() + 800 < HtmlView::Options{}.MaxBytes) {
+        page += std::string(50, ' ') + "<div><div><div><div><div><div>a</div></div></div></div></div></div>";
+    }
+    page += "</body></html>";
+    HtmlView view;
+    std::string error;
+    HtmlView::HoldLayoutsForTests(true);
+    ASSERT_TRUE(view.Load(page, {}, error)) << error;
+    EXPECT_FALSE(view.Update());
+    EXPECT_TRUE(view.Pixels().empty());
+    EXPECT_EQ(HtmlView::LayoutsInFlight(), 1);
+    HtmlView::HoldLayoutsForTests(false);
+    ASSERT_TRUE(HtmlView::WaitForLayouts(20.0));
+    EXPECT_TRUE(view.Update());
+    EXPECT_EQ(view.Pixels().size(), 320u * 50u * 4u);
+
+    WorkerThreads::SetAvailableForTests(false);
+    HtmlView inline_;
+    ASSERT_TRUE(inline_.Load("<p>x</p>", {}, error));
+    EXPECT_EQ(HtmlView::LayoutsInFlight(), 0);
+    EXPECT_TRUE(inline_.Update());
+    WorkerThreads::SetAvailableForTests(true);
 }
 
 TEST(HtmlViewDepthTest, VoidAndClosedElementsDoNotNest) {
