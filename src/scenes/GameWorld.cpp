@@ -19,6 +19,7 @@
 #include "world/EnemyKinds.h"
 #include "world/Item.h"
 #include "world/Leaf.h"
+#include "world/MeadowGround.h"
 #include "world/ObjectRotator.h"
 #include "world/PlayerController.h"
 #include "world/Projectile.h"
@@ -604,9 +605,7 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
 
     // The ground reaches far past the world so that no window shape sees its edge.
     auto* ground = SceneObject::Create("Ground", world);
-    auto groundSprite = std::make_shared<Sprite>(*MakeSprite("art/meadow_ground.svg", {64.0f, 64.0f}));
-    groundSprite->MaxRasterPixels = GroundRasterPixels;
-    ground->AddComponent<SpriteRenderer>(groundSprite, -100);
+    ground->AddComponent<MeadowGround>(64.0f);
     auto* environment = SceneObject::Create("Environment", world);
     auto* trees = SceneObject::Create("Trees", world);
     auto* enemies = SceneObject::Create("Enemies", world);

@@ -25,8 +25,7 @@ public:
         if (!textures) {
             return; // nothing is drawn (headless): nothing to warm
         }
-        // The meadow's ground fills the view at the largest raster size; the trees are next.
-        textures->Prewarm("art/meadow_ground.svg", GroundRasterPixels, GroundRasterPixels);
+        // The trees are the biggest pictures of a run.
         textures->Prewarm("art/tree.svg", 256, 256);
         // The screens' canvas scales its 480x320 units to the screen like this (the
         // square root of the area ratio); texts are up to 40 units tall, and fitting

@@ -7,10 +7,6 @@
 class Engine;
 class Scene;
 
-// The meadow's ground is rasterised at most this large a side (the loader warms it at this
-// size): a soft gradient that fills the view, as good magnified from here.
-constexpr int GroundRasterPixels = 1024;
-
 // The diagnostics overlay: carried by debug and QA builds, and by any build started with
 // --diagnostics (Requested); Shown puts it on screen at start (F1 flips it on the desktop).
 struct GameDiagnosticsOptions {

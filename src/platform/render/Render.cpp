@@ -815,7 +815,15 @@ bool Renderer::Submit(const DrawList& list, const Color& clear) {
         // A picture without transparency drawn at full alpha needs no blending (the ground,
         // a whole screen of it): the rasteriser then never reads what is under it.
         bool blend = true;
-        if (b.Tex && b.Tex->Handle && b.Tex->Opaque && !b.Tex->InAtlas) {
+        if (!b.Tex) {
+            // Colour alone (the ground's mesh): blended only where a corner is see-through.
+            blend = false;
+            for (int i = first; i < first + count && !blend; ++i) {
+                blend =
+                    vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])].Tint.a < 1.0f;
+            }
+            SDL_SetRenderDrawBlendMode(_renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        } else if (b.Tex->Handle && b.Tex->Opaque && !b.Tex->InAtlas) {
             blend = false;
             for (int i = first; i < first + count && !blend; ++i) {
                 blend =
@@ -828,8 +836,10 @@ bool Renderer::Submit(const DrawList& list, const Color& clear) {
                               reinterpret_cast<const SDL_Color*>(_colors.data()), sizeof(int), _uv.data(),
                               sizeof(float) * 2, static_cast<int>(vertices.size()), indices.data() + first,
                               count, sizeof(int));
-        if (!blend) {
+        if (!blend && b.Tex) {
             SDL_SetTextureBlendMode(b.Tex->Handle, SDL_BLENDMODE_BLEND);
+        } else if (!blend) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND); // as the shell set it up
         }
     }
     SDL_RenderSetClipRect(_renderer, nullptr);

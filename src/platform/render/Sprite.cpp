@@ -120,10 +120,6 @@ void SpriteRenderer::Draw(Camera& camera, DrawList& list) {
     float wPx = glm::length(corners[1] - corners[0]);
     float hPx = glm::length(corners[3] - corners[0]);
     TextureCache* cache = RenderSystem::Get().Textures();
-    if (const float most = static_cast<float>(_sprite->MaxRasterPixels); most > 0.0f) {
-        wPx = std::min(wPx, most);
-        hPx = std::min(hPx, most);
-    }
     const Texture* tex = cache ? _memo.Get(*_sprite, *cache, Bucket(wPx), Bucket(hPx)) : nullptr;
     glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     if (_flipX) {

@@ -19,10 +19,6 @@ struct Sprite {
     std::string SvgText;   // generated SVG; empty for file sprites
     std::function<std::string(int width, int height)> Generator; // takes precedence over SvgText
     glm::vec2 Size{1.0f, 1.0f};                                  // world units (world sprites)
-    // The largest raster a world sprite is made at, a side (0: no limit of its own). Soft
-    // art that fills the view (the ground) looks the same magnified from a smaller raster,
-    // which costs a quarter of the memory and of the time to make.
-    int MaxRasterPixels = 0;
 
     static std::shared_ptr<const Sprite> FromFile(std::string assetPath);
     static std::shared_ptr<const Sprite> FromSvg(std::string key, std::string svg);

@@ -194,9 +194,11 @@ TEST(RendererTest, AFrameDrawnSmallerFillsTheOutput) {
 
 TEST(RendererTest, PicturesWithoutTransparencyAreKnownOpaque) {
     SurfaceTarget t;
-    const Texture* ground = t.Cache->Svg("art/meadow_ground.svg", 128, 128);
+    const std::string field = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                              "<rect width='8' height='8' fill='#4f9a3c'/></svg>";
+    const Texture* ground = t.Cache->SvgText("field", field, 128, 128);
     const Texture* ant = t.Cache->Svg("art/ant_0.svg", 128, 128);
-    const Texture* big = t.Cache->Svg("art/meadow_ground.svg", 1200, 1200); // a texture of its own
+    const Texture* big = t.Cache->SvgText("field", field, 1200, 1200); // a texture of its own
     ASSERT_TRUE(ground && ant && big);
     EXPECT_TRUE(ground->Opaque);
     EXPECT_FALSE(ground->InAtlas); // a texture of its own, drawn without blending
