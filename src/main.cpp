@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         AdsService::Get().Configure(ads);
         Platform::SetOffline(options.AdsOffline);
         Scenes::BuildTypeOverride = options.BuildType;
+        Scenes::TestPopUps = options.TestPopUps;
     }
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;

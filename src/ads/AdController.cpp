@@ -95,12 +95,41 @@ void AdController::Setup() {
 void AdController::UpdateAdCanvasScalar() {
     _advertismentScaler = Ref<CanvasScaler>(GetSceneObject().GetComponentInChildren<CanvasScaler>(true));
     if (CanvasScaler* scaler = _advertismentScaler.Get()) {
-        // One unit of the ad canvas is one density-independent pixel. A screen that does
-        // not report its density counts as the 160 dpi baseline.
-        const float dpi = Input::ScreenDpi();
+        // One unit of the ad canvas is one density-independent pixel (a phone's, where the
+        // screen does not tell its density).
         scaler->UiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
-        scaler->ConstantScaleFactor = dpi > 0.0f ? dpi / 160.0f : 1.0f;
+        scaler->ConstantScaleFactor = AdPixelsPerDp();
     }
+}
+
+void AdController::Update() {
+    // A turned phone or a resized window: the banners keep their size in dp.
+    if (CanvasScaler* scaler = _advertismentScaler.Get();
+        scaler && scaler->ConstantScaleFactor != AdPixelsPerDp()) {
+        scaler->ConstantScaleFactor = AdPixelsPerDp();
+    }
+}
+
+float AdController::ShownBannerHeight(bool* atTop) const {
+    float height = 0.0f;
+    bool top = BannerAnchor(_adPosition).y > 0.5f;
+    for (const Ref<RectTransform>& r : {_noWifiBannerAdvertisementRect, _customBannerAdvertisementRect}) {
+        if (r && r->GetSceneObject().ActiveInHierarchy()) {
+            height = std::max(height, r->SizeDelta().y * AdPixelsPerDp());
+        }
+    }
+    if (const BannerView* banner = AdsService::Get().ShownBanner()) {
+        height = std::max(height, static_cast<float>(AdSize::Banner().Height) * AdPixelsPerDp());
+        top = BannerAnchor(banner->Position()).y > 0.5f;
+    } else if (_bannerWanted) {
+        // Asked for but still loading: its place is kept, so that nothing jumps (the
+        // joystick under the thumb least of all) when it arrives.
+        height = std::max(height, static_cast<float>(AdSize::Banner().Height) * AdPixelsPerDp());
+    }
+    if (atTop) {
+        *atTop = top;
+    }
+    return height;
 }
 
 void AdController::SetCustomAdPosition() {
@@ -320,6 +349,7 @@ void AdController::DisplayBanner() {
         Debug::LogError(BannerDisabledError);
         return;
     }
+    _bannerWanted = true;
     if (InternetAvailable()) {
         ShowPlaceholderBanner(false);
         if (_customAdInitialized) {
@@ -339,6 +369,7 @@ void AdController::HideBanner() {
     if (!_admobBannerAd) {
         return;
     }
+    _bannerWanted = false;
     ShowPlaceholderBanner(false);
     if (_customAdInitialized) {
         HideCustomBanner();
@@ -350,6 +381,7 @@ void AdController::HideBanner() {
 }
 
 void AdController::HideAllAds() {
+    _bannerWanted = false;
     ShowPlaceholderBanner(false);
     if (_customAdInitialized) {
         HideCustomBanner();

@@ -85,6 +85,11 @@ public:
     bool CanShowRewardBasedVideo() const;
     void CheckInternetConnectionAndRequest();
     void UpdateAdCanvasScalar();
+    void Update() override;
+    // How tall the banner on screen now is (the game's own, the custom one or the ads
+    // service's, or one asked for that is still loading), in screen pixels, and whether it
+    // sits at the top edge; 0 without one.
+    float ShownBannerHeight(bool* atTop = nullptr) const;
     void NoWifiBannerAdClicked();
     void SetCustomAdPosition();
     // Sends the custom banner feed's one request of the launch, once the age range is known
@@ -165,6 +170,7 @@ private:
     bool _customAdInitialized = false;
     bool _customAdDisplaying = false;
     bool _displayAdmobBannerAd = false;
+    bool _bannerWanted = false; // between DisplayBanner and HideBanner
     int _androidLumericId = 0;
     int _iOSLumericId = 0;
     std::string _androidAdmobAppId;

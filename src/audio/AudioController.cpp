@@ -228,6 +228,9 @@ void AudioController::PlaySoundEffect(SoundEffectType type) {
         }
         return;
     }
+    if (SoundEffectSinkForTests) {
+        SoundEffectSinkForTests(type);
+    }
     // Drawn before looking for a free player: whether one is free depends on the audio
     // device's own clock, and the game's shared generator must not (a seeded run replays).
     const float pitch = Random::Range(data->PitchRange.x, data->PitchRange.y);

@@ -155,3 +155,6 @@ private:
     std::bitset<SoundEffectTypeCount> _missingEffectLogged;
     bool _missingMixerLogged = false;
 };
+
+// Tests hear here every effect the controller sets out to play (null: nobody listens).
+inline std::function<void(AudioController::SoundEffectType)> SoundEffectSinkForTests;

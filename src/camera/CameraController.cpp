@@ -100,7 +100,40 @@ glm::vec3 CameraController::FollowedPoint() const {
     // Where the target is drawn: an interpolated body moves every frame, and a camera that
     // followed its simulated pose would step at the physics rate while the sprites glide.
     glm::vec3 p = target->GetTransform().DrawPosition();
-    return p + glm::vec3(_s.TargetPositionOffset, 0.0f);
+    // Shown in the middle of what the overlays leave uncovered, not under one of them.
+    return p + glm::vec3(_s.TargetPositionOffset - ViewAreaOffset(), 0.0f);
+}
+
+glm::vec2 CameraController::ViewAreaOffset() const {
+    const glm::vec2 half = VisibleHalfExtents();
+    const float w = static_cast<float>(Input::ScreenWidth()), h = static_cast<float>(Input::ScreenHeight());
+    if (_viewArea.Empty() || w <= 0.0f || h <= 0.0f) {
+        return {0.0f, 0.0f};
+    }
+    const glm::vec2 centre = (_viewArea.Min + _viewArea.Max) * 0.5f;
+    return {(centre.x / w * 2.0f - 1.0f) * half.x, (centre.y / h * 2.0f - 1.0f) * half.y};
+}
+
+glm::vec2 CameraController::ViewAreaHalfExtents() const {
+    const glm::vec2 half = VisibleHalfExtents();
+    const float w = static_cast<float>(Input::ScreenWidth()), h = static_cast<float>(Input::ScreenHeight());
+    if (_viewArea.Empty() || w <= 0.0f || h <= 0.0f) {
+        return half;
+    }
+    return {_viewArea.Width() / w * half.x, _viewArea.Height() / h * half.y};
+}
+
+bool CameraController::GroundToScreen(const glm::vec3& world, glm::vec2& pixel) {
+    Camera* camera = Camera::Main();
+    const glm::vec2 half = VisibleHalfExtents();
+    if (!camera || !(half.x > 0.0f) || !(half.y > 0.0f)) {
+        return false;
+    }
+    const glm::vec3 eye = camera->GetTransform().Position();
+    const float w = static_cast<float>(Input::ScreenWidth()), h = static_cast<float>(Input::ScreenHeight());
+    pixel = {w * 0.5f + (world.x - eye.x) / half.x * w * 0.5f,
+             h * 0.5f + (world.y - eye.y) / half.y * h * 0.5f};
+    return std::isfinite(pixel.x) && std::isfinite(pixel.y);
 }
 
 void CameraController::FollowStep(float dt) {
@@ -193,10 +226,11 @@ void CameraController::Clamp() {
     if (_s.BoundsFromViewRect) {
         // The rig root sits over the ground point at the middle of the view; the shake and
         // zoom nodes only back off along the view axis.
-        glm::vec2 half = VisibleHalfExtents();
+        // Of the view, the part the overlays leave uncovered is what must stay over it.
+        glm::vec2 half = ViewAreaHalfExtents();
         glm::vec2 lo = _s.ViewRectMin;
         glm::vec2 hi = _s.ViewRectMax;
-        _s.CameraBoundingOrigin = (lo + hi) * 0.5f;
+        _s.CameraBoundingOrigin = (lo + hi) * 0.5f - ViewAreaOffset();
         _s.CameraBoundingDistanceFromOrigin = glm::max((hi - lo) * 0.5f - half, glm::vec2(0.0f));
     }
     Transform& t = GetTransform();

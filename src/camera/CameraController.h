@@ -4,6 +4,7 @@
 // view; a shake node is shaken around its rest position. A full-screen glow tinted from a
 // gradient completes it. Each feature has a flag; an operation whose flag is off returns at
 // once. Registers by pattern A.
+#include "camera/ViewArea.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Curve.h"
 #include "platform/engine/Easing.h"
@@ -41,9 +42,10 @@ public:
         glm::vec2 CameraBoundingOrigin{0.0f};
         glm::vec2 CameraBoundingDistanceFromOrigin{0.0f};
         // With MovementBounds: derive the bounds from this rectangle of the ground instead,
-        // so the view never shows past it (the visible half-extents at the ground's depth
-        // for the current aspect ratio and field of view are taken off each side; an axis
-        // the view already spans is held at the rectangle's middle).
+        // so the view never shows past it (the half-extents of the ground the view area
+        // shows, at the ground's depth for the current aspect ratio and field of view, are
+        // taken off each side; an axis the view already spans is held at the rectangle's
+        // middle).
         bool BoundsFromViewRect = false;
         glm::vec2 ViewRectMin{0.0f};
         glm::vec2 ViewRectMax{0.0f};
@@ -92,6 +94,19 @@ public:
         _s.ViewRectMin = min;
         _s.ViewRectMax = max;
     }
+    // The part of the screen (pixels, origin bottom left) that nothing is drawn over. The
+    // followed point moves so that the target shows in its middle, and bounds from a view
+    // rectangle keep that part of the view, rather than the whole screen, over the
+    // rectangle. An empty box stands for the whole screen.
+    void SetViewArea(const ScreenBox& area) { _viewArea = area; }
+    const ScreenBox& ViewArea() const { return _viewArea; }
+    // The ground from the middle of the screen to the middle of the view area, and half the
+    // ground the view area shows (both zero without a main camera).
+    glm::vec2 ViewAreaOffset() const;
+    glm::vec2 ViewAreaHalfExtents() const;
+    // Where the main camera shows a point of the ground now: screen pixels, origin bottom
+    // left. False without a main camera in front of it.
+    static bool GroundToScreen(const glm::vec3& world, glm::vec2& pixel);
 
     // One follow step with this dt (the chosen loop calls it; tests may too).
     void FollowStep(float dt);
@@ -121,4 +136,5 @@ private:
     bool _screenGlowActive = false;
     float _screenGlowValue = 0.0f;
     bool _loggedLostTarget = false;
+    ScreenBox _viewArea;
 };

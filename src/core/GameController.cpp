@@ -39,7 +39,9 @@ GameController::GameController(Settings s)
       _currencyRewardVideoAdRewardAmount(s.CurrencyRewardVideoAdRewardAmount), _rewardColor(s.RewardColor),
       _warningColor(s.WarningColor), _buildType(s.BuildType),
       _defaultIconSprite(std::move(s.DefaultIconSprite)), _appleID(s.AppleID),
-      _androidURL(std::move(s.AndroidURL)), _iOSURL(std::move(s.IOSURL)) {}
+      _androidURL(std::move(s.AndroidURL)), _iOSURL(std::move(s.IOSURL)) {
+    CleanStorePages(); // settled from the start: the menu reads them while it is built
+}
 
 void GameController::Awake() {
     if (!Registration::RegisterAndSurvive(Instance, *this)) {
@@ -48,6 +50,7 @@ void GameController::Awake() {
     // Counts are shown in the player's own digit grouping from the first screen on
     // (English when the locale is unknown).
     NumberFormat::SetCurrentCulture(NumberFormat::FromEnvironment());
+    ValidateSettings(); // once a launch, once the log file is there
 }
 
 void GameController::Start() {
@@ -88,13 +91,13 @@ void GameController::AddCoinView(::UIViewCoin* coin) {
     _moreCoinViews.emplace_back(coin);
 }
 
-void GameController::UpdateCoinView(float duration) {
+void GameController::UpdateCoinView(float duration, bool ticking) {
     if (::UIViewCoin* view = _uiViewCoin.Get()) {
-        view->UpdateCoinText(duration);
+        view->UpdateCoinText(duration, ticking);
     }
     for (const auto& more : _moreCoinViews) {
         if (::UIViewCoin* view = more.Get()) {
-            view->UpdateCoinText(duration);
+            view->UpdateCoinText(duration, ticking);
         }
     }
 }
@@ -171,14 +174,14 @@ void GameController::UpdateScoreView(float duration) {
     }
 }
 
-void GameController::AddCoin(int amount, float duration) {
+void GameController::AddCoin(int amount, float duration, bool ticking) {
     SaveGameData* record = Record();
     if (!record) {
         return;
     }
     record->Coin = ClampCoins(static_cast<long long>(record->Coin) + amount, std::numeric_limits<int>::min());
     SaveGameController::Instance->SaveGame();
-    UpdateCoinView(duration);
+    UpdateCoinView(duration, ticking);
 }
 
 void GameController::RemoveCoin(int amount, float duration) {
@@ -253,16 +256,21 @@ void GameController::RateGame() {
     if (AudioController* audio = AudioController::Instance()) {
         audio->PlaySoundEffect(AudioController::SoundEffectType::ButtonClick);
     }
+    if (const std::string url = RatePageURL(); !url.empty()) {
+        Platform::OpenURL(url);
+    }
+}
+
+std::string GameController::RatePageURL() const {
     switch (Application::Platform()) {
     case RuntimePlatform::Android:
-        Platform::OpenURL(_androidURL);
-        break;
+        return _androidURL;
     case RuntimePlatform::IPhone:
-        Platform::OpenURL(_iOSURL + "&action=write-review");
-        break;
-    case RuntimePlatform::Desktop:
+        return _iOSURL.empty() ? std::string() : _iOSURL + "&action=write-review";
+    case RuntimePlatform::Desktop: // the desktop and the browser: the game has no store page there
         break;
     }
+    return {};
 }
 
 bool GameController::CheckInternetAvailability() const {
@@ -288,11 +296,11 @@ std::string GameController::BuildAndroidURL(std::string_view host, std::string_v
 }
 
 std::string GameController::BuildIOSURL(std::string_view host, std::int64_t appleID) {
-    if (host.empty()) {
-        return {};
+    if (host.empty() || appleID <= 0) {
+        return {}; // no id, no page: id0 would open the store's "not found"
     }
-    return EnsureIOSStoreQuery("https://" + std::string(host) + "/ca/app/id" +
-                               std::to_string(std::max<std::int64_t>(0, appleID)) + "?mt=8");
+    return EnsureIOSStoreQuery("https://" + std::string(host) + "/ca/app/id" + std::to_string(appleID) +
+                               "?mt=8");
 }
 
 std::string GameController::EnsureIOSStoreQuery(std::string url) {
@@ -309,8 +317,21 @@ std::string GameController::EnsureIOSStoreQuery(std::string url) {
     return url + "?mt=8";
 }
 
-void GameController::ValidateSettings() {
+void GameController::CleanStorePages() {
     _appleID = std::max<std::int64_t>(0, _appleID);
     _androidURL = StringExtension::RemoveWhiteSpaces(_androidURL);
     _iOSURL = EnsureIOSStoreQuery(StringExtension::RemoveWhiteSpaces(_iOSURL));
+}
+
+void GameController::ValidateSettings() {
+    CleanStorePages();
+    // Said at every launch, so a build whose store settings went missing shows it at once
+    // in its log rather than as a Rate button that is not there.
+    if (_androidURL.empty()) {
+        Debug::LogError(
+            "Build Error - Android store page URL not setup properly.\nWill fail android publish build.");
+    }
+    if (_iOSURL.empty()) {
+        Debug::LogError("Build Error - iOS store page URL not setup properly.\nWill fail iOS publish build.");
+    }
 }

@@ -68,7 +68,9 @@ public:
     void Awake() override;
     void Start() override;
 
-    void AddCoin(int amount, float duration);
+    // `ticking` false counts the coin views without their ticks: a mission claim's coin
+    // icons sound for the coins themselves.
+    void AddCoin(int amount, float duration, bool ticking = true);
     void RemoveCoin(int amount, float duration);
     void SetCoin(int amount, float duration);
     void AddScore(int amount, float duration);
@@ -79,7 +81,12 @@ public:
     void PauseGame();
     void ResumeGame();
     void Vibrate();
+    // Opens the store page of this platform (RatePageURL), after its click.
     void RateGame();
+    // Where rating the game leads on this platform: the Android page, the iOS page with the
+    // review query; "" where the game has no store page (the desktop and the browser) or
+    // the page is not set up, and the menu then offers no Rate button.
+    std::string RatePageURL() const;
     bool CheckInternetAvailability() const;
     void SetDefaultIcon(std::string sprite) { _defaultIconSprite = std::move(sprite); }
     static std::string NumberToStringCommaNumber(int number);
@@ -101,14 +108,18 @@ public:
                                      SceneObject* target, const glm::vec3& offset);
 
     // Store pages, as the authoring step rebuilds them: the Android app-details page with
-    // the package name, and the iOS page of the numeric id. An empty host gives "".
+    // the package name, and the iOS page of the numeric id. An empty host (or an id that
+    // is not above 0) gives "".
     static std::string BuildAndroidURL(std::string_view host, std::string_view packagePrefix,
                                        std::string_view projectFolderName);
     static std::string BuildIOSURL(std::string_view host, std::int64_t appleID);
     // An iOS URL without "mt=8" gets "?mt=8" before "&utm_campaign" (when it has a "&")
     // or at its end.
     static std::string EnsureIOSStoreQuery(std::string url);
-    // The authoring-time checks: a negative id becomes 0, white space leaves the URLs.
+    // The checks of the store settings, run when the controller wakes at start-up: a
+    // negative id becomes 0, white space leaves the URLs (both already on construction),
+    // and a store page left empty is logged as a build error ("Build Error - ... not
+    // setup properly.").
     void ValidateSettings();
 
     SceneObject* DebugControllerObject() const { return _debugControllerObject.Get(); }
@@ -139,7 +150,8 @@ public:
 
 private:
     SaveGameData* Record();
-    void UpdateCoinView(float duration);
+    void CleanStorePages();
+    void UpdateCoinView(float duration, bool ticking = true);
     void UpdateScoreView(float duration);
     SceneObject* TakePopUp(PoolController::PoolType poolType, SceneObject* parentContainer,
                            SceneObject* target, const glm::vec3& offset);

@@ -274,10 +274,10 @@ void WorldController::Update() {
                 pools->ReturnAllPooledObjects(PoolController::PoolType::Coin);
             }
             SetupPlayer();
-            // The tutorial's enemies were never counted in but were counted out as they died;
-            // none is left by now (the coins step returned them), so the run starts from none.
-            _enemyCount = 0;
-            _frogCount = 0;
+            // The tutorial's enemies were never counted in but were counted out as they died,
+            // which left the counts below zero and the cap that much higher. The counts start
+            // again from what is out: the run's first enemy, sent in earlier in this frame.
+            CountLiveEnemies();
         }
         return;
     }

@@ -247,6 +247,8 @@ private:
     void PlaceKind(const Kind& kind, glm::ivec2 countRange, bool withIndicator);
     void DropLeafAtSpot(const glm::vec2& spot);
     Enemy* SpawnEnemyOfType(EnemyType type, bool tutorial);
+    // Sets the live-enemy and live-frog counts to the enemies out on the meadow now.
+    void CountLiveEnemies();
     void LayOutStep(void (::WorldLayout::*seam)(), void (WorldController::*own)());
 
     float _gameStartAnimationTime;

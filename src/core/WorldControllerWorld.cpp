@@ -297,6 +297,28 @@ Enemy* WorldController::SpawnEnemyOfType(EnemyType type, bool tutorial) {
     return enemy;
 }
 
+void WorldController::CountLiveEnemies() {
+    _enemyCount = 0;
+    _frogCount = 0;
+    PoolController* pools = PoolController::Instance.Get();
+    if (!pools) {
+        return;
+    }
+    for (EnemyType type :
+         {EnemyType::Ant, EnemyType::Butterfly, EnemyType::Bee, EnemyType::Grasshopper, EnemyType::Frog}) {
+        const PoolController::PoolData* pool = pools->Pool(EnemyTypeToPoolType(type));
+        if (!pool) {
+            continue;
+        }
+        for (const Ref<SceneObject>& object : pool->PooledObjectList) {
+            if (object && object->ActiveInHierarchy()) {
+                ++_enemyCount;
+                _frogCount += type == EnemyType::Frog ? 1 : 0;
+            }
+        }
+    }
+}
+
 void WorldController::LeafSpawnLogic() {
     int index = RandomExtension::FitnessProportionateSelection(LeafWeights);
     for (int i = 0; i <= index; ++i) {

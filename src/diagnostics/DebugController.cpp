@@ -168,6 +168,25 @@ void DebugController::DeactivateEmptyGroups() {
     }
 }
 
+namespace {
+// A panel's height for its group: its text's, and never less than the least height.
+class PanelHeight : public Component, public ILayoutElement {
+public:
+    explicit PanelHeight(float least) : _least(least) {}
+    float PreferredSize(int axis, float width) override {
+        Text* label = GetSceneObject().GetComponent<Text>();
+        if (axis == 0 || !label) {
+            return -1.0f;
+        }
+        return std::max(_least, label->PreferredSize(1, width));
+    }
+    int LayoutElementPriority() const override { return 1; }
+
+private:
+    float _least;
+};
+} // namespace
+
 DebugController::Panel DebugController::CreatePanel(const std::string& name, AnchorType anchor,
                                                     const std::string& fontAsset, float fontSize,
                                                     std::function<void()> onClick) {
@@ -187,6 +206,9 @@ DebugController::Panel DebugController::CreatePanel(const std::string& name, Anc
     panel.Label->SetFontSize(fontSize);
     panel.Tap = object.AddComponent<Button>();
     panel.Tap->OnClick.AddListener(std::move(onClick));
+    if (_s.MinimumPanelHeight > 0.0f) {
+        object.AddComponent<PanelHeight>(_s.MinimumPanelHeight);
+    }
     SetAnchorPosition(anchor, *panel.Rect, *panel.Label);
     return panel;
 }

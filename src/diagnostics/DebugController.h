@@ -41,6 +41,9 @@ public:
         Ref<RectTransform> Root;
         // Whether the overlay is on screen at start (F1 flips it on the desktop).
         bool Shown = true;
+        // The least height of a panel, in canvas units: a panel is a button, and a one-line
+        // panel should still take a thumb's press. 0: as tall as its text.
+        float MinimumPanelHeight = 0.0f;
     };
 
     static inline Ref<DebugController> Instance;

@@ -3,6 +3,7 @@
 #include "core/WorldController.h"
 #include "platform/device/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/SafeArea.h"
 #include "ui/UIController.h"
 
 #include <algorithm>
@@ -161,10 +162,13 @@ void TessikJoystick::RefreshPlacement() {
     if (const Canvas* canvas = rect->LaidOutBy()) {
         centre = canvas->CanvasToScreen(rect->ToCanvas().Apply({0.0f, 0.0f}));
     } else {
-        // On no canvas: the parent is the whole screen, in units of the canvas scale.
-        glm::vec2 screen(static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight()));
+        // On no canvas: the parent is the part of the screen the game's layout may use (clear
+        // of a notch, a home indicator and the banner), in units of the canvas scale.
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        SafeAreaRect::ScreenRect(UIController::Instance ? UIController::ContentInsets() : Input::SafeArea(),
+                                 x0, y0, x1, y1);
         glm::vec2 anchor = rect->AnchorMin() + (rect->AnchorMax() - rect->AnchorMin()) * rect->Pivot();
-        centre = anchor * screen + rect->AnchoredPosition() * s;
+        centre = glm::vec2(x0, y0) + anchor * glm::vec2(x1 - x0, y1 - y0) + rect->AnchoredPosition() * s;
     }
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || centre == _center) {
         return;

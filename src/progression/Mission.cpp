@@ -191,17 +191,18 @@ void Mission::ClaimReward() {
             scroll->SetEnabled(false);
         }
         // The claim adds to the record itself; the game controller then saves and counts.
+        // Flying or rising coins sound one by one, so the counters count without their
+        // ticks; a text-only claim has no sound of its own and leaves them ticking.
         record->Coin = record->Coin > INT_MAX - v ? INT_MAX : record->Coin + v;
         AnimateCoinReward(v, t);
         if (GameController* game = GameController::Instance.Get()) {
-            game->AddCoin(0, t);
+            game->AddCoin(0, t, _coinAnimationType == CoinAnimationType::OnlyText);
         }
         if (_coinAnimationType == CoinAnimationType::OnlyText) {
             const float t2 =
                 v > 20 ? static_cast<float>(v - 20) / 400.0f + 0.8f : static_cast<float>(v) / 100.0f + 0.6f;
             _animationDuration = t2;
             CoinCountToTarget(v, t2);
-            PlayCoinSoundEffect(); // no icons to click: one sound for the claim
             Invoke("UpdateMissionAsClaimed", t2, [this] { UpdateMissionAsClaimed(); });
         } else {
             CoinCountToTarget(v, t);

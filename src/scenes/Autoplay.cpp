@@ -345,6 +345,18 @@ bool Autoplay::FollowTutorial(float dt) {
     if (!pages || !pages->TutorialInProgress() || !world) {
         return false;
     }
+    // Walking in loops finishes none of the tasks (the bugs and coins are never sought out),
+    // so the circling player ends the tutorial as a player who knows the game, after a
+    // look at its first page, and is measured on runs alone.
+    if (_style == Style::Circles) {
+        Release();
+        _tutorialReadTime += dt;
+        if (_tutorialReadTime > 1.0f) {
+            _tutorialReadTime = 0.0f;
+            pages->EntireTutorialSuccessfullyComplete();
+        }
+        return true;
+    }
     // Each page's task is played as a run is (moving, claws first into the bugs, under a tree
     // from the leaves, over the coins); the hearts' page is read with the stick away. A task done, the player
     // reads the page a moment and goes on, and plays from the last one.

@@ -10,7 +10,8 @@
 // the cause of death.
 //
 // The circling player (--autoplay-circles) only walks in slow loops: the yardstick the
-// steering player must beat.
+// steering player must beat. Loops finish no tutorial task, so on a first launch it ends
+// the tutorial at once, as a player who knows the game, and goes on to the runs.
 #include <glm/vec2.hpp>
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "ui/UIController.h"
 #include "ui/UIFit.h"
@@ -26,13 +27,15 @@ namespace {
 using Palette::Brown;
 using Palette::Cream;
 using Palette::Css;
+using Palette::DeepMeadow;
+using Palette::DeepOrange;
 using Palette::Gold;
 using Palette::Meadow;
 using Palette::Orange;
 // The gate's colours beyond the shared palette.
-constexpr Color DeepMeadow{0.23f, 0.42f, 0.20f, 1.0f};
 constexpr Color Paper{1.0f, 1.0f, 0.98f, 1.0f};
-constexpr Color Muted{0.55f, 0.50f, 0.45f, 1.0f};
+// Hints and the small print: lighter than the brown text, still 4.5:1 on the cream.
+constexpr Color Muted{0.45f, 0.40f, 0.35f, 1.0f};
 
 // A rounded shape with a soft shadow and a dark border, drawn at its shown size (the same
 // look as the screens' panels and buttons).
@@ -42,8 +45,8 @@ SpritePtr Rounded(const Color& fill, float radius) {
     return Sprite::FromGenerator("gate-" + fillCss + "-" + std::to_string(static_cast<int>(radius)),
                                  [fillCss, borderCss, radius](int w, int h) {
                                      float shorter = static_cast<float>(std::max(1, std::min(w, h)));
-                                     float stroke = std::max(1.5f, shorter * 0.035f);
-                                     float shadow = std::max(1.0f, shorter * 0.04f);
+                                     float stroke = std::clamp(shorter * 0.035f, 1.5f, 9.0f);
+                                     float shadow = std::clamp(shorter * 0.04f, 1.0f, 10.0f);
                                      float x = stroke * 0.5f;
                                      float bw = static_cast<float>(w) - stroke;
                                      float bh = static_cast<float>(h) - stroke - shadow;
@@ -126,19 +129,26 @@ Dropdown* MakeMonthPicker(SceneObject* parent, glm::vec2 position, glm::vec2 siz
     return dropdown;
 }
 
+// A box with its caption beside it: the whole row takes the tap, as tall as a thumb's press.
 Toggle* MakeToggle(SceneObject* parent, glm::vec2 position, const std::string& caption, float labelWidth) {
-    RectTransform* r =
-        RectTransform::Create("Personal Data Toggle", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {28, 28});
-    r->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Paper, 20.0f));
+    const float width = 28.0f + 8.0f + labelWidth;
+    RectTransform* r = RectTransform::Create("Personal Data Toggle", parent, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                             {position.x - 14.0f + width * 0.5f, position.y}, {width, 40});
+    r->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches the taps
     auto* toggle = r->GetSceneObject().AddComponent<Toggle>();
-    RectTransform* mark =
-        RectTransform::Create("Mark", &r->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {16, 16});
-    auto* markImage = mark->GetSceneObject().AddComponent<Image>();
-    markImage->SetSprite(Rounded(Meadow, 20.0f));
-    markImage->RaycastTarget = false;
-    toggle->SetGraphic(markImage);
+    auto picture = [](SceneObject* parent, const char* name, glm::vec2 anchor, glm::vec2 at, float size,
+                      const Color& fill) {
+        RectTransform* p = RectTransform::Create(name, parent, anchor, anchor, at, {size, size});
+        auto* image = p->GetSceneObject().AddComponent<Image>();
+        image->SetSprite(Rounded(fill, 20.0f));
+        image->RaycastTarget = false;
+        return image;
+    };
+    Image* box = picture(&r->GetSceneObject(), "Box", {0, 0.5f}, {14, 0}, 28.0f, Paper);
+    toggle->SetTargetGraphic(box);
+    toggle->SetGraphic(picture(&box->GetSceneObject(), "Mark", {0.5f, 0.5f}, {0, 1}, 16.0f, Meadow));
     Text* label = Label(&r->GetSceneObject(), "Caption", caption, 14.0f, Brown,
-                        {labelWidth * 0.5f + 22.0f, 0}, {labelWidth, 34});
+                        {36.0f + labelWidth * 0.5f, 0}, {labelWidth, 40}, {0.0f, 0.5f});
     label->SetAlignment(TextAnchor::MiddleLeft);
     return toggle;
 }
@@ -152,8 +162,11 @@ UIPrivacyController::Layout BuildLayout(SceneObject* canvas, bool landscape,
     screen->GetSceneObject().AddComponent<Image>()->SetColor(DeepMeadow); // blocks what lies behind
     layout.Container = Ref<SceneObject>(&screen->GetSceneObject());
     const glm::vec2 panelSize = landscape ? glm::vec2(480, 230) : glm::vec2(250, 420);
-    RectTransform* panel = RectTransform::Create("Panel", &screen->GetSceneObject(), {0.5f, 0.5f},
-                                                 {0.5f, 0.5f}, {0, 0}, panelSize);
+    // The backdrop fills the screen; the form keeps to the safe area.
+    RectTransform* safe = RectTransform::CreateStretched("Safe Area", &screen->GetSceneObject());
+    safe->GetSceneObject().AddComponent<SafeAreaRect>();
+    RectTransform* panel = RectTransform::Create("Panel", &safe->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                 {0, 0}, panelSize);
     panel->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Cream, 8.0f));
     panel->GetSceneObject().AddComponent<UIPanelFit>(); // scaled down on a screen too small for it
     SceneObject* p = &panel->GetSceneObject();
@@ -177,7 +190,7 @@ UIPrivacyController::Layout BuildLayout(SceneObject* canvas, bool landscape,
             gate->TessikPrivacyPolicyURL();
         }
     });
-    Fill(&link->GetSceneObject(), "<b>Privacy policy</b>", 15.0f, Orange);
+    Fill(&link->GetSceneObject(), "<b>Privacy policy</b>", 15.0f, DeepOrange);
 
     // The form: the right column in landscape, below in portrait.
     const float formX = landscape ? 118.0f : 0.0f;
@@ -259,6 +272,10 @@ AdController* BuildAdController(SceneObject* object, const AdsSettingsFile& file
     canvas->AddComponent<Canvas>()->Configure(RenderMode::ScreenSpaceOverlay, 400);
     canvas->AddComponent<CanvasScaler>();
 
+    // The banners sit at an edge of the safe area: off the home indicator and the notch.
+    RectTransform* safe = RectTransform::CreateStretched("Safe Area", canvas);
+    safe->GetSceneObject().AddComponent<SafeAreaRect>();
+    canvas = &safe->GetSceneObject();
     RectTransform* custom = RectTransform::Create("Custom Banner Advertisement", canvas, {0.5f, 0}, {0.5f, 0},
                                                   {0, 0}, {320, 50}, {0.5f, 0});
     custom->GetSceneObject().SetActive(false);
@@ -266,7 +283,7 @@ AdController* BuildAdController(SceneObject* object, const AdsSettingsFile& file
     // The placeholder banner: the game's own strip, 320 x 50 like the service's.
     RectTransform* placeholder = RectTransform::Create("No Wifi Banner Advertisement", canvas, {0.5f, 0},
                                                        {0.5f, 0}, {0, 0}, {320, 50}, {0.5f, 0});
-    placeholder->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Meadow, 18.0f));
+    placeholder->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(DeepMeadow, 18.0f));
     // Its tap opens a page outside the game: not for players under thirteen, who see the
     // strip without the link.
     RectTransform* link = RectTransform::CreateStretched("Link", &placeholder->GetSceneObject());

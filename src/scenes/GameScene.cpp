@@ -77,8 +77,8 @@ WorldController::Settings WorldSettings(SceneObject* world, SceneObject* worldCa
     settings.GameStartAnimationTime = 1.0f;
     settings.GameContinueAnimationTime = 1.0f;
     settings.GameOverAnimationTime = 1.5f;
-    settings.MaxEnemyCount = 12;
-    settings.MaxFrogCount = 3;
+    settings.MaxEnemyCount = MeadowMaxEnemyCount;
+    settings.MaxFrogCount = MeadowMaxFrogCount;
     settings.EnemySpawnRate = 1.5f;
     settings.LeafSpawnRate = 4.0f;
     settings.WorldTransform = Ref<SceneObject>(world);
@@ -219,7 +219,7 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
         {nullptr,
          [world, &player, &meadow](SceneObject*) {
              player = BuildGameWorld(world, &meadow);
-             if (player) {
+             if (player && Scenes::TestPopUps) {
                  player->GetSceneObject().AddComponent<TestPoolWorldUI>();
              }
          }},
@@ -239,6 +239,10 @@ void Scenes::BuildGameScene(Scene& /*scene*/) {
                  for (UIViewCoin* coins : screens.MoreCoins) {
                      gameController->AddCoinView(coins);
                  }
+                 // Rating is offered where it leads to a store page: not on the desktop or
+                 // in the browser, nor where the store settings name no page.
+                 OfferRateButton(screens.Controller ? screens.Controller->UIMainMenu() : nullptr,
+                                 !gameController->RatePageURL().empty());
              }
              // The HUD's parts the state machine and the player drive.
              if (worldController) {

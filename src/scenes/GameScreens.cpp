@@ -11,10 +11,15 @@
 #include "ads/RewardedVideoOffer.h"
 #include "ads/UIMarketingController.h"
 #include "animators/Animators.h"
+#include "camera/CameraController.h"
 #include "core/DataAssetLoader.h"
+#include "input/InputController.h"
+#include "input/TessikJoystick.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "ui/UIAnimator.h"
@@ -37,6 +42,7 @@ using Palette::Brown;
 using Palette::Coral;
 using Palette::Cream;
 using Palette::Css;
+using Palette::DeepOrange;
 using Palette::Gold;
 using Palette::Meadow;
 using Palette::Orange;
@@ -97,6 +103,9 @@ Text* FittedBlock(SceneObject* parent, const std::string& text, float size, cons
     t->GetSceneObject().AddComponent<UITextFit>();
     return t;
 }
+
+// The top-right corner the rewarded-video control covers over the menus.
+constexpr glm::vec2 RewardControlCorner{58.0f, 58.0f};
 
 // Where a button sits in its card: its centre is `position` from the anchor point.
 constexpr glm::vec2 Middle{0.5f, 0.5f};
@@ -219,9 +228,8 @@ public:
             score->SetSizeDelta({-260, -6});
             hearts->SetAnchoredPosition({16, -15});
             coins->SetAnchoredPosition({-62, -15});
-            // From the left edge to just short of the screen's middle and a little: the
-            // tutorial's card stands at the right half during a first run and would
-            // otherwise hide the count and target at the line's right end.
+            // From the left edge to a little past the screen's middle: the rest of the row
+            // under the bar is left to the meadow.
             line->SetAnchorMin({0, 1});
             line->SetAnchorMax({0, 1});
             line->SetPivot({0, 0.5f});
@@ -229,9 +237,8 @@ public:
             line->SetAnchoredPosition({8, -76});
             notice->SetAnchorMin({0.5f, 0});
             notice->SetAnchorMax({0.5f, 0});
-            // Above the banner strip that the game screen shows at the bottom edge (50
-            // density-independent pixels, about 30 canvas units on a landscape phone).
-            notice->SetAnchoredPosition({0, 74});
+            // Just above the bottom edge: the HUD is laid out above the banner's strip.
+            notice->SetAnchoredPosition({0, 28});
         } else {
             score->SetAnchoredPosition({0, 0});
             score->SetSizeDelta({-112, -6});
@@ -253,11 +260,150 @@ private:
     int _wide = -1;
 };
 
+// A heart does not vanish from one frame to the next: when one goes (the player hides it), a
+// copy in its place swells and fades for a moment, on real time (it plays out also when
+// the game stops at once, as at game over).
+class HeartLossView : public Component {
+public:
+    struct Heart {
+        Ref<SceneObject> Shown;
+        Ref<Image> Ghost;
+    };
+    static constexpr float Seconds = 0.5f;
+    explicit HeartLossView(std::vector<Heart> hearts) : _hearts(std::move(hearts)), _state(_hearts.size()) {}
+    void LateUpdate() override {
+        const float dt = Time::UnscaledDeltaTime();
+        for (std::size_t i = 0; i < _hearts.size(); ++i) {
+            SceneObject* shown = _hearts[i].Shown.Get();
+            Image* ghost = _hearts[i].Ghost.Get();
+            if (!shown || !ghost) {
+                continue;
+            }
+            State& st = _state[i];
+            const bool now = shown->ActiveSelf();
+            if (st.WasShown && !now) {
+                st.Time = 0.0f; // just lost
+                ghost->GetSceneObject().SetActive(true);
+            } else if (now && ghost->GetSceneObject().ActiveSelf()) {
+                st.Time = Seconds; // a new run gave it back
+            }
+            st.WasShown = now;
+            if (!ghost->GetSceneObject().ActiveSelf()) {
+                continue;
+            }
+            st.Time += dt;
+            const float t = std::clamp(st.Time / Seconds, 0.0f, 1.0f);
+            if (t >= 1.0f) {
+                ghost->GetSceneObject().SetActive(false);
+                continue;
+            }
+            const float scale = 1.0f + 0.8f * t;
+            ghost->GetTransform().SetLocalScale({scale, scale, 1.0f});
+            Color c = ghost->GetColor();
+            c.a = 1.0f - t * t;
+            ghost->SetColor(c);
+        }
+    }
+
+private:
+    struct State {
+        bool WasShown = true;
+        float Time = Seconds;
+    };
+    std::vector<Heart> _hearts;
+    std::vector<State> _state;
+};
+
+// Tells the camera which part of the screen the game's overlays leave uncovered, so it keeps
+// the creature, and what comes at it, in view: the part the notch, the home indicator and
+// the banner leave free, less the HUD's rows, the tutorial's card and the joystick while
+// the game screen is up. Worked out again only when one of them moved.
+class CameraViewArea : public Component {
+public:
+    static constexpr int MaxCovers = 10;
+    void SetCovers(std::vector<Ref<RectTransform>> covers) { _covers = std::move(covers); }
+
+    void LateUpdate() override {
+        CameraController* camera = CameraController::Instance.Get();
+        UIController* ui = UIController::Instance.Get();
+        if (!camera || !ui) {
+            return;
+        }
+        ScreenBox area;
+        SafeAreaRect::ScreenRect(UIController::ContentInsets(), area.Min.x, area.Min.y, area.Max.x,
+                                 area.Max.y);
+        ScreenBox covers[MaxCovers];
+        int n = 0;
+        const UIController::UIType active = ui->ActiveUI();
+        const bool inGame = active == UIController::UIType::Game ||
+                            active == UIController::UIType::Tutorial || active == UIController::UIType::Pause;
+        if (inGame) {
+            for (const Ref<RectTransform>& r : _covers) {
+                RectTransform* rect = r.Get();
+                if (n < MaxCovers && rect && rect->GetSceneObject().ActiveInHierarchy() &&
+                    rect->LaidOutBy()) {
+                    glm::vec2 c[4];
+                    rect->GetScreenCorners(c);
+                    covers[n++] = {glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])),
+                                   glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+                }
+            }
+            InputController* input = InputController::Instance.Get();
+            TessikJoystick* stick = input ? input->Joystick(0) : nullptr;
+            if (n < MaxCovers && stick && stick->Configuration() &&
+                stick->GetSceneObject().ActiveInHierarchy()) {
+                const glm::vec2 half = stick->BaseSize() * TessikJoystick::CanvasScaleFactor() * 0.5f;
+                covers[n++] = {stick->Center() - half, stick->Center() + half};
+            }
+        }
+        bool same = n == _count && area == _area;
+        for (int i = 0; same && i < n; ++i) {
+            same = covers[i] == _last[i];
+        }
+        if (same && camera->ViewArea() == _view) {
+            return;
+        }
+        _area = area;
+        _count = n;
+        std::copy(covers, covers + n, _last);
+        _view = LargestClearBox(area, covers, n);
+        camera->SetViewArea(_view);
+    }
+
+private:
+    std::vector<Ref<RectTransform>> _covers;
+    ScreenBox _area;
+    ScreenBox _last[MaxCovers];
+    int _count = -1;
+    ScreenBox _view;
+};
+
 // The HUD, laid out from the top edge so it fits any width from 4:3 to 21:9 and beyond:
 // a bar with the score in the middle and the pause button at its right; below it the
 // hearts at the left and the coins at the right; then the mission line with its count,
 // and the notice of a mission completed during the run.
-void BuildHud(SceneObject* panel, UIGame* game, HudViews& views) {
+// While the tutorial's card is up it shows the step's own mission: the HUD's mission line
+// goes until the tutorial screen closes, rather than lie under the card.
+class HudDuringTutorial : public Component {
+public:
+    explicit HudDuringTutorial(Ref<SceneObject> line) : _line(std::move(line)) {}
+    void Update() override {
+        UIController* ui = UIController::Instance.Get();
+        SceneObject* line = _line.Get();
+        if (!ui || !line) {
+            return;
+        }
+        const bool tutorial = ui->ActiveUI() == UIController::UIType::Tutorial;
+        if (tutorial == line->ActiveSelf()) {
+            line->SetActive(!tutorial);
+        }
+    }
+
+private:
+    Ref<SceneObject> _line;
+};
+
+void BuildHud(SceneObject* panel, UIGame* game, HudViews& views, std::vector<Ref<RectTransform>>& covers) {
     RectTransform* bar = RectTransform::Create("Top Bar", panel, {0, 1}, {1, 1}, {0, -30}, {-16, 48});
     bar->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("bar", Meadow, Brown, 40.0f));
     RectTransform* scoreRect =
@@ -280,19 +426,40 @@ void BuildHud(SceneObject* panel, UIGame* game, HudViews& views) {
         sign->RaycastTarget = false;
     }
 
-    // Hearts at the left, below the bar.
+    // Hearts at the left, below the bar, each over the dim mark of its place, so the player
+    // sees how many are gone; a heart lost swells and fades from its place.
     RectTransform* hearts =
         RectTransform::Create("Hearts", panel, {0, 1}, {0, 1}, {10, -62}, {86, 30}, {0, 1});
     views.HeartContainerObject = &hearts->GetSceneObject();
+    std::vector<HeartLossView::Heart> losses;
     for (int i = 0; i < 3; ++i) {
+        const glm::vec2 at{14.0f + 28.0f * i, 0};
+        RectTransform* slot = RectTransform::Create(
+            "Heart Slot " + std::to_string(i), &hearts->GetSceneObject(), {0, 0.5f}, {0, 0.5f}, at, {22, 22});
+        Image* mark = slot->GetSceneObject().AddComponent<Image>();
+        mark->SetSprite(Sprite::FromFile("art/heart.svg"));
+        mark->SetColor({Brown.r, Brown.g, Brown.b, 0.35f});
+        mark->RaycastTarget = false;
         RectTransform* h = RectTransform::Create("Heart " + std::to_string(i), &hearts->GetSceneObject(),
-                                                 {0, 0.5f}, {0, 0.5f}, {14.0f + 28.0f * i, 0}, {26, 26});
+                                                 {0, 0.5f}, {0, 0.5f}, at, {26, 26});
         Image* heart = h->GetSceneObject().AddComponent<Image>();
         heart->SetSprite(Sprite::FromFile("art/heart.svg"));
         heart->RaycastTarget = false;
         views.Hearts.emplace_back(&h->GetSceneObject());
         views.HeartAnimators.emplace_back(AddHeartAnimator(h->GetSceneObject()));
+        losses.push_back({Ref<SceneObject>(&h->GetSceneObject()), {}});
     }
+    // The hearts going, drawn over the ones still there.
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* g = RectTransform::Create("Heart Lost " + std::to_string(i), &hearts->GetSceneObject(),
+                                                 {0, 0.5f}, {0, 0.5f}, {14.0f + 28.0f * i, 0}, {26, 26});
+        Image* ghost = g->GetSceneObject().AddComponent<Image>();
+        ghost->SetSprite(Sprite::FromFile("art/heart.svg"));
+        ghost->RaycastTarget = false;
+        g->GetSceneObject().SetActive(false);
+        losses[static_cast<std::size_t>(i)].Ghost = Ref<Image>(ghost);
+    }
+    hearts->GetSceneObject().AddComponent<HeartLossView>(std::move(losses));
 
     // Coins at the right, below the bar: a gold coin and the count in a pill.
     RectTransform* coinPill =
@@ -311,35 +478,42 @@ void BuildHud(SceneObject* panel, UIGame* game, HudViews& views) {
 
     // The mission line: the description at the left, the count and target at the right.
     RectTransform* line = RectTransform::Create("Mission Line", panel, {0, 1}, {1, 1}, {0, -114}, {-16, 34});
+    // A dark band like the tutorial's: the count's green flash reads on it as well as the words.
     line->GetSceneObject().AddComponent<Image>()->SetSprite(
-        RoundedSprite("mission-line", Cream, Brown, 50.0f));
+        RoundedSprite("mission-line", Brown, Brown, 50.0f));
     RectTransform* content = RectTransform::Create("Mission Content", &line->GetSceneObject(), {0, 0}, {1, 1},
                                                    {-42, 0}, {-128, -6});
-    Text* contentText = FittedLabel(&content->GetSceneObject(), "", 16.0f, Brown);
+    Text* contentText = FittedLabel(&content->GetSceneObject(), "", 16.0f, Cream);
     contentText->SetAlignment(TextAnchor::MiddleLeft);
     RectTransform* current = RectTransform::Create("Mission Current Counter", &line->GetSceneObject(), {1, 0},
                                                    {1, 1}, {-58, 0}, {44, -6}, {1, 0.5f});
-    Text* currentText = FittedLabel(&current->GetSceneObject(), "", 16.0f, Orange);
+    Text* currentText = FittedLabel(&current->GetSceneObject(), "", 16.0f, Gold);
     currentText->SetBold(true);
     currentText->SetAlignment(TextAnchor::MiddleRight);
     RectTransform* max = RectTransform::Create("Mission Max Counter", &line->GetSceneObject(), {1, 0}, {1, 1},
                                                {-12, 0}, {46, -6}, {1, 0.5f});
-    Text* maxText = FittedLabel(&max->GetSceneObject(), "", 16.0f, Brown);
+    Text* maxText = FittedLabel(&max->GetSceneObject(), "", 16.0f, Cream);
     maxText->SetAlignment(TextAnchor::MiddleLeft);
 
-    // The notice of a mission completed during the run, a gold pill under the line.
+    // The notice of a mission completed during the run, a dark pill with gold words under the
+    // line (they flash light green, which reads on the dark pill too).
     RectTransform* notice =
         RectTransform::Create("Mission Complete Notice", panel, {0.5f, 1}, {0.5f, 1}, {0, -152}, {200, 32});
-    notice->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("notice", Gold, Brown, 50.0f));
+    notice->GetSceneObject().AddComponent<Image>()->SetSprite(RoundedSprite("notice", Brown, Gold, 50.0f));
     RectTransform* noticeLabel =
         RectTransform::Create("Label", &notice->GetSceneObject(), {0, 0}, {1, 1}, {0, 1}, {-24, -4});
-    Text* noticeText = FittedLabel(&noticeLabel->GetSceneObject(), "Mission complete!", 18.0f, Brown);
+    Text* noticeText = FittedLabel(&noticeLabel->GetSceneObject(), "Mission complete!", 18.0f, Gold);
     noticeText->SetBold(true);
     notice->GetSceneObject().SetActive(false);
 
     panel->AddComponent<HudLayout>(HudLayout::Rects{Ref<RectTransform>(scoreRect), Ref<RectTransform>(hearts),
                                                     Ref<RectTransform>(coinPill), Ref<RectTransform>(line),
                                                     Ref<RectTransform>(notice)});
+    panel->AddComponent<HudDuringTutorial>(Ref<SceneObject>(&line->GetSceneObject()));
+    // What the camera keeps the creature clear of.
+    for (RectTransform* r : {bar, hearts, coinPill, line, notice}) {
+        covers.emplace_back(r);
+    }
 
     UIGame::Parts parts;
     parts.PauseButton = pauseButton;
@@ -415,7 +589,7 @@ void BuildGameOver(SceneObject* card, UIGameOver* screen) {
     Text* score = FittedLabel(&scoreRect->GetSceneObject(), "", 26.0f, Brown);
     score->SetBold(true);
     RectTransform* bestRect = RectTransform::Create("Best Score", card, {0, 1}, {1, 1}, {0, -106}, {-36, 24});
-    Text* best = FittedLabel(&bestRect->GetSceneObject(), "", 18.0f, Orange);
+    Text* best = FittedLabel(&bestRect->GetSceneObject(), "", 18.0f, DeepOrange);
     best->SetBold(true);
 
     RectTransform* box =
@@ -440,7 +614,7 @@ void BuildGameOver(SceneObject* card, UIGameOver* screen) {
     }
     screen->SetParts(parts);
     screen->SetWords("Score", "Best");
-    screen->NewestScoreColor = Orange;
+    screen->NewestScoreColor = DeepOrange;
     screen->ScoreColor = Brown;
     screen->EmptyScoreColor = Color{Brown.r, Brown.g, Brown.b, 0.45f};
 
@@ -480,8 +654,13 @@ void RegisterScreensOnlyScene(Engine& engine) {
 // The cross-promotion buttons: a framed icon at the bottom centre, the left or the right
 // edge, each sliding along its own axis. The right one sits in the lower corner, clear of
 // the main menu's card at every screen shape; the scene uses that one.
-CrossPromotionButtons BuildCrossPromotionButtons(SceneObject* canvas) {
+CrossPromotionButtons BuildCrossPromotionButtons(SceneObject* area) {
     CrossPromotionButtons out;
+    // They slide in from beyond the edge of the safe area and out again: what lies past it
+    // (under a notch or a rounded corner) is not drawn, nor a button parked there.
+    RectTransform* clip = RectTransform::CreateStretched("Cross Promotion Area", area);
+    clip->GetSceneObject().AddComponent<RectMask>();
+    SceneObject* canvas = &clip->GetSceneObject();
     constexpr glm::vec2 size{64, 64};
     const glm::vec2 anchors[3] = {{0.5f, 0.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
     const glm::vec2 positions[3] = {{0, -85}, {-85, 24}, {85, 24}};
@@ -535,11 +714,21 @@ HudViews BuildScreens(Engine&) {
         bg.AddComponent<Button>()->SetInteractable(false);
     }));
 
+    // Every screen is laid out inside the part of the screen the device and the banner leave
+    // free; their backdrops and the world behind still cover all of it.
+    SceneObject* screenCanvas = canvas;
+    RectTransform* area = RectTransform::CreateStretched("Safe Area", canvas);
+    area->GetSceneObject().AddComponent<SafeAreaRect>()->Insets = [] {
+        return UIController::ContentInsets();
+    };
+    canvas = &area->GetSceneObject();
+
     UIController::Screens s;
     SceneObject* panel = nullptr;
 
     s.Game = MakeScreen<UIGame>(canvas, "UI Game", {}, "", panel, true);
-    BuildHud(panel, s.Game, views);
+    std::vector<Ref<RectTransform>> covers;
+    BuildHud(panel, s.Game, views, covers);
 
     // Every card is laid out from its edges: the title along the top, the buttons that
     // close it along the bottom, clear of the outline, so nothing sits on a border.
@@ -571,6 +760,12 @@ HudViews BuildScreens(Engine&) {
     UIViewCoin* missionCoin = nullptr;
     s.Mission = BuildMissionScreen(canvas, missionCoin);
     views.MoreCoins.push_back(missionCoin);
+    // Over the menus the rewarded-video control holds the top right corner.
+    for (UIScreen* menu : std::initializer_list<UIScreen*>{s.MainMenu, s.Options, s.Credits, s.Shop}) {
+        if (SceneObject* card = menu->GetSceneObject().FindInChildren("Card")) {
+            card->GetComponent<UIPanelFit>()->ClearCorner = RewardControlCorner;
+        }
+    }
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
     MakeButton(
@@ -581,6 +776,8 @@ HudViews BuildScreens(Engine&) {
     BuildGameOver(panel, s.GameOver);
 
     s.Tutorial = BuildTutorialScreen(canvas, views.Tutorial);
+    covers.emplace_back(RectOf(s.Tutorial->GetSceneObject().FindInChildren("Card")));
+    root->AddComponent<CameraViewArea>()->SetCovers(std::move(covers));
 
     views.CrossPromotion = BuildCrossPromotionButtons(canvas);
 
@@ -630,6 +827,6 @@ HudViews BuildScreens(Engine&) {
     }
     controller->SetScreens(s);
     views.Controller = controller;
-    views.Canvas = canvas;
+    views.Canvas = screenCanvas;
     return views;
 }

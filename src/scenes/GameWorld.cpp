@@ -17,6 +17,7 @@
 #include "scenes/WorldFeedback.h"
 #include "ui/UIController.h"
 #include "world/EnemyKinds.h"
+#include "world/HazardCues.h"
 #include "world/Item.h"
 #include "world/Leaf.h"
 #include "world/MeadowGround.h"
@@ -140,7 +141,21 @@ void BuildEnemy(SceneObject& o, const EnemyLook& look, Enemy::Settings settings,
     }
     auto* picture = SceneObject::Create("Body", &o);
     std::vector<SpritePtr> frames = Frames(look.Art, 2, look.Size);
-    auto* renderer = picture->AddComponent<SpriteRenderer>(frames[0], 14);
+    // Fliers are drawn over the trees' canopies (order 20), as they fly above them; bugs on
+    // the ground under them, showing through a canopy they walk under (HazardLook).
+    auto* renderer = picture->AddComponent<SpriteRenderer>(frames[0], settings.CanFly ? 22 : 14);
+    if (!settings.CanFly) {
+        auto* ghost = SceneObject::Create("Silhouette", picture);
+        auto* silhouette =
+            ghost->AddComponent<SpriteRenderer>(frames[0], 21, Color(0.33f, 0.10f, 0.06f, 0.6f));
+        silhouette->SetEnabled(false);
+        HazardLook::Settings cue;
+        cue.Body = Ref<SpriteRenderer>(renderer);
+        cue.Silhouette = Ref<SpriteRenderer>(silhouette);
+        cue.CanopyLayerMask = Mask(TreeLayer);
+        cue.CanopyReach = look.Radius + 0.5f; // the canopy is drawn about 0.5 past the trunk's reach
+        o.AddComponent<HazardLook>(cue);
+    }
     auto* animator = o.AddComponent<Animator>();
     if (jumper) {
         animator->AddState("Rest", {nullptr, Animator::Frames(renderer, {frames[0]}, 1.0f), nullptr});
@@ -165,7 +180,12 @@ void BuildEnemy(SceneObject& o, const EnemyLook& look, Enemy::Settings settings,
                                        float s = 1.0f + 0.08f * std::sin(t * 14.0f);
                                        node->GetTransform().SetLocalScale({s, s, 1.0f});
                                    },
-                                   [node] { node->GetTransform().SetLocalScale(glm::vec3(1.0f)); }});
+                                   [node] {
+                                       // Also left while the scene is torn down, its picture gone.
+                                       if (SceneObject* n = node.Get()) {
+                                           n->GetTransform().SetLocalScale(glm::vec3(1.0f));
+                                       }
+                                   }});
         animator->AddTransition("", "Aim", Animator::OnTrigger("Shoot"));
         animator->AddTransition("Aim", "Move", Animator::When("Aiming", false));
     }
@@ -235,16 +255,25 @@ TemplatePtr FrogTemplate() {
     });
 }
 
-TemplatePtr ShadowTemplate(const std::string& name, float size) {
-    return MakeTemplate(name,
-                        [size](SceneObject& o) { o.AddComponent<SpriteRenderer>(Art("shadow", size), -30); });
+TemplatePtr ShadowTemplate(const std::string& name, float size, bool landingRing = false) {
+    return MakeTemplate(name, [size, landingRing](SceneObject& o) {
+        o.AddComponent<SpriteRenderer>(Art("shadow", size), -30);
+        if (landingRing) {
+            // Where the jumper over it comes down, closing in as it falls (drawn over the
+            // canopies: a jumper lands under a tree as well).
+            auto* ring = SceneObject::Create("Landing Ring", &o);
+            auto* look = ring->AddComponent<SpriteRenderer>(Art("landing_ring", size * 1.15f), 23);
+            o.AddComponent<LandingRing>(Ref<SpriteRenderer>(look), 0.5f);
+        }
+    });
 }
 
 TemplatePtr StingTemplate() {
     return MakeTemplate("Sting", [](SceneObject& o) {
         o.SetLayer(EnemyLayer);
         o.AddComponent<CircleCollider2D>(0.14f)->SetIsTrigger(true);
-        o.AddComponent<SpriteRenderer>(MakeSprite("art/sting.svg", {0.25f, 0.5f}), 16);
+        // Bright, with a pale halo, and over the canopies: a sting flies above the trees.
+        o.AddComponent<SpriteRenderer>(MakeSprite("art/sting.svg", {0.42f, 0.84f}), 24);
         o.AddComponent<Sting>(6.0f);
     });
 }
@@ -603,9 +632,10 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     const WorldTuning tuning = LoadWorldTuning(
         TuningPathOverride().empty() ? DataAssetLoader::DataFolder() + "/world.json" : TuningPathOverride());
 
-    // The ground reaches far past the world so that no window shape sees its edge.
+    // The ground reaches far past the world so that no window shape sees its edge, also with
+    // the creature kept off the screen's middle, clear of the HUD and the joystick.
     auto* ground = SceneObject::Create("Ground", world);
-    ground->AddComponent<MeadowGround>(64.0f);
+    ground->AddComponent<MeadowGround>(80.0f);
     auto* environment = SceneObject::Create("Environment", world);
     auto* trees = SceneObject::Create("Trees", world);
     auto* enemies = SceneObject::Create("Enemies", world);
@@ -644,38 +674,49 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     pool(PT::Tree, MakeTemplate("Tree", [](SceneObject& o) { DressTree(o); }), std::max(1, tuning.Trees.y));
     pool(PT::Rock, PropTemplate<Rock>("Rock", "rock"), std::max(1, tuning.Rocks.y) + 3);
     pool(PT::Bush, PropTemplate<Bush>("Bush", "bush"), std::max(1, tuning.Bushes.y) + 3);
-    pool(PT::Ant, AntTemplate(), 12);
-    pool(PT::Bee, BeeTemplate(), 8);
-    pool(PT::Butterfly, ButterflyTemplate(), 8);
-    pool(PT::Grasshopper, GrasshopperTemplate(), 10);
-    pool(PT::Frog, FrogTemplate(), 4);
-    pool(PT::AntShadow, ShadowTemplate("Ant Shadow", 0.8f), 1);
-    pool(PT::GrasshopperShadow, ShadowTemplate("Grasshopper Shadow", 0.95f), 10);
-    pool(PT::FrogShadow, ShadowTemplate("Frog Shadow", 1.25f), 4);
-    pool(PT::Puddle, PuddleTemplate(), 12);
-    pool(PT::Sting, StingTemplate(), 16);
+    // Any kind may make up the whole cap, and each jumper in the air has its shadow.
+    constexpr int Cap = MeadowMaxEnemyCount;
+    constexpr int Frogs = std::min(MeadowMaxEnemyCount, MeadowMaxFrogCount);
+    pool(PT::Ant, AntTemplate(), Cap);
+    pool(PT::Bee, BeeTemplate(), Cap);
+    pool(PT::Butterfly, ButterflyTemplate(), Cap);
+    pool(PT::Grasshopper, GrasshopperTemplate(), Cap);
+    pool(PT::Frog, FrogTemplate(), Frogs);
+    pool(PT::AntShadow, ShadowTemplate("Ant Shadow", 0.8f), 1); // ants walk: never taken
+    pool(PT::GrasshopperShadow, ShadowTemplate("Grasshopper Shadow", 0.95f, true), Cap);
+    pool(PT::FrogShadow, ShadowTemplate("Frog Shadow", 1.25f, true), Frogs);
+    // A puddle lasts 6.25 s (5 s, then a fade at 0.8 a second) and a frog's place on the
+    // meadow leaves one at most every 1.67 s (its fall-in from the spawn), so four a frog.
+    pool(PT::Puddle, PuddleTemplate(), 4 * Frogs);
+    // A sting flies at most 7.6 s (from a corner to past the far one) and a bee shoots at
+    // most every 3.1 s (2 units to its next point, 0.8 s aiming, 1 s rest): three a bee.
+    pool(PT::Sting, StingTemplate(), 3 * Cap);
     pool(PT::Leaf, LeafTemplate(), 8);
     pool(PT::LeafShadow, ShadowTemplate("Leaf Shadow", 0.8f), 8);
-    pool(PT::Coin, CoinTemplate(), 16);
+    // A coin for every rock and bush of their pools (the tutorial's coins step drops one for
+    // each that is broken).
+    pool(PT::Coin, CoinTemplate(), std::max(1, tuning.Rocks.y) + std::max(1, tuning.Bushes.y) + 6);
     auto particles = [&pools](PP type, const std::string& name, Effect e, int amount) {
         PoolController::PoolParticleData d;
         d.ObjectTemplate = ParticleTemplate(name, e);
         d.Amount = amount;
         pools.PoolParticleDictionary.emplace_back(type, std::move(d));
     };
-    particles(PP::BushDestroy, "Bush Leaves", {Color(0.35f, 0.75f, 0.3f, 1.0f), 16, 3.0f, 0.3f}, 3);
-    particles(PP::RockDestroy, "Rock Chips", {Color(0.65f, 0.68f, 0.7f, 1.0f), 14, 3.5f, 0.25f}, 3);
+    // An effect stays busy for about a second. The creature can break a tight clump of props
+    // and collect the coins that spill from them within one; any number of enemies may die
+    // in one sweep of the claws.
+    particles(PP::BushDestroy, "Bush Leaves", {Color(0.35f, 0.75f, 0.3f, 1.0f), 16, 3.0f, 0.3f}, 6);
+    particles(PP::RockDestroy, "Rock Chips", {Color(0.65f, 0.68f, 0.7f, 1.0f), 14, 3.5f, 0.25f}, 6);
     particles(PP::LeafDestroy, "Leaf Bits", {Color(0.9f, 0.7f, 0.25f, 1.0f), 10, 2.0f, 0.22f}, 4);
-    particles(PP::EnemyDestroy, "Puff", {Color(1.0f, 0.95f, 0.85f, 1.0f), 14, 3.0f, 0.3f}, 5);
-    particles(PP::PlayerHit, "Hit", {Color(1.0f, 0.45f, 0.35f, 1.0f), 14, 3.0f, 0.3f}, 3);
+    particles(PP::EnemyDestroy, "Puff", {Color(1.0f, 0.95f, 0.85f, 1.0f), 14, 3.0f, 0.3f}, Cap);
+    particles(PP::PlayerHit, "Hit", {Color(1.0f, 0.45f, 0.35f, 1.0f), 14, 3.0f, 0.3f}, 5);
     particles(PP::PlayerDestroy, "Death", {Color(1.0f, 0.8f, 0.5f, 1.0f), 24, 4.0f, 0.35f}, 1);
-    particles(PP::PuddleSpawn, "Splash", {Color(0.45f, 0.7f, 0.95f, 1.0f), 12, 2.5f, 0.25f}, 3);
-    // A grasshopper raises dust at every landing, and a puff stays busy for about a second
-    // while its hop cycle (rest, pause, jump) takes more than two: one puff per grasshopper
-    // of its pool. Four were too few when most enemies on the meadow were grasshoppers.
-    particles(PP::Land, "Dust", {Color(0.85f, 0.75f, 0.55f, 0.9f), 10, 1.8f, 0.28f}, 10);
-    particles(PP::CoinDestroy, "Sparkle", {Color(1.0f, 0.85f, 0.3f, 1.0f), 12, 2.5f, 0.22f}, 3);
-    particles(PP::FrogDestroy, "Frog Puff", {Color(0.5f, 0.85f, 0.4f, 1.0f), 18, 3.0f, 0.32f}, 2);
+    // One splash, one dust puff and one frog's puff per jumper of its pool: a landing comes
+    // at most every two seconds, and a death once a life.
+    particles(PP::PuddleSpawn, "Splash", {Color(0.45f, 0.7f, 0.95f, 1.0f), 12, 2.5f, 0.25f}, Frogs);
+    particles(PP::Land, "Dust", {Color(0.85f, 0.75f, 0.55f, 0.9f), 10, 1.8f, 0.28f}, Cap);
+    particles(PP::CoinDestroy, "Sparkle", {Color(1.0f, 0.85f, 0.3f, 1.0f), 12, 2.5f, 0.22f}, 6);
+    particles(PP::FrogDestroy, "Frog Puff", {Color(0.5f, 0.85f, 0.4f, 1.0f), 18, 3.0f, 0.32f}, Frogs);
     // Flowers and grass are laid once per launch: a run's start leaves them in place.
     pools.ExcludeObjectsFromReturnAllPoolMethod = true;
     pools.ExcludedObjectsFromPoolList = {PT::Flower, PT::Grass};
@@ -745,8 +786,8 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     rig->AddComponent<CameraController>(std::move(cs));
 
     // Joystick at the lower left of the screen, and the input facade. Its rectangle sits on
-    // the screen, anchored to the lower left corner, 70 UI units in from the side and 82 up
-    // from the bottom, so its base stays clear of the 50-dp banner strip at the bottom edge.
+    // the screen, anchored to the lower left corner of what the notch, the home indicator and
+    // the banner leave free, 70 UI units in from the side and 64 up from the bottom.
     JoystickConfiguration jc;
     jc.BaseRadius = 90.0f;
     jc.KnobRadius = 40.0f;
@@ -755,7 +796,7 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     // The tutorial is played in the world under its pages: the stick steers there too.
     jc.ConfigurationFlags |= JoystickConfiguration::AllowInputDuringTutorial;
     RectTransform* stickRect =
-        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 82}, {jc.BaseRadius, jc.BaseRadius});
+        RectTransform::Create("Joystick", nullptr, {0, 0}, {0, 0}, {70, 64}, {jc.BaseRadius, jc.BaseRadius});
     auto* joystick = stickRect->GetSceneObject().AddComponent<TessikJoystick>(jc);
     joystick->SetJoystickImages(MakeSprite("art/joystick_base.svg", {1, 1}),
                                 MakeSprite("art/joystick_knob.svg", {1, 1}), Color::White(), Color::White());

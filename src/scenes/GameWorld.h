@@ -13,6 +13,12 @@
 class SceneObject;
 class PlayerController;
 
+// The caps on live enemies, and on live frogs among them, that the world controller spawns
+// up to. The meadow's pools are sized from them (every enemy pool holds the cap), so no
+// pool grows in play.
+constexpr int MeadowMaxEnemyCount = 12;
+constexpr int MeadowMaxFrogCount = 3;
+
 // Builds the meadow under `world` with everything that plays in it: ground and decoration,
 // trees, the player creature with its hearts, the pools of its effects, the camera rig, the
 // joystick and the input facade. The game scene builds it; the meadow demo reuses it.

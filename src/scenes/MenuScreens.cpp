@@ -2,11 +2,13 @@
 
 #include "animators/Animators.h"
 #include "animators/UIRectAnchoredPositionAnimator.h"
+#include "camera/CameraController.h"
 #include "core/GameController.h"
 #include "platform/device/Application.h"
 #include "platform/render/SpriteData.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "scenes/Palette.h"
@@ -17,6 +19,7 @@
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
 #include "ui/UIViewCoin.h"
+#include "world/PlayerController.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +85,20 @@ SpritePtr SwitchSprite(bool on) {
         });
 }
 
+// A small cream triangle pointing up, outlined like the pills it sits on.
+SpritePtr PointerSprite() {
+    const std::string fill = Css(Cream), border = Css(Brown);
+    return Sprite::FromGenerator("menu-pointer-up", [fill, border](int w, int h) {
+        const float stroke = std::clamp(static_cast<float>(h) * 0.18f, 1.0f, 4.0f);
+        const float x0 = stroke, x1 = static_cast<float>(w) - stroke, top = stroke * 0.8f;
+        const float bottom = static_cast<float>(h);
+        return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
+               std::to_string(h) + "'><path d='M" + Num(x0) + " " + Num(bottom) + " L" + Num(w * 0.5f) + " " +
+               Num(top) + " L" + Num(x1) + " " + Num(bottom) + "' fill='" + fill + "' stroke='" + border +
+               "' stroke-width='" + Num(stroke) + "' stroke-linejoin='round'/></svg>";
+    });
+}
+
 SpritePtr Art(const std::string& file) {
     return Sprite::FromFile("art/" + file + ".svg");
 }
@@ -137,14 +154,17 @@ constexpr glm::vec2 Middle{0.5f, 0.5f};
 
 // --- options ------------------------------------------------------------------------------
 
-// A row: the setting's name at the left and its switch at the right.
+// A row: the setting's name at the left and its switch at the right. Rows are as tall as a
+// thumb's press, and the switch takes the whole height of its row.
+constexpr glm::vec2 RowSize{212.0f, 38.0f};
+
 Toggle* SwitchRow(SceneObject* card, const std::string& name, const std::string& caption, float y,
                   std::function<void()> onSwitch) {
-    RectTransform* row = Rect(name, card, Top, {0, y}, {226, 30});
-    Label(&row->GetSceneObject(), "Label", caption, 18.0f, Brown, {0, 0.5f}, {80, 0}, {160, 30},
+    RectTransform* row = Rect(name, card, Top, {0, y}, RowSize);
+    Label(&row->GetSceneObject(), "Label", caption, 18.0f, Brown, {0, 0.5f}, {80, 0}, {160, RowSize.y},
           TextAnchor::MiddleLeft)
         ->SetBold(true);
-    RectTransform* sw = Rect("Switch", &row->GetSceneObject(), {1, 0.5f}, {-26, 0}, {52, 28});
+    RectTransform* sw = Rect("Switch", &row->GetSceneObject(), {1, 0.5f}, {-31, 0}, {62, 36});
     sw->GetSceneObject().AddComponent<Image>()->SetSprite(SwitchSprite(false));
     RectTransform* markRect = RectTransform::CreateStretched("On", &sw->GetSceneObject());
     auto* mark = markRect->GetSceneObject().AddComponent<Image>();
@@ -156,25 +176,32 @@ Toggle* SwitchRow(SceneObject* card, const std::string& name, const std::string&
     return toggle;
 }
 
-// A row: the channel's name at the left and its volume slider at the right.
+// A row: the channel's name at the left and its volume slider at the right. The slider
+// takes presses over the whole height of the row; its track is the thin bar drawn in it.
 Slider* VolumeSlider(SceneObject* card, const std::string& name, const std::string& caption, float y,
                      std::function<void(float)> onChange) {
-    RectTransform* row = Rect(name, card, Top, {0, y}, {226, 30});
-    Label(&row->GetSceneObject(), "Label", caption, 18.0f, Brown, {0, 0.5f}, {45, 0}, {90, 30},
+    RectTransform* row = Rect(name, card, Top, {0, y}, RowSize);
+    Label(&row->GetSceneObject(), "Label", caption, 18.0f, Brown, {0, 0.5f}, {45, 0}, {90, RowSize.y},
           TextAnchor::MiddleLeft)
         ->SetBold(true);
-    RectTransform* r = Rect("Slider", &row->GetSceneObject(), {1, 0.5f}, {-76, 0}, {120, 18});
-    r->GetSceneObject().AddComponent<Image>()->SetSprite(Rounded(Sand, 50.0f, false));
-    RectTransform* fill = RectTransform::CreateStretched("Fill", &r->GetSceneObject());
+    RectTransform* r = Rect("Slider", &row->GetSceneObject(), {1, 0.5f}, {-62, 0}, {124, RowSize.y});
+    r->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches the presses
+    RectTransform* track =
+        RectTransform::Create("Track", &r->GetSceneObject(), {0, 0.5f}, {1, 0.5f}, {0, 0}, {-12, 18});
+    auto* trackImage = track->GetSceneObject().AddComponent<Image>();
+    trackImage->SetSprite(Rounded(Sand, 50.0f, false));
+    trackImage->RaycastTarget = false;
+    RectTransform* fill = RectTransform::CreateStretched("Fill", &track->GetSceneObject());
     auto* fillImage = fill->GetSceneObject().AddComponent<Image>();
     fillImage->SetSprite(Rounded(Orange, 50.0f, false));
     fillImage->RaycastTarget = false;
     RectTransform* handle =
-        RectTransform::Create("Handle", &r->GetSceneObject(), {0, 0}, {0, 1}, {0, 0}, {24, 8});
+        RectTransform::Create("Handle", &track->GetSceneObject(), {0, 0}, {0, 1}, {0, 0}, {24, 8});
     auto* handleImage = handle->GetSceneObject().AddComponent<Image>();
     handleImage->SetSprite(Rounded(Cream, 50.0f));
     handleImage->RaycastTarget = false;
     auto* slider = r->GetSceneObject().AddComponent<Slider>();
+    slider->SetTargetGraphic(trackImage);
     slider->MinValue = 0.0f;
     slider->MaxValue = 1.0f;
     slider->SetFillRect(fill);
@@ -182,6 +209,79 @@ Slider* VolumeSlider(SceneObject* card, const std::string& name, const std::stri
     slider->OnValueChanged.AddListener(std::move(onChange));
     return slider;
 }
+
+// Places a card's parts for the shape of the screen: one arrangement upright, another lying
+// down (15 % wider than tall or more), where the card is laid out wide so that it keeps a
+// readable size on a short screen. Each part keeps its anchors and moves between its two
+// places. Runs only when the shape changes.
+class ShapeLayout : public Component, public ILayoutController {
+public:
+    struct Place {
+        Ref<RectTransform> Rect;
+        glm::vec2 Portrait, Landscape;
+        // Lying down, a width of its own (0: the same as upright).
+        float LandscapeWidth = 0.0f;
+        float PortraitWidth = 0.0f;
+    };
+    // How much wider than tall the screen is where the wide arrangement starts.
+    float WideFrom = 1.15f;
+    // Lying down, a wide card moves left (as far as its margins allow) to keep this much of
+    // the screen's top right corner free: the rewarded-video control sits there over the menus.
+    float ClearCorner = 0.0f;
+    float Margin = 12.0f;
+
+    ShapeLayout(Ref<RectTransform> panel, glm::vec2 portraitSize, glm::vec2 landscapeSize,
+                std::vector<Place> places)
+        : _panel(std::move(panel)), _portraitSize(portraitSize), _landscapeSize(landscapeSize),
+          _places(std::move(places)) {}
+    void SetLayout(RectTransform& self) override {
+        const UIRect& area = self.Rect();
+        const int wide = area.Width > area.Height * WideFrom ? 1 : 0;
+        RectTransform* panel = _panel.Get();
+        if (!panel) {
+            return;
+        }
+        if (wide != _wide) {
+            _wide = wide;
+            panel->SetSizeDelta(wide ? _landscapeSize : _portraitSize);
+            for (Place& p : _places) {
+                if (RectTransform* r = p.Rect.Get()) {
+                    if (p.PortraitWidth <= 0.0f) {
+                        p.PortraitWidth = r->SizeDelta().x;
+                    }
+                    r->SetAnchoredPosition(wide ? p.Landscape : p.Portrait);
+                    if (p.LandscapeWidth > 0.0f) {
+                        r->SetSizeDelta({wide ? p.LandscapeWidth : p.PortraitWidth, r->SizeDelta().y});
+                    }
+                }
+            }
+        }
+        // The card is the panel's first child; the panel itself is the transitions' to move.
+        RectTransform* card = panel->GetSceneObject().ChildCount() > 0
+                                  ? RectOf(panel->GetSceneObject().Children()[0])
+                                  : nullptr;
+        if (!card) {
+            return;
+        }
+        float shift = 0.0f;
+        if (wide && ClearCorner > 0.0f) {
+            const glm::vec2 design = _landscapeSize;
+            const float scale = std::min(
+                {1.0f, (area.Width - 2.0f * Margin) / design.x, (area.Height - 2.0f * Margin) / design.y});
+            const float slack = std::max(0.0f, (area.Width - 2.0f * Margin - design.x * scale) * 0.5f);
+            shift = -std::min(ClearCorner * 0.5f, slack);
+        }
+        if (card->AnchoredPosition().x != shift) {
+            card->SetAnchoredPosition({shift, 0.0f});
+        }
+    }
+
+private:
+    Ref<RectTransform> _panel;
+    glm::vec2 _portraitSize, _landscapeSize;
+    std::vector<Place> _places;
+    int _wide = -1;
+};
 
 // Lays a row of dots side by side, centred, `Spacing` apart.
 class DotRow : public Component, public ILayoutController {
@@ -212,9 +312,12 @@ public:
 
 // --- tutorial -------------------------------------------------------------------------------
 
-// Places the tutorial card clear of the creature (the middle of the screen) and the
-// joystick: at the top in portrait, at the right in landscape between the HUD's bar and the
-// banner strip; scaled down when the canvas is smaller than the card and a margin.
+// Places the tutorial card clear of the HUD's top rows and the joystick: at the top under the
+// bar and the hearts in portrait (the HUD's mission line gives way to the card's own), at
+// the right under the bar in landscape. It keeps to less than half of the screen, so the
+// camera has room to show the creature beside it (the camera keeps the creature in what the
+// card and the HUD leave uncovered), and scales down no further than its buttons can still
+// be pressed.
 class TutorialCardPlacement : public Component, public ILayoutController {
 public:
     explicit TutorialCardPlacement(glm::vec2 size) : _size(size) {}
@@ -226,35 +329,28 @@ public:
         }
         const glm::vec2 room = parent->Rect().Size();
         const bool landscape = room.x > room.y;
-        const float margin = 8.0f;
-        float scale =
-            std::min({1.0f, (room.x - 2.0f * margin) / _size.x, (room.y - 2.0f * margin) / _size.y});
-        // Portrait: under the HUD's bar and hearts, down to the creature's head at most; on a
-        // screen too short for that, over the HUD's top (the hearts page shows its own hearts).
-        constexpr float UnderHud = 98.0f;
-        float top = UnderHud;
-        // Landscape: between the HUD's bar at the top and the banner strip at the bottom.
-        constexpr float HudBar = 56.0f;
-        constexpr float BannerStrip = 34.0f;
+        constexpr float Margin = 8.0f;
+        // Portrait: under the HUD's bar and its row of hearts and coins, and the band below
+        // it where the hearts' call-out points up at them.
+        constexpr float UnderHud = 132.0f;
+        // Landscape: under the HUD's bar, which holds the hearts and coins there.
+        constexpr float UnderBar = 56.0f;
+        float scale = std::min(1.0f, (room.x - 2.0f * Margin) / _size.x);
         if (landscape) {
-            // Beside the creature: no wider than the room right of the screen's middle.
-            scale = std::min(scale, (room.x * 0.5f - 40.0f - margin) / _size.x);
-            scale = std::min(scale, (room.y - HudBar - BannerStrip) / _size.y);
+            scale = std::min({scale, (room.y - UnderBar - Margin) / _size.y, room.x * 0.45f / _size.x});
         } else {
-            const float head = room.y * 0.5f - 28.0f;
-            if ((head - UnderHud) / _size.y < 0.7f) {
-                top = margin;
-            }
-            scale = std::min(scale, (head - top) / _size.y);
+            scale = std::min({scale, (room.y * 0.5f - UnderHud * 0.5f) / _size.y, room.y * 0.45f / _size.y});
         }
-        scale = std::clamp(scale, 0.6f, 1.0f); // readable on the shortest phones
-        const glm::vec2 anchor = landscape ? glm::vec2(1.0f, 0.5f) : glm::vec2(0.5f, 1.0f);
+        // Its buttons stay a thumb's size, unless the screen is too small to hold it whole.
+        const float whole = std::min((room.x - 2.0f * Margin) / _size.x,
+                                     (room.y - (landscape ? UnderBar : UnderHud) - Margin) / _size.y);
+        scale = std::max(0.05f, std::min(std::clamp(scale, 0.6f, 1.0f), whole));
+        const glm::vec2 anchor = landscape ? glm::vec2(1.0f, 1.0f) : glm::vec2(0.5f, 1.0f);
         self.SetAnchorMin(anchor);
         self.SetAnchorMax(anchor);
         self.SetPivot(anchor);
         self.SetSizeDelta(_size);
-        self.SetAnchoredPosition(landscape ? glm::vec2(-margin, (BannerStrip - HudBar) * 0.5f)
-                                           : glm::vec2(0.0f, -top));
+        self.SetAnchoredPosition(landscape ? glm::vec2(-Margin, -UnderBar) : glm::vec2(0.0f, -UnderHud));
         self.SetLocalScale({scale, scale, 1.0f});
     }
 
@@ -262,8 +358,57 @@ private:
     glm::vec2 _size;
 };
 
+// Keeps a call-out beside the creature wherever the camera shows it: `portrait` or
+// `landscape` units from the creature's place on the screen (the shape of the screen picks
+// the one), moved again only when the creature moved on the screen.
+class BesideCreature : public Component {
+public:
+    BesideCreature(glm::vec2 portrait, glm::vec2 landscape) : _portrait(portrait), _landscape(landscape) {}
+    void LateUpdate() override {
+        RectTransform* self = RectOf(&GetSceneObject());
+        RectTransform* parent = self ? self->ParentRect() : nullptr;
+        const Canvas* canvas = parent ? parent->LaidOutBy() : nullptr;
+        PlayerController* player = PlayerController::Instance.Get();
+        glm::vec2 at;
+        if (!canvas || !player || canvas->ScaleFactor() <= 0.0f ||
+            !CameraController::GroundToScreen(player->GetTransform().DrawPosition(), at)) {
+            return;
+        }
+        glm::vec2 c[4];
+        parent->GetScreenCorners(c);
+        const glm::vec2 middle = (c[0] + c[2]) * 0.5f;
+        const glm::vec2 room = parent->Rect().Size();
+        const float scale = canvas->ScaleFactor();
+        glm::vec2 offset = room.x > room.y ? _landscape : _portrait;
+        // Inside what the overlays leave uncovered: above the creature where there is no room
+        // below it, and along the side where it stands near an edge.
+        const CameraController* camera = CameraController::Instance.Get();
+        const ScreenBox area = camera ? camera->ViewArea() : ScreenBox{};
+        const glm::vec2 half = self->SizeDelta() * scale * 0.5f;
+        if (!area.Empty()) {
+            if (at.y + offset.y * scale - half.y < area.Min.y) {
+                offset.y = -offset.y;
+            }
+            const float x = at.x + offset.x * scale;
+            const float lo = area.Min.x + half.x, hi = area.Max.x - half.x;
+            if (lo <= hi) {
+                offset.x += (std::clamp(x, lo, hi) - x) / scale;
+            }
+        }
+        const glm::vec2 place = (at - middle) / scale + offset;
+        const glm::vec2 now = self->AnchoredPosition();
+        if (std::abs(place.x - now.x) > 0.25f || std::abs(place.y - now.y) > 0.25f) {
+            self->SetAnchoredPosition(place);
+        }
+    }
+
+private:
+    glm::vec2 _portrait;
+    glm::vec2 _landscape;
+};
+
 // Puts a call-out at one place on an upright screen and at another on a wide one (where the
-// tutorial's card stands at the right and the HUD's hearts sit in its top bar).
+// HUD's hearts sit in its top bar).
 class OrientedPlacement : public Component, public ILayoutController {
 public:
     OrientedPlacement(glm::vec2 portrait, glm::vec2 landscape) : _portrait(portrait), _landscape(landscape) {}
@@ -422,26 +567,34 @@ void BuildGesture(SceneObject* stage, int page) {
 // --- main menu ----------------------------------------------------------------------------------
 
 UIViewCoin* BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
-    RectTransform* hub = Rect("Hub", card, Top, {0, -62}, {220, 24});
+    RectTransform* hub = Rect("Hub", card, Top, {0, -64}, {236, 26});
     Picture(&hub->GetSceneObject(), "Coin Icon", Art("tutorial_coin"), {0, 0.5f}, {12, 0}, {22, 22});
-    Text* coins = Label(&hub->GetSceneObject(), "Coin Count", "0", 18.0f, Amber, {0, 0.5f}, {70, 0}, {90, 26},
+    // One line each, shrunk to fit however many coins and metres there are.
+    Text* coins = Label(&hub->GetSceneObject(), "Coin Count", "0", 18.0f, Amber, {0, 0.5f}, {61, 0}, {72, 26},
                         TextAnchor::MiddleLeft);
     coins->SetBold(true);
-    Text* best = Label(&hub->GetSceneObject(), "Best Score", "Best 0 m", 18.0f, Brown, {1, 0.5f}, {-55, 0},
-                       {110, 26}, TextAnchor::MiddleRight);
+    coins->SetWrap(false);
+    coins->GetSceneObject().AddComponent<UITextFit>();
+    Text* best = Label(&hub->GetSceneObject(), "Best Score", "Best 0 m", 18.0f, Brown, {1, 0.5f}, {-69, 0},
+                       {138, 26}, TextAnchor::MiddleRight);
     best->SetBold(true);
+    best->SetWrap(false);
+    best->GetSceneObject().AddComponent<UITextFit>();
     menu->SetHubLabels(best);
     auto* coinView = coins->GetSceneObject().AddComponent<UIViewCoin>();
     coinView->SetLabel(coins);
-    // Rate and quit: iOS apps do not quit themselves, so the quit button is left out there.
+    // Rate and quit. iOS apps do not quit themselves, so the quit button is left out there.
+    // The rate button waits, hidden, for the game scene to offer it (OfferRateButton): only
+    // where the game has a store page, never as a button that does nothing.
     const bool canQuit = Application::Platform() != RuntimePlatform::IPhone;
-    MakeButton(card, "Rate", "Rate", Bottom, {canQuit ? -62.0f : 0.0f, 40}, {116, 32}, Orange, [] {
+    Button* rate = MakeButton(card, "Rate", "Rate", Bottom, {0, 44}, {116, 38}, Orange, [] {
         if (GameController* game = GameController::Instance.Get()) {
             game->RateGame();
         }
     });
+    rate->GetSceneObject().SetActive(false);
     if (canQuit) {
-        MakeButton(card, "Quit", "Quit", Bottom, {62, 40}, {116, 32}, Coral, [] {
+        MakeButton(card, "Quit", "Quit", Bottom, {0, 44}, {116, 38}, Coral, [] {
             if (UIConfirm* confirm = C() ? C()->UIConfirm() : nullptr) {
                 confirm->QuitApplication();
             }
@@ -454,26 +607,68 @@ UIViewCoin* BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu) {
     return coinView;
 }
 
+void OfferRateButton(UIMainMenu* menu, bool offered) {
+    SceneObject* rate = menu ? menu->GetSceneObject().FindInChildren("Rate") : nullptr;
+    if (!rate) {
+        return;
+    }
+    rate->SetActive(offered);
+    // Side by side with the quit button where there is one, else alone in the middle.
+    SceneObject* quit = menu->GetSceneObject().FindInChildren("Quit");
+    const float apart = offered && quit ? 62.0f : 0.0f;
+    auto* rateRect = rate->GetComponent<RectTransform>();
+    rateRect->SetAnchoredPosition({-apart, rateRect->AnchoredPosition().y});
+    if (quit) {
+        auto* quitRect = quit->GetComponent<RectTransform>();
+        quitRect->SetAnchoredPosition({apart, quitRect->AnchoredPosition().y});
+    }
+}
+
 // --- options ------------------------------------------------------------------------------
 
 void BuildOptionsContents(SceneObject* card, UIOptions* options) {
     UIOptions::Parts parts;
-    parts.BackgroundMusicSlider = VolumeSlider(card, "Music Volume", "Music", -62.0f,
+    parts.BackgroundMusicSlider = VolumeSlider(card, "Music Volume", "Music", -70.0f,
                                                [options](float v) { options->SetBackgroundMusicVolume(v); });
-    parts.SoundEffectsSlider = VolumeSlider(card, "Sound Effects Volume", "Sounds", -92.0f,
+    parts.SoundEffectsSlider = VolumeSlider(card, "Sound Effects Volume", "Sounds", -112.0f,
                                             [options](float v) { options->SetSoundEffectsVolume(v); });
     parts.VibrateToggle =
-        SwitchRow(card, "Vibration", "Vibration", -122.0f, [options] { options->SwitchVibrate(); });
+        SwitchRow(card, "Vibration", "Vibration", -154.0f, [options] { options->SwitchVibrate(); });
     parts.TutorialToggle =
-        SwitchRow(card, "Tutorial", "Tutorial", -152.0f, [options] { options->SwitchTutorial(); });
+        SwitchRow(card, "Tutorial", "Tutorial", -196.0f, [options] { options->SwitchTutorial(); });
     parts.LeftHandedToggle =
-        SwitchRow(card, "Left Handed", "Left-handed", -182.0f, [options] { options->SwitchLeftHanded(); });
-    MakeButton(card, "Replay Tutorial", "Replay tutorial", Bottom, {-64, 78}, {120, 30}, Meadow,
-               [options] { options->ConfirmEnableTutorial(); });
-    MakeButton(card, "Reset", "Reset game", Bottom, {64, 78}, {120, 30}, Coral,
-               [options] { options->ConfirmResetGame(); });
-    MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
+        SwitchRow(card, "Left Handed", "Left-handed", -238.0f, [options] { options->SwitchLeftHanded(); });
+    // Long captions come out smaller than a button's usual: deeper fills keep them readable.
+    Button* replay = MakeButton(card, "Replay Tutorial", "Replay tutorial", Bottom, {-64, 96}, {124, 40},
+                                Palette::DeepMeadow, [options] { options->ConfirmEnableTutorial(); });
+    Button* reset = MakeButton(card, "Reset", "Reset game", Bottom, {64, 96}, {124, 40}, Palette::DeepCoral,
+                               [options] { options->ConfirmResetGame(); });
+    Button* back =
+        MakeButton(card, "Back", "Back", Bottom, {0, 46}, {140, 40}, Meadow, [] { C()->UIHide(); });
     options->SetParts(UIOptions::UIOptionsType::Default, parts);
+    // Lying down: the sliders and the vibration switch at the left, the other switches at the
+    // right, the three buttons side by side along the bottom.
+    auto rect = [](Component* c) { return Ref<RectTransform>(RectOf(&c->GetSceneObject())); };
+    auto row = [](Component* c) { return Ref<RectTransform>(RectOf(c->GetSceneObject().Parent())); };
+    // (The rows narrow there, so the two columns keep apart.)
+    constexpr float Column = 200.0f;
+    std::vector<ShapeLayout::Place> places = {
+        {row(parts.BackgroundMusicSlider), {0, -70}, {-114, -66}, Column},
+        {row(parts.SoundEffectsSlider), {0, -112}, {-114, -106}, Column},
+        {row(parts.VibrateToggle), {0, -154}, {-114, -146}, Column},
+        {row(parts.TutorialToggle), {0, -196}, {114, -66}, Column},
+        {row(parts.LeftHandedToggle), {0, -238}, {114, -106}, Column},
+        {rect(replay), {-64, 96}, {-142, 44}},
+        {rect(reset), {64, 96}, {0, 44}},
+        {rect(back), {0, 46}, {142, 44}},
+    };
+    SceneObject* panel = card->Parent();
+    auto* layout = panel->Parent()->AddComponent<ShapeLayout>(
+        Ref<RectTransform>(RectOf(panel)),
+        glm::vec2(MenuPanelSizes::OptionsWidth, MenuPanelSizes::OptionsHeight), glm::vec2(452.0f, 230.0f),
+        std::move(places));
+    layout->WideFrom = 1.5f; // a tablet lying down keeps the tall card, which fits it
+    layout->ClearCorner = 58.0f;
 }
 
 // --- credits ------------------------------------------------------------------------------
@@ -481,10 +676,27 @@ void BuildOptionsContents(SceneObject* card, UIOptions* options) {
 void BuildCreditsContents(SceneObject* card, UICredits* credits) {
     Text* title = Label(card, "Developer Title", "", 20.0f, Brown, Top, {0, -60}, {240, 24});
     title->SetBold(true);
-    Text* content = Label(card, "Developer Content", UICredits::DeveloperContent(), 13.5f, Brown, Top,
-                          {0, -160}, {280, 172});
-    content->GetSceneObject().AddComponent<UITextFit>(); // shrinks to the room on small cards
-    MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
+    // The credits scroll in a frame of their own: at a readable size whatever the screen, and
+    // as long as the list of libraries grows.
+    RectTransform* view = Rect("Credits Scroll View", card, Top, {0, -156}, {280, 164});
+    view->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches drags
+    view->GetSceneObject().AddComponent<RectMask>();
+    auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
+    scroll->Horizontal = false;
+    scroll->Movement = ScrollRect::MovementType::Elastic;
+    RectTransform* body = RectTransform::Create("Developer Content", &view->GetSceneObject(), {0, 1}, {1, 1},
+                                                {0, 0}, {0, 0}, {0.5f, 1.0f});
+    auto* content = body->GetSceneObject().AddComponent<Text>();
+    content->RaycastTarget = false;
+    content->SetText(UICredits::DeveloperContent());
+    content->SetFontSize(13.5f);
+    content->SetColor(Brown);
+    content->SetAlignment(TextAnchor::UpperCenter);
+    body->GetSceneObject().AddComponent<ContentSizeFitter>()->VerticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    scroll->SetContent(body);
+    scroll->SetViewport(view);
+    MakeButton(card, "Back", "Back", Bottom, {0, 46}, {150, 40}, Meadow, [] { C()->UIHide(); });
     credits->SetLabels(title, content, nullptr);
 }
 
@@ -492,7 +704,7 @@ void BuildCreditsContents(SceneObject* card, UICredits* credits) {
 
 UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop) {
     // The player's coins, beside the title.
-    RectTransform* wallet = Rect("Wallet", card, Top, {0, -60}, {120, 22});
+    RectTransform* wallet = Rect("Wallet", card, Top, {0, -64}, {120, 22});
     Picture(&wallet->GetSceneObject(), "Coin Icon", Art("tutorial_coin"), {0, 0.5f}, {12, 0}, {22, 22});
     Text* coins = Label(&wallet->GetSceneObject(), "Coin Count", "0", 18.0f, Amber, {0, 0.5f}, {66, 0},
                         {84, 24}, TextAnchor::MiddleLeft);
@@ -501,7 +713,7 @@ UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop) {
     coinView->SetLabel(coins);
 
     const glm::vec2 page{190.0f, 160.0f};
-    RectTransform* view = Rect("Shop Pager", card, Middle, {0, -6}, page);
+    RectTransform* view = Rect("Shop Pager", card, Middle, {0, -4}, page);
     view->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0}); // catches drags
     view->GetSceneObject().AddComponent<RectMask>();
     auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
@@ -532,15 +744,15 @@ UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop) {
     });
     SceneObject::Instantiate(cardTemplate, &content->GetSceneObject(), "Shop Item (1)");
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
-    Button* previous = MakeButton(card, "Previous Page", "<", Middle, {-112, -6}, {32, 32}, Coral, [] {});
-    Button* next = MakeButton(card, "Next Page", ">", Middle, {112, -6}, {32, 32}, Coral, [] {});
+    Button* previous = MakeButton(card, "Previous Page", "<", Middle, {-117, -4}, {40, 44}, Coral, [] {});
+    Button* next = MakeButton(card, "Next Page", ">", Middle, {117, -4}, {40, 44}, Coral, [] {});
     previous->OnClick.AddListener([pager] { pager->PreviousPage(); });
     next->OnClick.AddListener([pager] { pager->NextPage(); });
     pager->SetPageButtons(previous, next);
     pager->ButtonChildType = UIScrollRectSnapScroll::ChildType::Text;
     pager->SetButtonChildTexts(previous->GetSceneObject().GetComponentInChildren<Text>(),
                                next->GetSceneObject().GetComponentInChildren<Text>());
-    MakeButton(card, "Back", "Back", Bottom, {0, 42}, {140, 34}, Meadow, [] { C()->UIHide(); });
+    MakeButton(card, "Back", "Back", Bottom, {0, 46}, {150, 40}, Meadow, [] { C()->UIHide(); });
 
     UIShop::Settings settings;
     settings.ShopItemContainer = Ref<SceneObject>(&content->GetSceneObject());
@@ -555,12 +767,10 @@ UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop) {
 UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     RectTransform* screen = RectTransform::CreateStretched("UI Tutorial", canvas);
     RectTransform* panel = RectTransform::CreateStretched("Panel", &screen->GetSceneObject());
-    const glm::vec2 size{250.0f, 226.0f};
-    // The call-outs around the creature, which the camera keeps in the middle of the screen.
-    auto callout = [&](const std::string& name, const std::string& text, glm::vec2 at, glm::vec2 wideAt,
-                       float width, glm::vec2 anchor = {0.5f, 0.5f}) {
-        RectTransform* r = Rect(name, &panel->GetSceneObject(), anchor, at, {width, 28});
-        r->GetSceneObject().AddComponent<OrientedPlacement>(at, wideAt);
+    const glm::vec2 size{250.0f, 246.0f};
+    // The call-outs around the creature, kept beside it wherever the camera shows it.
+    auto callout = [&](const std::string& name, const std::string& text, float width) {
+        RectTransform* r = Rect(name, &panel->GetSceneObject(), Middle, {0, 0}, {width, 28});
         auto* back = r->GetSceneObject().AddComponent<Image>();
         back->SetSprite(Rounded(Cream, 50.0f));
         back->RaycastTarget = false;
@@ -572,14 +782,25 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
         r->GetSceneObject().SetActive(false);
         return &r->GetSceneObject();
     };
-    views.PlayerText = callout("Player Text", "This is you!", {0, -52}, {-40, -52}, 150.0f);
-    views.ClawsText = callout("Claws Text", "Claws first into bugs!", {0, -52}, {-40, -52}, 170.0f);
-    views.FrontText = callout("Front Text", "Front: claws", {-60, -52}, {-40, -52}, 108.0f);
-    views.BackText = callout("Back Text", "Back: shell", {60, -52}, {-40, -86}, 108.0f);
-    // Beside the HUD's hearts, at the top left.
-    views.HealthText = callout("Health Text", "< Hearts", {124, -76}, {134, -30}, 64.0f, glm::vec2(0, 1));
+    auto beside = [](SceneObject* o, glm::vec2 portrait, glm::vec2 landscape) {
+        o->AddComponent<BesideCreature>(portrait, landscape);
+        return o;
+    };
+    views.PlayerText = beside(callout("Player Text", "This is you!", 150.0f), {0, -52}, {0, -52});
+    views.ClawsText = beside(callout("Claws Text", "Claws first into bugs!", 170.0f), {0, -52}, {0, -52});
+    views.FrontText = beside(callout("Front Text", "Front: claws", 108.0f), {-60, -52}, {-60, -52});
+    views.BackText = beside(callout("Back Text", "Back: shell", 108.0f), {60, -52}, {60, -52});
+    // Under the HUD's hearts at the top left, pointing up at them.
+    views.HealthText = callout("Health Text", "Hearts", 70.0f);
+    RectTransform* health = RectOf(views.HealthText);
+    health->SetAnchorMin({0, 1});
+    health->SetAnchorMax({0, 1});
+    views.HealthText->AddComponent<OrientedPlacement>(glm::vec2(53, -114), glm::vec2(59, -80));
+    Picture(views.HealthText, "Pointer", PointerSprite(), Top, {0, 4}, {16, 10})
+        ->GetSceneObject()
+        .SetAsFirstSibling();
 
-    RectTransform* cardRect = Rect("Card", &panel->GetSceneObject(), Top, {0, -8}, size);
+    RectTransform* cardRect = Rect("Card", &panel->GetSceneObject(), Top, {0, -132}, size);
     cardRect->GetSceneObject().AddComponent<TutorialCardPlacement>(size);
     SceneObject* card = &cardRect->GetSceneObject();
     card->AddComponent<Image>()->SetSprite(Rounded(Cream, 10.0f));
@@ -625,7 +846,7 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
 
     // The dots, the previous and next buttons and the play button along the bottom.
-    RectTransform* dots = Rect("Tutorial Page Index", card, Bottom, {0, 42}, {100, 12});
+    RectTransform* dots = Rect("Tutorial Page Index", card, Bottom, {0, 60}, {100, 12});
     dots->GetSceneObject().AddComponent<DotRow>();
     TemplatePtr dotTemplate = MakeTemplate("Tutorial Page Selected (1)", [](SceneObject& o) {
         auto* r = o.AddComponent<RectTransform>();
@@ -634,9 +855,9 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     });
     SceneObject::Instantiate(dotTemplate, &dots->GetSceneObject(), "Tutorial Page Selected (1)");
 
-    Button* previous = MakeButton(card, "Previous", "<", Bottom, {-88, 20}, {40, 28}, Meadow, [] {});
-    Button* next = MakeButton(card, "Next", "Next", Bottom, {80, 20}, {66, 28}, Orange, [] {});
-    Button* play = MakeButton(card, "Play", "Play", Bottom, {0, 20}, {88, 30}, Coral, [] {});
+    Button* previous = MakeButton(card, "Previous", "<", Bottom, {-87, 30}, {56, 44}, Meadow, [] {});
+    Button* next = MakeButton(card, "Next", "Next", Bottom, {83, 30}, {68, 44}, Orange, [] {});
+    Button* play = MakeButton(card, "Play", "Play", Bottom, {0, 30}, {96, 44}, Coral, [] {});
     // They are the pager's page buttons too: at either end the one that leads nowhere is
     // shown greyed and takes no tap.
     pager->SetPageButtons(previous, next);

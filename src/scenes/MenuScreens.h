@@ -16,14 +16,17 @@ class UIViewCoin;
 
 // Panel sizes the screens builder gives these screens.
 struct MenuPanelSizes {
-    static constexpr float OptionsWidth = 270.0f, OptionsHeight = 300.0f;
+    static constexpr float OptionsWidth = 280.0f, OptionsHeight = 380.0f;
     static constexpr float CreditsWidth = 300.0f, CreditsHeight = 310.0f;
-    static constexpr float ShopWidth = 280.0f, ShopHeight = 300.0f;
+    static constexpr float ShopWidth = 300.0f, ShopHeight = 308.0f;
 };
 
 // Coins and best score under the title, and the rate and quit buttons at the bottom. The
 // menu's and the shop's coin counters are returned for the game controller to count.
 UIViewCoin* BuildMainMenuExtras(SceneObject* card, UIMainMenu* menu);
+// Shows the main menu's rate button (built hidden) when `offered`, beside the quit button.
+// The game scene offers it where the game has a store page to rate it on.
+void OfferRateButton(UIMainMenu* menu, bool offered);
 void BuildOptionsContents(SceneObject* card, UIOptions* options);
 void BuildCreditsContents(SceneObject* card, UICredits* credits);
 UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop);
@@ -38,5 +41,6 @@ struct TutorialViews {
     SceneObject* FrontText = nullptr;
     SceneObject* BackText = nullptr;
 };
-// The whole tutorial screen (its own card, placed clear of the creature and the joystick).
+// The whole tutorial screen (its own card under the HUD's top rows; the camera keeps the
+// creature in what the card leaves uncovered, and the call-outs beside it).
 UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views);

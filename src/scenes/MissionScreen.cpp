@@ -27,11 +27,13 @@ using Palette::Brown;
 using Palette::Coral;
 using Palette::Cream;
 using Palette::Css;
+using Palette::DeepCoral;
+using Palette::DeepMeadow;
 using Palette::Meadow;
 using Palette::Orange;
 // The mission rows' colours beyond the shared palette.
 constexpr Color Paper{0.99f, 0.92f, 0.76f, 1.0f};
-constexpr Color Leaf{0.25f, 0.52f, 0.20f, 1.0f};
+constexpr Color Leaf{0.13f, 0.36f, 0.10f, 1.0f}; // progress: 4.5:1 on the paper, also greyed
 
 // The claim settings of every row.
 constexpr Mission::CoinAnimationType ClaimAnimation = Mission::CoinAnimationType::SlideToCoinIcon;
@@ -46,8 +48,9 @@ SpritePtr Card(const std::string& key, const Color& fill, float radius, float fi
     const std::string borderCss = Css(Brown);
     return Sprite::FromGenerator("mission-" + key, [fillCss, borderCss, radius, fillOpacity](int w, int h) {
         const float shorter = static_cast<float>(std::max(1, std::min(w, h)));
-        const float stroke = std::max(1.5f, shorter * 0.035f);
-        const float shadow = std::max(1.0f, shorter * 0.04f);
+        // The outline and shadow grow with the shape but stay a fine line on a big card.
+        const float stroke = std::clamp(shorter * 0.035f, 1.5f, 9.0f);
+        const float shadow = std::clamp(shorter * 0.04f, 1.0f, 10.0f);
         const float bodyW = static_cast<float>(w) - stroke;
         const float bodyH = static_cast<float>(h) - stroke - shadow;
         const float r = std::min(std::min(radius, 50.0f) / 100.0f * shorter, std::min(bodyW, bodyH) * 0.5f);
@@ -94,7 +97,8 @@ void BuildRow(SceneObject& row, const Ref<RectTransform>& top, const Ref<RectTra
     auto* button = row.AddComponent<Button>();
 
     Mission::Parts parts;
-    RectTransform* text = RectTransform::Create("Text", &row, {0, 0}, {1, 1}, {-40, 0}, {-100, -8});
+    // The description and progress at the left, clear of the reward and its prompt.
+    RectTransform* text = RectTransform::Create("Text", &row, {0, 0}, {1, 1}, {-50, 0}, {-120, -8});
     parts.ContentText =
         Ref<Text>(Label(&text->GetSceneObject(), "Content", "", 14.0f, Brown, TextAnchor::UpperLeft));
     parts.ContentText->SetBold(true);
@@ -114,9 +118,15 @@ void BuildRow(SceneObject& row, const Ref<RectTransform>& top, const Ref<RectTra
     parts.CoinRewardText->SetBold(true);
 
     RectTransform* prompt =
-        RectTransform::Create("Tap To Claim", &row, {1, 0.5f}, {1, 0.5f}, {-46, -14}, {86, 20});
-    prompt->GetSceneObject().AddComponent<Image>()->SetSprite(Card("prompt", Coral, 50.0f));
-    Label(&prompt->GetSceneObject(), "Label", "Tap to claim!", 11.0f, Cream)->SetBold(true);
+        RectTransform::Create("Tap To Claim", &row, {1, 0.5f}, {1, 0.5f}, {-56, -14}, {100, 22});
+    prompt->GetSceneObject().AddComponent<Image>()->SetSprite(Card("prompt", DeepCoral, 50.0f));
+    // Inside the row even at the top of its pulse.
+    RectTransform* promptText =
+        RectTransform::Create("Text", &prompt->GetSceneObject(), {0, 0}, {1, 1}, {0, 0}, {-10, 0});
+    Text* promptLabel = Label(&promptText->GetSceneObject(), "Label", "Tap to claim!", 12.0f, Cream);
+    promptLabel->SetBold(true);
+    promptLabel->SetWrap(false);
+    promptLabel->GetSceneObject().AddComponent<UITextFit>();
     LoopSettings pulse;
     pulse.Duration = 0.35f;
     pulse.NextAnimationDelay = 0.3f;
@@ -124,7 +134,7 @@ void BuildRow(SceneObject& row, const Ref<RectTransform>& top, const Ref<RectTra
     parts.TapToClaimTextObject = Ref<SceneObject>(&prompt->GetSceneObject());
 
     RectTransform* claimed = RectTransform::Create("Claimed", &row, {1, 0.5f}, {1, 0.5f}, {-46, 0}, {80, 26});
-    claimed->GetSceneObject().AddComponent<Image>()->SetSprite(Card("claimed", Meadow, 50.0f));
+    claimed->GetSceneObject().AddComponent<Image>()->SetSprite(Card("claimed", DeepMeadow, 50.0f));
     Label(&claimed->GetSceneObject(), "Label", "Claimed", 13.0f, Cream)->SetBold(true);
     parts.ClaimedTextObject = Ref<SceneObject>(&claimed->GetSceneObject());
     claimed->GetSceneObject().SetActive(false);
@@ -134,13 +144,14 @@ void BuildRow(SceneObject& row, const Ref<RectTransform>& top, const Ref<RectTra
     backdrop->SetSprite(Card("incomplete", Cream, 18.0f));
     backdrop->RaycastTarget = false;
     parts.IncompleteBackdrop = Ref<Image>(backdrop);
-    parts.IncompleteText = Ref<Text>(
-        Label(&incomplete->GetSceneObject(), "Incomplete Text", "Not done yet: keep walking!", 14.0f, Coral));
+    parts.IncompleteText = Ref<Text>(Label(&incomplete->GetSceneObject(), "Incomplete Text",
+                                           "Not done yet: keep walking!", 14.0f, DeepCoral));
     parts.IncompleteText->SetBold(true);
 
     RectTransform* locked = RectTransform::Create("Locked", &row, {0, 0}, {1, 1}, {0, 1}, {0, -2});
+    // Opaque: what a locked mission asks is not shown until it is reached.
     locked->GetSceneObject().AddComponent<Image>()->SetSprite(
-        Card("locked", {0.40f, 0.33f, 0.26f, 1.0f}, 18.0f, 0.82f));
+        Card("locked", {0.40f, 0.33f, 0.26f, 1.0f}, 18.0f));
     Image* lock =
         Picture(&locked->GetSceneObject(), "Lock", "art/padlock.svg", {1, 0.5f}, {-46, 0}, {34, 34});
     parts.LockedImageObject = Ref<SceneObject>(&lock->GetSceneObject());
@@ -181,13 +192,15 @@ UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
     titleText->GetSceneObject().AddComponent<UITextFit>();
 
     // The coin counter at the top right, drawn over the rows while the screen is shown.
-    RectTransform* coins = RectTransform::Create("Coin Counter", panel, {1, 1}, {1, 1}, {-48, -24}, {78, 28});
+    RectTransform* coins = RectTransform::Create("Coin Counter", panel, {1, 1}, {1, 1}, {-54, -24}, {90, 30});
     coins->GetSceneObject().AddComponent<Image>()->SetSprite(Card("counter", Meadow, 50.0f));
     Image* coinIcon = Picture(&coins->GetSceneObject(), "Coin", "art/coin.svg", {0, 0.5f}, {13, 1}, {24, 24});
     RectTransform* count =
         RectTransform::Create("Count", &coins->GetSceneObject(), {0, 0}, {1, 1}, {14, 0}, {-34, 0});
     Text* countText = Label(&count->GetSceneObject(), "Label", "0", 16.0f, Cream);
     countText->SetBold(true);
+    countText->SetWrap(false); // one line, shrunk to fit however many coins there are
+    countText->GetSceneObject().AddComponent<UITextFit>();
     coinView = count->GetSceneObject().AddComponent<UIViewCoin>();
     coinView->SetLabel(countText);
 
@@ -219,7 +232,7 @@ UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
                      [topRef, bottomRef](SceneObject& row) { BuildRow(row, topRef, bottomRef); }),
         &content->GetSceneObject(), "Mission (1)");
 
-    RectTransform* back = RectTransform::Create("Back", panel, {0.5f, 0}, {0.5f, 0}, {0, 32}, {130, 36});
+    RectTransform* back = RectTransform::Create("Back", panel, {0.5f, 0}, {0.5f, 0}, {0, 34}, {140, 40});
     back->GetSceneObject().AddComponent<Image>()->SetSprite(Card("back", Meadow, 50.0f));
     back->GetSceneObject().AddComponent<Button>()->OnClick.AddListener([] {
         if (UIController* ui = UIController::Instance.Get()) {

@@ -26,6 +26,10 @@ public:
     // The build type the game scene uses, as GameController::BuildType (0 debug, 1 QA,
     // 2 publish); -1 keeps the build's own (publish for a release build).
     static inline int BuildTypeOverride = -1;
+    // Puts the development aid TestPoolWorldUI on the creature (--test-pop-ups): in a debug
+    // or QA build every touch in play then shows a test pop-up or steps a test progress bar.
+    // Off unless asked for, so testers see the game as players do.
+    static inline bool TestPopUps = false;
 
     using DiagnosticsOptions = GameDiagnosticsOptions;
     static void SetDiagnostics(DiagnosticsOptions options) { _diagnostics = options; }

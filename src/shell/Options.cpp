@@ -414,7 +414,8 @@ const OptionRow Rows[] = {
      "of death"},
     {"--autoplay-circles", nullptr, nullptr, AutoplayCircles,
      "the same, walking only in loops (the yardstick)",
-     "the same, but it only walks in loops: the yardstick"},
+     "the same, but it only walks in loops: the yardstick; loops finish no tutorial task, so on a first "
+     "launch it ends the tutorial at once, as a player who knows the game"},
     {"--runs", nullptr, "N", Whole<&Options::Runs, 1, MaxFrames>, "stop after N autoplayed runs",
      "stop after N autoplayed runs, once the last one's game-over screen has stored its score"},
     {"--seed", nullptr, "N", Whole<&Options::Seed, 0, MaxSeed>,
@@ -439,6 +440,11 @@ const OptionRow Rows[] = {
      "the on-screen diagnostics overlay (F1 shows and hides it)",
      "the on-screen diagnostics overlay on any build; debug and QA builds carry it anyway, shown in a "
      "window and hidden in headless runs unless asked for; F1 shows and hides it"},
+    {"--test-pop-ups", nullptr, nullptr, Switch<&Options::TestPopUps>,
+     "touches in play show test pop-ups and a test progress bar (debug and QA builds)",
+     "a development aid on the creature for debug and QA builds: every touch that begins in play shows a "
+     "test pop-up (\"+10\", \"Nice!\") or steps a test progress bar (filled to 300 of 300, then 150, then "
+     "gone); without it touches show nothing of the kind"},
     {"--stats-every", nullptr, "N", Whole<&Options::StatsEvery, 1, MaxFrames>,
      "print a line of live counts every N frames",
      "print a line of live counts, pool sizes, memory and enemies spawned by kind every N frames, for "

@@ -36,6 +36,7 @@ struct Options {
     std::string AdServer; // overrides the ad server's configured address
     std::string CaFile;   // a further trusted certificate (a development ad server's)
     bool Diagnostics = false;
+    bool TestPopUps = false;
     long StatsEvery = 0;
     bool Help = false;
 };

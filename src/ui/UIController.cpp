@@ -5,6 +5,7 @@
 #include "diagnostics/Debug.h"
 #include "platform/device/Application.h"
 #include "platform/device/Input.h"
+#include "platform/ui/SafeArea.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIInfo.h"
@@ -109,6 +110,16 @@ void UIController::Start() {
 
 bool UIController::SaveTampered() const {
     return SaveGameController::Instance && SaveGameController::Instance->Hacked();
+}
+
+SafeAreaInsets UIController::ContentInsets() {
+    SafeAreaInsets in = SafeAreaRect::Clamped(Input::SafeArea());
+    if (AdController* ads = AdController::Instance.Get()) {
+        bool top = false;
+        const float banner = ads->ShownBannerHeight(&top);
+        (top ? in.Top : in.Bottom) += banner;
+    }
+    return SafeAreaRect::Clamped(in);
 }
 
 bool UIController::CustomBannerShowing() const {

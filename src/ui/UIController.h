@@ -11,6 +11,7 @@
 // without touching the UI background; overlays (pause, game over, tutorial, confirm,
 // info) are shown over the screen they were opened from with the UI background behind
 // them, which dims and blocks what lies below.
+#include "platform/device/Input.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
@@ -86,6 +87,10 @@ public:
     FirstUIType FirstUI() const { return _firstUI; }
     DeviceOrientationType DeviceOrientation() const { return _deviceOrientationType; }
     Canvas* UICanvas() const { return _uiCanvas.Get(); }
+    // What the screens, the HUD and the joystick keep clear of, in screen pixels: the
+    // device's safe-area insets, and the banner's strip while a banner shows. The world is
+    // still drawn under all of it.
+    static SafeAreaInsets ContentInsets();
     SceneObject* UIBackgroundObject() const { return _uiBackgroundObject.Get(); }
     RectTransform* UIBackgroundRect() const { return _uiBackgroundRect.Get(); }
     virtual ::UIGame* UIGame() const;

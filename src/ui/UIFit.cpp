@@ -1,5 +1,6 @@
 #include "ui/UIFit.h"
 
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -11,11 +12,27 @@ void UIPanelFit::SetLayout(RectTransform& self) {
     if (!root) {
         return;
     }
+    // The card fits the safe area it is laid out in (already placed: parents come first),
+    // or the whole canvas where there is none.
+    for (SceneObject* o = GetSceneObject().Parent(); o; o = o->Parent()) {
+        if (o->GetComponent<SafeAreaRect>()) {
+            root = RectOf(o) ? RectOf(o) : root;
+            break;
+        }
+    }
     const glm::vec2 room = root->Rect().Size() - glm::vec2(2.0f * Margin);
     const glm::vec2 design = self.Rect().Size();
     float s = 1.0f;
     if (design.x > 0.0f && design.y > 0.0f) {
         s = std::min({1.0f, room.x / design.x, room.y / design.y});
+    }
+    if (ClearCorner.x > 0.0f && ClearCorner.y > 0.0f && design.y > 0.0f) {
+        const glm::vec2 full = root->Rect().Size();
+        const float right = full.x * 0.5f + self.AnchoredPosition().x + design.x * s * 0.5f;
+        const float top = (full.y - design.y * s) * 0.5f;
+        if (right > full.x - ClearCorner.x && top < ClearCorner.y) {
+            s = std::min(s, (full.y - 2.0f * ClearCorner.y) / design.y);
+        }
     }
     // A canvas smaller than the margins still shows a (tiny) card rather than none.
     s = std::isfinite(s) ? std::max(s, 0.05f) : 1.0f;

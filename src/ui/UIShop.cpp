@@ -53,7 +53,6 @@ void ShopItem::Awake() {
 }
 
 void ShopItem::InteractItem() {
-    PlayButtonClick(); // a card is a button like any other
     UIController* ui = UIController::Instance.Get();
     if (::UIShop* shop = ui ? ui->UIShop() : nullptr) {
         shop->InteractItem(_index);
@@ -223,6 +222,11 @@ void UIShop::InteractItem(int index) {
         return;
     }
     const auto slot = static_cast<std::size_t>(index);
+    // A card is a button like any other and clicks, except when the tap opens the
+    // failed-purchase message: that clicks as it opens, and one click is enough.
+    if (d->OwnShopItemArray[slot] || d->Coin >= row->Price) {
+        PlayButtonClick();
+    }
     if (!d->OwnShopItemArray[slot]) {
         if (d->Coin < row->Price) {
             UIController* ui = UIController::Instance.Get();

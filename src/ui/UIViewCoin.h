@@ -9,8 +9,12 @@ inline std::function<void()> CoinCountTickSinkForTests;
 
 class UIViewCoin : public UIViewCounter {
 public:
-    // Counts the label to the stored SaveGameData::Coin over `duration` seconds.
-    virtual void UpdateCoinText(float duration) { CountTo(duration); }
+    // Counts the label to the stored SaveGameData::Coin over `duration` seconds; with
+    // `ticking` false the count makes no sound (another one marks the change).
+    virtual void UpdateCoinText(float duration, bool ticking = true) {
+        _ticking = ticking;
+        CountTo(duration);
+    }
 
 protected:
     int Target() const override;
@@ -21,5 +25,6 @@ protected:
 
 private:
     static constexpr double TickInterval = 0.08;
+    bool _ticking = true;
     static inline double _lastTick = -1.0;
 };

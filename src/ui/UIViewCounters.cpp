@@ -24,6 +24,9 @@ std::string UIViewCoin::Format(int value) const {
 }
 
 void UIViewCoin::OnCountStep() {
+    if (!_ticking) {
+        return;
+    }
     const double now = Time::RealTime();
     if (_lastTick >= 0.0 && now >= _lastTick && now - _lastTick < TickInterval) {
         return;

@@ -49,7 +49,9 @@ Enemy::Enemy(Settings s)
 
 void Enemy::Awake() {
     _animator = GetSceneObject().GetComponentInChildren<Animator>(true);
-    GetSceneObject().GetComponentsInChildren(_spriteRenderers, true);
+    std::vector<SpriteRenderer*> renderers;
+    GetSceneObject().GetComponentsInChildren(renderers, true);
+    _spriteRenderers.Capture(std::move(renderers));
     _rigidbody = GetSceneObject().GetComponent<Rigidbody2D>();
 }
 
@@ -180,9 +182,7 @@ void Enemy::SetVelocity(const glm::vec2& v) {
 }
 
 void Enemy::SetAlpha(float alpha) {
-    for (SpriteRenderer* r : _spriteRenderers) {
-        r->SetAlpha(alpha);
-    }
+    _spriteRenderers.Set(alpha);
 }
 
 void Enemy::PlayEffect(PoolController::PoolParticleType type, const glm::vec3& at) const {

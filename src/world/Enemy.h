@@ -26,6 +26,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Sprite.h"
 #include "pool/PoolController.h"
+#include "world/RendererAlphas.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -117,7 +118,7 @@ protected:
         PoolController::PoolParticleType::EnemyDestroy;
     AudioController::SoundEffectType _destroySoundEffectType = AudioController::SoundEffectType::EnemyDestroy;
     Animator* _animator = nullptr;
-    std::vector<SpriteRenderer*> _spriteRenderers;
+    RendererAlphas _spriteRenderers;
     Rigidbody2D* _rigidbody = nullptr;
     Ref<SceneObject> _shadowObject;
     bool _isGrounded = true;

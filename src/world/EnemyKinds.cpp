@@ -44,6 +44,18 @@ void Bee::OnWanderEndBegin() {
     }
 }
 
+void Bee::OnDisable() {
+    Enemy::OnDisable();
+    _aiming = false;
+    _shootTimer = 0.0f;
+    _aimDirection = {0.0f, 0.0f};
+    if (_animator) {
+        _animator->ResetTrigger("Shoot");
+        _animator->SetBool("Aiming", false);
+        _animator->Play("Move");
+    }
+}
+
 bool Bee::OnWanderEndStep(float dt) {
     if (!_aiming) {
         return false;

@@ -26,6 +26,8 @@ public:
     Bee(Settings settings, float shootDuration) : Enemy(std::move(settings)), _shootDuration(shootDuration) {}
     float ShootTimer() const { return _shootTimer; }
     bool IsAiming() const { return _aiming; }
+    // Killed or pooled while aiming, it comes back wandering: the aim and its look end here.
+    void OnDisable() override;
 
 protected:
     void Setup() override;

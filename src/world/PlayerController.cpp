@@ -45,7 +45,9 @@ void PlayerController::Awake() {
     }
     _rigidbody = GetSceneObject().GetComponent<Rigidbody2D>();
     _animator = GetSceneObject().GetComponentInChildren<Animator>(true);
-    GetSceneObject().GetComponentsInChildren(_spriteRenderers, true);
+    std::vector<SpriteRenderer*> renderers;
+    GetSceneObject().GetComponentsInChildren(renderers, true);
+    _spriteRenderers.Capture(std::move(renderers));
     if (SceneObject* hit = _hitEffectObject.Get()) {
         hit->GetComponentsInChildren(_hitEffectSpriteRenderers, true);
     }
@@ -170,9 +172,7 @@ void PlayerController::ShowHearts(int health) {
 }
 
 void PlayerController::SetAlpha(float alpha) {
-    for (SpriteRenderer* r : _spriteRenderers) {
-        r->SetAlpha(alpha);
-    }
+    _spriteRenderers.Set(alpha);
 }
 
 const char* PlayerController::DamageCauseName(DamageCause cause) {

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Sprite.h"
+#include "world/RendererAlphas.h"
 
 #include <vector>
 
@@ -90,7 +91,7 @@ private:
     std::vector<Ref<Animator>> _heartAnimators;
     Rigidbody2D* _rigidbody = nullptr;
     Animator* _animator = nullptr;
-    std::vector<SpriteRenderer*> _spriteRenderers;
+    RendererAlphas _spriteRenderers;
     bool _isDead = false;
     bool _isHidden = false;
     bool _speedChanged = false;

@@ -5,10 +5,13 @@
 #include "ads/AdServerSettings.h"
 #include "ads/UIPrivacyController.h"
 #include "core/SaveGameController.h"
+#include "input/InputController.h"
+#include "input/TessikJoystick.h"
 #include "platform/net/HtmlView.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/DeviceInfo.h"
 #include "support/CraftedImages.h"
+#include "ui/UIGame.h"
 
 using Fault = AdServer::Fault;
 
@@ -149,4 +152,31 @@ TEST_F(CustomBannerSceneTest, ABrokenReplyLeavesThePlaceholder) {
     EXPECT_FALSE(Ads().CustomAdDisplaying());
     EXPECT_TRUE(Ads().NoWifiBannerAdvertisementObject()->ActiveSelf());
 }
+
+// The ads service's banner, asked for while it still loads: its strip is kept from the start,
+// so the joystick does not jump under the thumb when the banner arrives.
+TEST_F(CustomBannerSceneTest, TheServicesBannerHasItsPlaceBeforeItHasLoaded) {
+    auto config = AdServerForTests::DefaultConfig();
+    config.Action = "admob";
+    server->Server->SetConfig(config);
+    AdsService::Options slow;
+    slow.LoadSeconds = 8.0f;
+    AdsService::Get().Configure(slow);
+    ToMainMenu();
+    SettleRequests();
+    ASSERT_TRUE(Ads().DisplayAdmobBannerAd());
+    TapButton("UI Main Menu", "Play");
+    ASSERT_EQ(AdsService::Get().ShownBanner(), nullptr); // still loading
+    const float strip = 50.0f * AdPixelsPerDp();
+    EXPECT_NEAR(UIController::ContentInsets().Bottom, strip, 0.01f);
+    TessikJoystick* stick = InputController::Instance->Joystick(0);
+    const glm::vec2 before = stick->Center();
+    StepSeconds(8.0f);
+    ASSERT_NE(AdsService::Get().ShownBanner(), nullptr);
+    EXPECT_NEAR(UIController::ContentInsets().Bottom, strip, 0.01f);
+    EXPECT_EQ(stick->Center(), before);
+    Screens().UIGame()->Hide(false); // off the game screen the strip is free again
+    EXPECT_EQ(UIController::ContentInsets().Bottom, 0.0f);
+}
+
 } // namespace

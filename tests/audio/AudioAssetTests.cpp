@@ -1,6 +1,9 @@
 #include "audio/AudioAsset.h"
 #include "support/Harness.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +29,15 @@ protected:
     std::shared_ptr<AudioMixerGroup> musicGroup, effectsGroup;
 };
 
+// The loudest sample of a clip as decoded, 1 being full scale.
+float Peak(const AudioClip& clip) {
+    int peak = 0;
+    for (std::int16_t s : clip.Samples()) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    return static_cast<float>(peak) / 32768.0f;
+}
+
 TEST_F(AudioAssetTest, TheGamesAssetHasEveryRowWithItsClip) {
     auto asset = AudioAsset::Load(CLAWMEADOW_ASSET_DIR "/data/AudioAsset.json", CLAWMEADOW_ASSET_DIR, &mixer,
                                   musicGroup, effectsGroup);
@@ -37,6 +49,8 @@ TEST_F(AudioAssetTest, TheGamesAssetHasEveryRowWithItsClip) {
         EXPECT_GT(row.AudioClip->Length(), 0.03f);
         EXPECT_LT(row.AudioClip->Length(), 2.0f);
         EXPECT_EQ(row.AudioClip->Frequency(), 22050);
+        // Below full scale as decoded, compressed ones too: none of them clips.
+        EXPECT_LT(Peak(*row.AudioClip), 0.95f) << AudioAsset::Name(type);
     }
     ASSERT_EQ(asset->BackgroundMusicDictionary.size(), 2u);
     for (const auto& [type, row] : asset->BackgroundMusicDictionary) {
@@ -44,6 +58,7 @@ TEST_F(AudioAssetTest, TheGamesAssetHasEveryRowWithItsClip) {
         EXPECT_EQ(row.AudioMixerGroup, musicGroup);
         EXPECT_GE(row.AudioClip->Length(), 60.0f);
         EXPECT_LE(row.AudioClip->Length(), 120.0f);
+        EXPECT_LT(Peak(*row.AudioClip), 0.95f) << AudioAsset::Name(type);
         // Loop-safe: each track starts and ends at silence, within the noise floor of the
         // compression (about -50 dBFS; a track cut mid-note ends thousands above it).
         constexpr int Quiet = 184; // -45 dBFS

@@ -87,7 +87,7 @@ struct LayoutDouble : WorldLayout {
 
 struct CoinViewDouble : UIViewCoin {
     std::vector<float> Durations;
-    void UpdateCoinText(float duration) override { Durations.push_back(duration); }
+    void UpdateCoinText(float duration, bool /*ticking*/) override { Durations.push_back(duration); }
 };
 struct ScoreViewDouble : UIViewScore {
     std::vector<float> Durations;

@@ -214,5 +214,35 @@ TEST(StoreURLTest, StorePagesAreBuiltWithTheirPathsAndQueries) {
     EXPECT_EQ(GameController::EnsureIOSStoreQuery("https://a.invalid/id1?x=1&utm_campaign=c"),
               "https://a.invalid/id1?x=1?mt=8&utm_campaign=c");
     EXPECT_EQ(GameController::EnsureIOSStoreQuery("https://a.invalid/id1"), "https://a.invalid/id1?mt=8");
+    EXPECT_EQ(GameController::BuildIOSURL("apps.invalid", 0), ""); // no id, no page
+}
+
+TEST_F(GameControllerTest, TheStoreChecksCleanThePagesAndLogEachOneLeftUnset) {
+    struct Case {
+        const char* Android;
+        const char* IOS;
+        bool AndroidError, IOSError;
+    };
+    const Case cases[] = {
+        {" https://store.invalid/a ", "https://apps.invalid/id1 ", false, false},
+        {"", "https://apps.invalid/id1", true, false},
+        {"https://store.invalid/a", "  ", false, true},
+        {"", "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Android) + " | " + c.IOS);
+        logs.Entries.clear();
+        game->SetAndroidURL(c.Android);
+        game->SetIOSURL(c.IOS);
+        game->ValidateSettings();
+        EXPECT_EQ(game->AndroidURL(), c.AndroidError ? "" : "https://store.invalid/a");
+        EXPECT_EQ(game->IOSURL(), c.IOSError ? "" : "https://apps.invalid/id1?mt=8");
+        EXPECT_EQ(logs.Contains("Build Error - Android store page URL not setup properly.\nWill fail android "
+                                "publish build."),
+                  c.AndroidError);
+        EXPECT_EQ(logs.Contains(
+                      "Build Error - iOS store page URL not setup properly.\nWill fail iOS publish build."),
+                  c.IOSError);
+    }
 }
 } // namespace

@@ -18,7 +18,12 @@ using PoolType = PoolController::PoolType;
 
 class WorldPopUpTest : public MissionSceneTest {
 protected:
-    WorldPopUpTest() { Launch(); }
+    // `testPopUps`: launched with the development aid on the creature (--test-pop-ups).
+    explicit WorldPopUpTest(bool testPopUps = false) {
+        Scenes::TestPopUps = testPopUps;
+        Launch();
+    }
+    ~WorldPopUpTest() override { Scenes::TestPopUps = false; }
     GameController& Game() { return *GameController::Instance.Get(); }
     WorldController& World() { return *WorldController::Instance.Get(); }
     SceneObject* Container() { return World().PoolWorldUIContainerRect(); }
@@ -33,6 +38,15 @@ protected:
             n += o->ActiveInHierarchy() ? 1 : 0;
         }
         return n;
+    }
+    // Touches that begin during a run, each down and up.
+    void TouchTimes(int count) {
+        for (int i = 0; i < count; ++i) {
+            Input::FeedTouchDown(i, {500.0f, 900.0f});
+            Step();
+            Input::FeedTouchUp(i, {500.0f, 900.0f});
+            Step();
+        }
     }
     SceneObject* ActiveOne(PoolType type) {
         for (const auto& o : PoolController::Instance->Pool(type)->PooledObjectList) {
@@ -205,7 +219,21 @@ TEST(ProgressBarTextTest, FourFormatsInPlainDigits) {
     }
 }
 
-TEST_F(WorldPopUpTest, TheTestComponentOnThePlayerRunsAProgressBarCycleAndPopUps) {
+TEST_F(WorldPopUpTest, WithoutTheFlagTouchesInPlayShowNoTestPopUps) {
+    EXPECT_EQ(PlayerController::Instance->GetSceneObject().GetComponent<TestPoolWorldUI>(), nullptr);
+    StartRun();
+    TouchTimes(6);
+    EXPECT_EQ(Active(PoolType::WorldUIImageAndText) + Active(PoolType::WorldUIObject) +
+                  Active(PoolType::WorldUIProgressBar),
+              0);
+}
+
+class TestPopUpsTest : public WorldPopUpTest {
+protected:
+    TestPopUpsTest() : WorldPopUpTest(true) {}
+};
+
+TEST_F(TestPopUpsTest, TheTestComponentOnThePlayerRunsAProgressBarCycleAndPopUps) {
     auto* tester = PlayerController::Instance->GetSceneObject().GetComponent<TestPoolWorldUI>();
     ASSERT_NE(tester, nullptr);
     StartRun();
@@ -217,12 +245,7 @@ TEST_F(WorldPopUpTest, TheTestComponentOnThePlayerRunsAProgressBarCycleAndPopUps
     tester->ReturnProgressBar();
     EXPECT_EQ(Active(PoolType::WorldUIProgressBar), 0);
     // Touches while playing pick one of the three actions.
-    for (int i = 0; i < 6; ++i) {
-        Input::FeedTouchDown(i, {500.0f, 900.0f});
-        Step();
-        Input::FeedTouchUp(i, {500.0f, 900.0f});
-        Step();
-    }
+    TouchTimes(6);
     EXPECT_GT(Active(PoolType::WorldUIImageAndText) + Active(PoolType::WorldUIObject) +
                   Active(PoolType::WorldUIProgressBar) + tester->CycleStep(),
               0);

@@ -2,6 +2,7 @@
 // the options screen's questions that do what they ask when accepted.
 #include "core/GameController.h"
 #include "core/SaveGameController.h"
+#include "platform/ui/Image.h"
 #include "scenes/Autoplay.h"
 #include "scenes/GameSceneFixture.h"
 #include "scenes/GameScreens.h"
@@ -11,6 +12,7 @@
 #include "ui/UITutorial.h"
 #include "ui/UIViewCoin.h"
 #include "util/ColorExtension.h"
+#include "world/PlayerController.h"
 
 #include <cmath>
 #include <vector>
@@ -137,6 +139,56 @@ TEST_F(GameScreensTest, AcceptingTheResetQuestionStartsANewGameAndGoesHome) {
     UIViewCoin* coins = engine.FindObjectOfType<UIViewCoin>(true);
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(coins->Shown(), 0);
+}
+
+// A heart that goes is seen going: a copy swells and fades from its place while its dim mark
+// stays, and the hearts left keep pulsing ("Scale"), faster and larger for the last one
+// ("Alert").
+TEST_F(GameScreensTest, AHeartLostSwellsAndFadesFromItsPlaceAndTheHeartsLeftPulse) {
+    StartRun();
+    SceneObject* hud = SceneObject::Find("UI Game");
+    auto find = [hud](const std::string& name) { return hud->FindInChildren(name); };
+    SceneObject* ghost = find("Heart Lost 2");
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_FALSE(ghost->ActiveSelf());
+    PlayerController::Instance->TakeDamage(1);
+    Step();
+    EXPECT_FALSE(find("Heart 2")->ActiveSelf());
+    EXPECT_TRUE(find("Heart Slot 2")->ActiveSelf()); // where it was
+    ASSERT_TRUE(ghost->ActiveSelf());
+    float lastScale = 0.0f, lastAlpha = 2.0f;
+    int shown = 0;
+    float heartMin = 9.0f, heartMax = 0.0f;
+    for (int frame = 0; frame < 72; ++frame) { // 1.2 s
+        if (ghost->ActiveSelf()) {
+            ++shown;
+            const float scale = ghost->GetTransform().LocalScale().x;
+            const float alpha = ghost->GetComponent<Image>()->GetColor().a;
+            EXPECT_GE(scale, lastScale);
+            EXPECT_LE(alpha, lastAlpha);
+            lastScale = scale;
+            lastAlpha = alpha;
+        }
+        const float s = find("Heart 1")->GetTransform().LocalScale().x;
+        heartMin = std::min(heartMin, s);
+        heartMax = std::max(heartMax, s);
+        Step();
+    }
+    EXPECT_GE(shown, 20); // about half a second on screen, not a frame
+    EXPECT_FALSE(ghost->ActiveSelf());
+    EXPECT_GT(lastScale, 1.5f);
+    EXPECT_LT(lastAlpha, 0.3f);
+    EXPECT_GT(heartMax, 1.08f); // the last full heart pulses
+    EXPECT_LT(heartMin, 0.92f);
+
+    PlayerController::Instance->TakeDamage(1);
+    float alert = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        alert = std::max(alert, find("Heart 0")->GetTransform().LocalScale().x);
+    }
+    EXPECT_GT(alert, 1.2f); // the one left beats hard
+    EXPECT_TRUE(find("Heart Lost 1")->ActiveSelf() || !find("Heart 1")->ActiveSelf());
 }
 
 } // namespace

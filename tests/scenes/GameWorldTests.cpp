@@ -87,15 +87,18 @@ TEST_F(GameWorldTest, TheJoystickFollowsItsRectangleAndTheCanvasScaleWhenTheWind
         float s = canvas->ScaleFactor(); // as the screens were laid out for this size
         EXPECT_FLOAT_EQ(TessikJoystick::CanvasScaleFactor(), s);
         glm::vec2 centre = Joystick().Center();
-        EXPECT_NEAR(centre.x, 70.0f * s, 1e-3f);
-        EXPECT_NEAR(centre.y, 82.0f * s, 1e-3f);
+        // In from the lower left corner of what the banner leaves free.
+        const SafeAreaInsets clear = UIController::ContentInsets();
+        EXPECT_GT(clear.Bottom, 0.0f); // the game screen's banner
+        EXPECT_NEAR(centre.x, clear.Left + 70.0f * s, 1e-3f);
+        EXPECT_NEAR(centre.y, clear.Bottom + 64.0f * s, 1e-3f);
         EXPECT_FLOAT_EQ(c.TapRadiusInPixels, c.BaseRadius * c.TapRadiusRatio * s * 0.5f);
         EXPECT_FLOAT_EQ(c.InputRadiusInPixels, c.BaseRadius * c.InputRadiusRatio * s * 0.5f);
         EXPECT_FLOAT_EQ(c.KnobMovementRadiusInPixels, c.KnobMovementRadius * s * 0.5f);
         // The drawn base lies on the screen.
         float half = c.BaseRadius * s * 0.5f;
         EXPECT_GE(centre.x - half, 0.0f);
-        EXPECT_GE(centre.y - half, 0.0f);
+        EXPECT_GE(centre.y - half, clear.Bottom);
         // A press near the rim of the drawn base takes the stick; one past the tap radius
         // does not.
         Input::FeedMouseMove(centre + glm::vec2(half * 0.95f, 0.0f));

@@ -8,6 +8,8 @@
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
 #include "platform/audio/Audio.h"
+#include "platform/device/Application.h"
+#include "platform/device/Platform.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/StorageWriter.h"
 #include "scenes/GameSceneFixture.h"
@@ -292,4 +294,62 @@ TEST_F(MenuScreensTest, TheTutorialPagesOpenOverTheRunAndThePlayButtonEndsThemFo
     EXPECT_TRUE(WorldController::Instance->GamePlaying());
     ButtonClickSinkForTests = nullptr;
 }
+// Rating leads to the game's store page where it has one; on the desktop and in the
+// browser (one platform to the game) there is none, so no Rate button is offered there.
+struct RateCase {
+    const char* Name;
+    RuntimePlatform Platform;
+    const char* Opens; // null: no Rate button
+    bool Quit;
+};
+
+class RateButtonTest : public GameSceneFixture, public ::testing::WithParamInterface<RateCase> {
+protected:
+    ~RateButtonTest() override {
+        Application::SetPlatformForTests(RuntimePlatform::Desktop);
+        Platform::SetOpenURLHookForTests(nullptr);
+        SoundEffectSinkForTests = nullptr;
+    }
+};
+
+TEST_P(RateButtonTest, RateOpensThisPlatformsStorePageOrIsNotOffered) {
+    const RateCase c = GetParam();
+    Application::SetPlatformForTests(c.Platform); // before the game scene is built
+    std::vector<std::string> opened;
+    Platform::SetOpenURLHookForTests([&opened](const std::string& url) { opened.push_back(url); });
+    int clicks = 0;
+    SoundEffectSinkForTests = [&clicks](AudioController::SoundEffectType type) {
+        clicks += type == AudioController::SoundEffectType::ButtonClick;
+    };
+    ToMainMenu();
+    // The shipped store settings name both pages: no build error at start-up.
+    EXPECT_FALSE(logs.Contains("Build Error"));
+    SceneObject* menu = SceneObject::Find("UI Main Menu");
+    SceneObject* rate = menu->FindInChildren("Rate");
+    SceneObject* quit = menu->FindInChildren("Quit");
+    EXPECT_EQ(quit != nullptr, c.Quit);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->ActiveInHierarchy(), c.Opens != nullptr);
+    if (!c.Opens) {
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(RectOf(quit)->AnchoredPosition().x, 0.0f); // alone, in the middle
+        return;
+    }
+    EXPECT_EQ(RectOf(rate)->AnchoredPosition().x, c.Quit ? -62.0f : 0.0f);
+    clicks = 0;
+    Tap(rate);
+    EXPECT_EQ(opened, std::vector<std::string>{c.Opens});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Screens().ActiveUI(), UI::MainMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, RateButtonTest,
+    ::testing::Values(RateCase{"DesktopAndBrowser", RuntimePlatform::Desktop, nullptr, true},
+                      RateCase{"Android", RuntimePlatform::Android,
+                               "https://play.google.com/store/apps/details?id=example.clawmeadow.clawmeadow",
+                               true},
+                      RateCase{"IPhone", RuntimePlatform::IPhone,
+                               "https://apps.apple.com/ca/app/id6478201455?mt=8&action=write-review", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 } // namespace

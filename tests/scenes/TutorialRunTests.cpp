@@ -51,6 +51,16 @@ protected:
         }
         return n;
     }
+    // The enemies out on the meadow, and the frogs among them.
+    std::pair<int, int> LiveEnemies() {
+        int enemies = 0, frogs = 0;
+        for (SceneObject* o : World().EnemyContainer()->Children()) {
+            Enemy* e = o->ActiveSelf() ? o->GetComponent<Enemy>() : nullptr;
+            enemies += e ? 1 : 0;
+            frogs += e && e->GetPoolType() == PoolController::PoolType::Frog ? 1 : 0;
+        }
+        return {enemies, frogs};
+    }
     // Holds the stick up and to the right (both axes off zero) for `seconds`.
     void Steer(float seconds) {
         float scale = TessikJoystick::CanvasScaleFactor();
@@ -178,6 +188,9 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     // The first run plays in the world the tutorial left, its bushes and rocks still there.
     EXPECT_EQ(Lying(PT::Bush), bushes);
     EXPECT_EQ(Lying(PT::Rock), rocks);
+    // The caps hold from its first frame: the enemy that frame sent in is counted.
+    EXPECT_GE(LiveEnemies().first, 1);
+    EXPECT_EQ(LiveEnemies(), std::make_pair(World().EnemyCount(), World().FrogCount()));
 }
 } // namespace
 
@@ -294,6 +307,8 @@ TEST_P(TutorialSeedTest, TheAttackStepEndsWithinAMinuteAndNormalPlayFollows) {
         }
         EXPECT_TRUE(handedOver);
         EXPECT_FALSE(SaveGameController::Instance->SaveGameData().TutorialEnabled);
+        // The bugs killed in the tutorial do not raise the caps of the run that follows.
+        EXPECT_EQ(LiveEnemies(), std::make_pair(World().EnemyCount(), World().FrogCount()));
         // The tutorial's bugs went back to their pools; taken again in play they roam freely.
         using Kind = WorldController::EnemyType;
         for (Kind kind : {Kind::Bee, Kind::Butterfly, Kind::Ant, Kind::Frog, Kind::Grasshopper}) {

@@ -3,6 +3,7 @@
 // lies inside its card clear of the outline, and every title fits its label on one line.
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
+#include "scenes/MenuScreens.h"
 #include "ui/UIFit.h"
 #include "ui/UiTestSupport.h"
 
@@ -50,6 +51,7 @@ class UILayoutFitTest : public ScreensFixture {};
 
 TEST_F(UILayoutFitTest, EveryScreenFitsEveryShape) {
     ToMainMenu();
+    OfferRateButton(C().UIMainMenu(), true); // the fullest menu: rate and quit side by side
     // The longest question's title, which wrapped before titles shrank to fit.
     C().UIConfirm()->MissionComplete();
     Settle();
@@ -161,29 +163,30 @@ TEST_F(UILayoutFitTest, TheHudFitsEveryShapeWithoutOverlaps) {
     }
 }
 
-TEST_F(UILayoutFitTest, TheTutorialCardLeavesTheHudReadableOnWideScreens) {
+TEST_F(UILayoutFitTest, TheTutorialCardLeavesTheHudReadable) {
     ToGame();
     C().DisplayUITutorial(); // as during a first run
     Settle();
+    // The card carries the step's own mission: the HUD's mission line gives way to it.
+    EXPECT_FALSE(Find("UI Game", "Mission Line")->ActiveSelf());
     Canvas* canvas = C().UICanvas();
     SceneObject* card = Find("UI Tutorial", "Card");
     ASSERT_NE(card, nullptr);
     for (Shape shape : Shapes()) {
-        // Upright, the card stands above the creature, over the HUD's top; beyond 21:9 it
-        // keeps its smallest readable size and may reach the bar.
-        if (shape.Width <= shape.Height * 1.15f || shape.Width > shape.Height * 2.4f) {
-            continue;
-        }
         SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height));
         canvas->UpdateLayout(shape.Width, shape.Height);
         Box c = ScreenBox(RectOf(card));
-        for (const char* name : {"Mission Line", "Coins", "Pause Button"}) {
+        EXPECT_GE(c.Min.y, 0.0f); // on the screen, under the HUD's top rows
+        for (const char* name : {"Hearts", "Coins", "Pause Button"}) {
             SCOPED_TRACE(name);
             Box b = ScreenBox(RectOf(Find("UI Game", name)));
             bool apart = b.Max.x <= c.Min.x || c.Max.x <= b.Min.x || b.Max.y <= c.Min.y || c.Max.y <= b.Min.y;
             EXPECT_TRUE(apart);
         }
     }
+    C().UIHide();
+    Settle();
+    EXPECT_TRUE(Find("UI Game", "Mission Line")->ActiveSelf());
 }
 
 TEST_F(UILayoutFitTest, CardsShrinkOnlyWhenTheCanvasIsTooSmall) {

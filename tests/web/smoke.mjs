@@ -338,7 +338,7 @@ async function findColour(rgb, region = [0, 0, 1, 1]) {
 }
 
 // The Play button: where the page says it is, else the widest band of its orange in the upper
-// part of the view (the other orange button, Rate, is narrower), else the layout's place.
+// part of the view (no other orange button of the menu is as wide), else the layout's place.
 const PLAY_ORANGE = [247, 153, 56];
 const KNOB_ORANGE = [255, 179, 107];
 

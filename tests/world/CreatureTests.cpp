@@ -156,6 +156,58 @@ TEST_F(CreatureTest, ABeeTurnsItsBackToTheCreatureThenShootsAlongItsLastAim) {
     EXPECT_GT(glm::dot(glm::vec2(sting->ShootDirection()), aim), 0.999f);
 }
 
+TEST_F(CreatureTest, ABeeKilledWhileAimingComesBackWanderingNotAiming) {
+    PlacePlayer({0.0f, 0.0f});
+    auto* bee = static_cast<Bee*>(PlaceEnemy(Kind::Bee, {4.0f, 3.0f}));
+    Animator* look = bee->GetSceneObject().GetComponentInChildren<Animator>(true);
+    ASSERT_NE(look, nullptr);
+    int frames = 0;
+    while (!bee->IsAiming() && frames++ < 30 * 30) {
+        Step(1, Dt);
+    }
+    ASSERT_TRUE(bee->IsAiming());
+    Step(2, Dt);
+    ASSERT_EQ(look->CurrentState(), "Aim");
+    bee->Destroy();
+    // Taken from its pool again and sent out as the spawner does.
+    SceneObject& o = bee->GetSceneObject();
+    o.SetParent(World().EnemyContainer());
+    bee->SetRandomPosition();
+    o.SetActive(true);
+    bee->Move();
+    Step(3, Dt);
+    EXPECT_FALSE(bee->IsAiming());
+    EXPECT_FALSE(look->GetBool("Aiming"));
+    EXPECT_EQ(look->CurrentState(), "Move");
+}
+
+TEST_F(CreatureTest, FadesKeepTheSeeThroughPartsAsSeeThroughAsTheyWereDrawn) {
+    auto alpha = [](SceneObject& o, const char* part) {
+        return o.FindInChildren(part)->GetComponent<SpriteRenderer>()->GetColor().a;
+    };
+    // The creature's trail (drawn at 0.7) after the run's set-up, under a tree and out again.
+    SceneObject& me = Player().GetSceneObject();
+    EXPECT_FLOAT_EQ(alpha(me, "Trail"), 0.7f);
+    PlacePlayer({0.0f, 0.0f});
+    PlaceTree({0.0f, 0.0f});
+    Step(2, Dt);
+    ASSERT_TRUE(Player().IsHidden());
+    EXPECT_FLOAT_EQ(alpha(me, "Trail"), 0.35f);
+    PlacePlayer({6.0f, 0.0f});
+    Step(2, Dt);
+    EXPECT_FLOAT_EQ(alpha(me, "Trail"), 0.7f);
+    // A grasshopper's resting mark (drawn at 0.85) after a life, and under the tree.
+    Enemy* hopper = PlaceEnemy(Kind::Grasshopper, {-6.0f, -6.0f});
+    SceneObject& it = hopper->GetSceneObject();
+    hopper->Destroy();
+    EXPECT_FLOAT_EQ(alpha(it, "Zz"), 0.85f);
+    it.SetParent(World().EnemyContainer());
+    it.SetActive(true);
+    it.GetTransform().SetPosition({0.3f, 0.0f, 0.0f});
+    Step(2, Dt);
+    EXPECT_FLOAT_EQ(alpha(it, "Zz"), 0.425f);
+}
+
 TEST_F(CreatureTest, AStingCostsAPointOnTheShellEvenHiddenAndNothingOnTheClaws) {
     struct Case {
         const char* Name;

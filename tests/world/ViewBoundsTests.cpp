@@ -48,12 +48,12 @@ TEST_P(ViewBoundsTest, HoldingTheStickAnyWayForHalfAMinuteKeepsTheCreatureInView
             ASSERT_LE(pixel.x, static_cast<float>(size.x)) << frame;
             ASSERT_GE(pixel.y, 0.0f) << frame;
             ASSERT_LE(pixel.y, static_cast<float>(size.y)) << frame;
-            // The corners of the view all fall on the ground (64 units square, centred).
+            // The corners of the view all fall on the ground (80 units square, centred).
             for (glm::vec2 corner :
                  {glm::vec2(0, 0), glm::vec2(size.x, 0), glm::vec2(0, size.y), glm::vec2(size.x, size.y)}) {
                 glm::vec3 g = camera->ScreenToGround(corner);
-                ASSERT_LE(std::abs(g.x), 32.0f);
-                ASSERT_LE(std::abs(g.y), 32.0f);
+                ASSERT_LE(std::abs(g.x), 40.0f);
+                ASSERT_LE(std::abs(g.y), 40.0f);
             }
         }
         // Held long enough, it has reached the edge it walked toward.

@@ -124,6 +124,33 @@ TEST_F(LayoutTest, AtTheFrogCapTheFrogsWeightIsZero) {
     EXPECT_EQ(CountActive(PT::Frog), World().MaxFrogCount());
 }
 
+TEST_F(LayoutTest, AnyKindCanMakeUpTheWholeCapWithoutAPoolGrowing) {
+    Load();
+    StartQuietRun();
+    struct Case {
+        PT Pool;
+        float Draw; // where the spawn wheel stops: on this kind
+    };
+    const Case cases[] = {
+        {PT::Ant, 0.1f}, {PT::Butterfly, 0.3f}, {PT::Bee, 0.5f}, {PT::Grasshopper, 0.7f}, {PT::Frog, 0.95f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PoolController::PoolTypeName(c.Pool));
+        World().StartGame(); // a new run: no enemies, counts at zero
+        ClearMeadow();
+        PlacePlayer({-20.0f, -20.0f}); // out of their way
+        const int grownBefore = Pools().GrowthCount();
+        const int cap = c.Pool == PT::Frog ? World().MaxFrogCount() : World().MaxEnemyCount();
+        for (int i = 0; i < cap; ++i) {
+            Random::QueueValuesForTests({c.Draw});
+            World().EnemySpawnLogic();
+        }
+        EXPECT_EQ(CountActive(c.Pool), cap);
+        // The jumpers fall in with their shadows and land together: dust, splashes, puddles.
+        StepSeconds(2.5f, Dt);
+        EXPECT_EQ(Pools().GrowthCount(), grownBefore);
+    }
+}
+
 TEST_F(LayoutTest, LeavesStartInsideTheWorldAndCoinsKeepOffOtherItems) {
     Load();
     StartQuietRun();

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
@@ -91,6 +92,15 @@ glm::vec2 BannerAnchor(AdPosition p) {
     return {0.5f, 0.5f};
 }
 
+float AdPixelsPerDp() {
+    const float dpi = Input::ScreenDpi();
+    if (dpi > 0.0f && std::isfinite(dpi)) {
+        return dpi / 160.0f;
+    }
+    const float shorter = static_cast<float>(std::min(Input::ScreenWidth(), Input::ScreenHeight()));
+    return std::max(1.0f, shorter / 360.0f);
+}
+
 // --- the overlay: the service's ads, drawn above every screen ----------------------------
 
 class AdsOverlay : public Component {
@@ -107,8 +117,12 @@ public:
         const Color paper{0.97f, 0.96f, 0.92f, 1.0f};
         const Color accent{0.99f, 0.80f, 0.20f, 1.0f};
 
-        // The banner: 320 x 50 units, one unit a density-independent pixel.
-        Image* banner = Panel(&root, "Ads Banner", {0.5f, 0}, {0.5f, 0}, {0, 0}, {320, 50}, ink);
+        // The banner: 320 x 50 units, one unit a density-independent pixel, at its edge of
+        // the safe area (off the notch and the home indicator), as a phone's ads do.
+        RectTransform* safe = RectTransform::CreateStretched("Safe Area", &root);
+        safe->GetSceneObject().AddComponent<SafeAreaRect>();
+        Image* banner =
+            Panel(&safe->GetSceneObject(), "Ads Banner", {0.5f, 0}, {0.5f, 0}, {0, 0}, {320, 50}, ink);
         _banner = Ref<RectTransform>(RectOf(&banner->GetSceneObject()));
         Panel(&banner->GetSceneObject(), "Badge", {0, 0.5f}, {0, 0.5f}, {22, 0}, {30, 20}, accent);
         OverlayLabel(&banner->GetSceneObject(), "Badge Text", "Ad", 12, ink, {0, 0.5f}, {0, 0.5f}, {22, 0},
@@ -122,8 +136,12 @@ public:
         RectTransform* sheet = RectTransform::CreateStretched("Ads Full Screen", &root);
         sheet->GetSceneObject().AddComponent<Image>()->SetColor({0.05f, 0.06f, 0.09f, 0.97f});
         _sheet = Ref<SceneObject>(&sheet->GetSceneObject());
-        // The card fills most of the screen, as a full-screen ad does.
-        RectTransform* cardRect = RectTransform::Create("Card", _sheet.Get(), {0.08f, 0.06f}, {0.92f, 0.84f});
+        // The card fills most of the screen, as a full-screen ad does; it and the close
+        // button keep to the safe area while the sheet covers everything.
+        RectTransform* sheetSafe = RectTransform::CreateStretched("Safe Area", _sheet.Get());
+        sheetSafe->GetSceneObject().AddComponent<SafeAreaRect>();
+        RectTransform* cardRect =
+            RectTransform::Create("Card", &sheetSafe->GetSceneObject(), {0.08f, 0.06f}, {0.92f, 0.84f});
         cardRect->SetSizeDelta({0, 0});
         cardRect->GetSceneObject().AddComponent<Image>()->SetColor(paper);
         SceneObject* card = &cardRect->GetSceneObject();
@@ -146,7 +164,8 @@ public:
         bar->SetFillAmount(0.0f);
         _progress = Ref<Image>(bar);
         _progressTrack = Ref<SceneObject>(&track->GetSceneObject());
-        Image* close = Panel(_sheet.Get(), "Close Button", {1, 1}, {1, 1}, {-50, -32}, {80, 40}, accent);
+        Image* close =
+            Panel(&sheetSafe->GetSceneObject(), "Close Button", {1, 1}, {1, 1}, {-54, -34}, {88, 48}, accent);
         auto* closeButton = close->GetSceneObject().AddComponent<Button>();
         closeButton->OnClick.AddListener([] { AdsService::Get().CloseFullScreen(); });
         _close = Ref<SceneObject>(&close->GetSceneObject());
@@ -162,8 +181,7 @@ public:
 
 private:
     void Refresh(const AdsService& service) {
-        const float dpi = Input::ScreenDpi();
-        const float scale = dpi > 0.0f ? dpi / 160.0f : 1.0f;
+        const float scale = AdPixelsPerDp();
         if (_scaler->ConstantScaleFactor != scale) {
             _scaler->ConstantScaleFactor = scale;
         }

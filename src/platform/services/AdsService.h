@@ -59,6 +59,11 @@ enum class AdPosition {
 // service's own strip and the game's banners use it alike.
 glm::vec2 BannerAnchor(AdPosition position);
 
+// Screen pixels per density-independent pixel, the unit ads are sized in: the screen's
+// density where it is known (dots per inch / 160); where it is not (a window, a headless
+// run), a phone's, whose shorter side is about 360 of them — never below one pixel.
+float AdPixelsPerDp();
+
 struct AdSize {
     int Width = 320;
     int Height = 50;

@@ -237,6 +237,15 @@ int Font::LineSkip(int pixels, bool bold) {
     return f ? TTF_FontLineSkip(f) : pixels;
 }
 
+int Font::CapHeight(int pixels, bool bold) {
+    TTF_Font* f = Face(std::clamp(pixels, MinPixels, MaxPixels), bold);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (!f || TTF_GlyphMetrics32(f, U'H', &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        return pixels * 7 / 10;
+    }
+    return maxY;
+}
+
 int Font::FontHeight(int pixels, bool bold) {
     TTF_Font* f = Face(std::clamp(pixels, MinPixels, MaxPixels), bold);
     return f ? TTF_FontHeight(f) : pixels;

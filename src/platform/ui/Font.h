@@ -48,6 +48,9 @@ public:
     int Ascent(int pixels, bool bold);
     int LineSkip(int pixels, bool bold);
     int FontHeight(int pixels, bool bold);
+    // How tall a capital letter stands above the baseline (the top of "H"): what decides
+    // whether small text can be read.
+    int CapHeight(int pixels, bool bold);
     bool Loaded() const { return _loaded; }
     // Measures the printable ASCII characters at a size ahead of their first use (a loading
     // screen's spare time), so that laying out texts at that size later reads no font file.
