@@ -53,10 +53,6 @@ Color MeadowGround::ColorAt(glm::vec2 part) const {
     return under;
 }
 
-float MeadowGround::DrawHeight() const {
-    return GetTransform().Position().z;
-}
-
 void MeadowGround::Draw(Camera& camera, DrawList& list) {
     const Transform& t = GetTransform();
     const glm::vec3 origin = t.DrawPosition();

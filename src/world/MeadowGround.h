@@ -15,7 +15,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-class MeadowGround : public Component, public WorldDrawable {
+class MeadowGround : public DrawnComponent {
 public:
     // A pale patch: an ellipse with its centre and radii in parts of the ground's side
     // (the top left at 0,0, as the art is laid out).
@@ -40,10 +40,6 @@ public:
     // The ground's colour at a point of it (parts of the side, top left 0,0).
     Color ColorAt(glm::vec2 part) const;
 
-    void OnEnable() override { Enlist(); }
-    void OnDisable() override { Delist(); }
-    void OnDestroy() override { Delist(); }
-    float DrawHeight() const override;
     int DrawOrder() const override { return _sortingOrder; }
     void Draw(Camera& camera, DrawList& list) override;
 

@@ -85,7 +85,7 @@ void WorldDrawable::Delist() {
     _drawIndex = static_cast<std::size_t>(-1);
 }
 
-float SpriteRenderer::DrawHeight() const {
+float DrawnComponent::DrawHeight() const {
     return GetTransform().Position().z;
 }
 
