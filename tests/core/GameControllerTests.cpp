@@ -27,7 +27,7 @@ TEST_F(GameControllerTest, CoinsClampAtZeroAndEveryChangeIsSavedAndShown) {
     EXPECT_EQ(coinView->Durations.size(), 7u);
 }
 
-TEST_F(GameControllerTest, AddScoreSetsEveryScoreMissionToTheNewScore) {
+TEST_F(GameControllerTest, AddScoreSetsEveryScoreMissionToTheNewScoreAndSavesNothingItself) {
     Record().Score = 41;
     Record().CurrentMissionType = MissionType::Mission5; // target 100 in missions.json
     missions->Start();
@@ -36,6 +36,25 @@ TEST_F(GameControllerTest, AddScoreSetsEveryScoreMissionToTheNewScore) {
     EXPECT_EQ(Record().MissionCounterArray[4], 42);
     EXPECT_EQ(missions->CurrentMissionData()->CurrentCounter, 42);
     EXPECT_EQ(screens->Hud->Updates, 1);
+    // A point of score comes every second of a run: it is saved when the run ends (or with a
+    // score mission's counter), not by each point. Past the last mission no counter takes it.
+    Record().CurrentMissionType = MissionType::Mission21;
+    missions->Start();
+    game->AddScore(1, 0.0f);
+    EXPECT_EQ(Record().Score, 43);
+    SaveGameStore reread;
+    reread.LoadGame();
+    EXPECT_LT(reread.SaveGameData().Score, 43);
+}
+
+TEST_F(GameControllerTest, VibratesOnlyWithVibrationSwitchedOn) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        Record().VibrateEnabled = enabled;
+        const int before = Platform::VibrationsForTests();
+        game->Vibrate();
+        EXPECT_EQ(Platform::VibrationsForTests() - before, enabled ? 1 : 0);
+    }
 }
 
 TEST_F(GameControllerTest, SetScoreClampsAndDoesNotTouchMissions) {

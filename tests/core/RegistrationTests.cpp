@@ -1,4 +1,6 @@
+#include "core/ObjectDisabledNotOnIOS.h"
 #include "core/Registration.h"
+#include "platform/device/Application.h"
 #include "support/Harness.h"
 
 #include <functional>
@@ -119,5 +121,21 @@ TEST_F(RegistrationTest, ASecondSceneLoadDestroysTheCopiesOfSurvivingControllers
     ASSERT_NE(F::Instance.Get(), nullptr);
     EXPECT_EQ(F::Instance->Serial, fMade.at(1));
     EXPECT_EQ(engine.FindObjectOfType<F>()->Serial, fMade[1]);
+}
+TEST_F(RegistrationTest, AnIOSOnlyObjectHidesItselfOnEveryOtherPlatform) {
+    struct Case {
+        RuntimePlatform Platform;
+        bool Shown;
+    };
+    for (const Case& c : {Case{RuntimePlatform::IPhone, true}, Case{RuntimePlatform::Android, false},
+                          Case{RuntimePlatform::Desktop, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.Platform));
+        Application::SetPlatformForTests(c.Platform);
+        auto* object = SceneObject::Create("iOS only");
+        object->AddComponent<ObjectDisabledNotOnIOS>();
+        Step();
+        EXPECT_EQ(object->ActiveSelf(), c.Shown);
+    }
+    Application::SetPlatformForTests(RuntimePlatform::Desktop);
 }
 } // namespace

@@ -83,6 +83,36 @@ TEST_F(WorldTest, GameOverTwiceEntersTheAnimationOnceAndShowsTheScreenOnce) {
     EXPECT_EQ(screens->GameOverShown, 1);
 }
 
+TEST_F(WorldTest, AContinuedRunStartsClearAndPlaysOnAndAFailedContinueEndsIt) {
+    StartPlaying();
+    world->GameOver();
+    StepSeconds(1.0f + 2 * Dt, Dt);
+    ASSERT_EQ(world->CurrentGameState(), State::GameOver);
+    ASSERT_EQ(screens->GameOverShown, 1);
+    // The player watched the video: the meadow is cleared of what beat them, then play goes on.
+    const int returns = pools->ReturnAll;
+    world->UIGameContinuePassed();
+    EXPECT_EQ(world->CurrentGameState(), State::GameContinueAnimation);
+    EXPECT_EQ(pools->ReturnAll, returns + 1);
+    EXPECT_FALSE(screens->Pause->PauseEnabled());
+    StepSeconds(1.0f + 2 * Dt, Dt);
+    EXPECT_EQ(world->CurrentGameState(), State::GameContinuePlaying);
+    EXPECT_EQ(world->PreviousGameState(), State::GameContinue); // passed through
+    EXPECT_TRUE(screens->Pause->PauseEnabled());
+    const int score = Record().Score;
+    const int enemies = layout->Count("Enemy");
+    StepSeconds(3.5f, Dt);
+    EXPECT_GE(Record().Score, score + 3);
+    EXPECT_GT(layout->Count("Enemy"), enemies);
+    // Lost again, and this time the video is not watched: back to the game-over screen.
+    world->GameOver();
+    StepSeconds(1.0f + 2 * Dt, Dt);
+    EXPECT_EQ(screens->GameOverShown, 2);
+    world->UIGameContinueFailed();
+    EXPECT_EQ(world->CurrentGameState(), State::GameOver);
+    EXPECT_EQ(screens->GameOverShown, 3);
+}
+
 TEST_F(WorldTest, TutorialRunsInsteadOfPlayAndHandsOverInTheFirstPlayingFrame) {
     // The HUD's score text and hearts: hidden while the tutorial runs, back for normal play.
     auto* score = SceneObject::Create("Score");

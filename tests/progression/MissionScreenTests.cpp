@@ -12,6 +12,7 @@
 #include "world/Enemy.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 
 namespace {
 using Anim = Mission::CoinAnimationType;
@@ -140,6 +141,77 @@ TEST_F(MissionScreenTest, EachRewardAnimationEndsOnTimeWithTheCountersAtTheNewTo
         EXPECT_EQ(ScreenCoins()->Shown(), total);
         ++row;
     }
+}
+
+// Where the claim's coins fly: sliding ones leave the row's coin for the screen's coin
+// counter, rising ones go up a twentieth of the screen from the row's coin.
+TEST_F(MissionScreenTest, ClaimedCoinsLeaveTheRowsCoinAndFlyToTheCounterOrRiseAboveIt) {
+    auto centre = [](RectTransform* rect) {
+        glm::vec2 c[4];
+        rect->GetScreenCorners(c);
+        return (c[0] + c[2]) * 0.5f;
+    };
+    auto flyingCoin = []() -> RectTransform* {
+        for (const auto& coin :
+             PoolController::Instance->Pool(PoolController::PoolType::UIMissionCoin)->PooledObjectList) {
+            if (coin->ActiveInHierarchy()) {
+                return coin->GetComponent<RectTransform>();
+            }
+        }
+        return nullptr;
+    };
+    CompleteMissions(2);
+    OpenMissions();
+    const float dt = 1.0f / 120.0f;
+    // Sliding, one coin over 0.4 s.
+    Data(0).RewardAmount = 1;
+    Row(0).SetAnimation(Anim::SlideToCoinIcon, 0.4f);
+    Row(0).ClaimReward();
+    Step(1, dt);
+    RectTransform* coin = flyingCoin();
+    ASSERT_NE(coin, nullptr);
+    const glm::vec2 from = centre(Row(0).GetParts().CoinRect.Get());
+    const glm::vec2 to = centre(Screen().CoinRect());
+    ASSERT_GT(glm::length(to - from), 50.0f);
+    EXPECT_LT(glm::length(centre(coin) - from), 0.05f * glm::length(to - from)) << "starts at the row's coin";
+    StepSeconds(0.37f, dt);
+    ASSERT_EQ(flyingCoin(), coin);
+    EXPECT_LT(glm::length(centre(coin) - to), 0.1f * glm::length(to - from)) << "ends at the counter";
+    StepSeconds(0.2f, dt);
+    ASSERT_TRUE(Screens().UIHideEnabled());
+
+    // Rising, one coin: up by 960 / 20 pixels in the first fifth of 0.4 s.
+    RectTransform* content = Screen().MissionScrollRect()->Content();
+    content->SetAnchoredPosition({content->AnchoredPosition().x, 70.0f});
+    Step();
+    Data(1).RewardAmount = 1;
+    Row(1).SetAnimation(Anim::RisingCoin, 0.4f);
+    Row(1).ClaimReward();
+    Step(1, dt);
+    coin = flyingCoin();
+    ASSERT_NE(coin, nullptr);
+    const glm::vec2 rowCoin = centre(Row(1).GetParts().CoinRect.Get());
+    EXPECT_LT(glm::length(centre(coin) - rowCoin), 3.0f);
+    StepSeconds(0.1f, dt);
+    EXPECT_NEAR(centre(coin).y - rowCoin.y, 48.0f, 2.0f);
+    EXPECT_NEAR(centre(coin).x, rowCoin.x, 1.0f);
+}
+
+// A custom reward (one the game hands out by other means) gives no coins: the row is
+// simply marked claimed.
+TEST_F(MissionScreenTest, ACustomRewardIsMarkedClaimedWithoutCoins) {
+    CompleteMissions(1);
+    OpenMissions();
+    Data(0).RewardType = MissionData::MissionRewardType::Custom;
+    Data(0).RewardAmount = 50;
+    const int coins = Record().Coin;
+    Row(0).ClaimReward();
+    Step();
+    EXPECT_EQ(Record().Coin, coins);
+    EXPECT_EQ(FlyingCoins(), 0);
+    EXPECT_EQ(Record().MissionClaimedCounterArray[0], 1);
+    EXPECT_TRUE(Shown(Row(0).GetParts().ClaimedTextObject));
+    EXPECT_TRUE(Screens().UIHideEnabled());
 }
 
 // A ready row claims only while it is wholly in view: scrolled out of the list, or partly

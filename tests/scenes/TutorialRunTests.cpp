@@ -1,6 +1,8 @@
 // The first run's tutorial as a new player plays it in the game scene: each step's count in
 // its mission label, "DONE!" and the way on, the world set up as the steps are entered, and
 // the hand-over to normal play.
+#include "animators/UIRectAnchoredPositionAnimator.h"
+#include "camera/CameraController.h"
 #include "core/SaveGameController.h"
 #include "input/InputController.h"
 #include "input/TessikJoystick.h"
@@ -11,7 +13,9 @@
 #include "ui/UITutorial.h"
 #include "world/Enemy.h"
 #include "world/Item.h"
+#include "world/Leaf.h"
 #include "world/PlayerController.h"
+#include "world/Tree.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -50,6 +54,30 @@ protected:
             n += item && item->GetPoolType() == kind ? 1 : 0;
         }
         return n;
+    }
+    // How many of the trees standing, and of the items of a kind lying, show their marker,
+    // as "marked/all".
+    std::string TreeMarks() {
+        int all = 0, marked = 0;
+        for (SceneObject* o : World().TreeContainer()->Children()) {
+            if (Tree* tree = o->ActiveSelf() ? o->GetComponent<Tree>() : nullptr) {
+                ++all;
+                marked += tree->IndicatorActive() ? 1 : 0;
+            }
+        }
+        return std::to_string(marked) + "/" + std::to_string(all);
+    }
+    std::string ItemMarks(PoolController::PoolType kind) {
+        int all = 0, marked = 0;
+        for (SceneObject* o : World().EnvironmentContainer()->Children()) {
+            Item* item = o->ActiveSelf() ? o->GetComponent<Item>() : nullptr;
+            if (item && item->GetPoolType() == kind) {
+                ++all;
+                SceneObject* marker = o->FindChild("Indicator");
+                marked += marker && marker->ActiveSelf() ? 1 : 0;
+            }
+        }
+        return std::to_string(marked) + "/" + std::to_string(all);
     }
     // The enemies out on the meadow, and the frogs among them.
     std::pair<int, int> LiveEnemies() {
@@ -102,6 +130,35 @@ TEST_F(TutorialRunTest, MovingCountsDownOnlyWhileMovingThenDoneOpensTheWayOn) {
     EXPECT_TRUE(Pages().NextButton()->ActiveSelf());
 }
 
+TEST_F(TutorialRunTest, OnlyTheShownPagesGestureMoves) {
+    // Which of the five pages have a moving gesture, as "10000".
+    auto moving = [] {
+        std::string out;
+        for (int i = 1; i <= 5; ++i) {
+            SceneObject* page =
+                SceneObject::Find("UI Tutorial")->FindInChildren("Tutorial Page " + std::to_string(i));
+            std::vector<UIRectAnchoredPositionAnimator*> paths;
+            page->GetComponentsInChildren<UIRectAnchoredPositionAnimator>(paths, true);
+            bool any = false;
+            for (const auto* path : paths) {
+                any = any || path->Animating();
+            }
+            out += any ? '1' : '0';
+        }
+        return out;
+    };
+    StartTutorial();
+    EXPECT_EQ(moving(), "10000");
+    for (const char* expected : {"01000", "00100", "00010", "00001"}) {
+        Pages().NextTutorialPageUsingNextButton();
+        Step();
+        EXPECT_EQ(moving(), expected);
+    }
+    Pages().PreviousTutorialPageUsingPreviousButton();
+    Step();
+    EXPECT_EQ(moving(), "00010");
+}
+
 TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwice) {
     StartTutorial();
     World().ChangeTutorialMissionCount(-5.0f); // the movement step done
@@ -142,6 +199,9 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
 
     // The tree step: a hit in the open starts it over, unless it is done; its text has no count.
     EXPECT_EQ(World().CurrentTutorialState(), Tut::TutorialTree);
+    const std::string trees = TreeMarks().substr(TreeMarks().find('/') + 1);
+    EXPECT_GE(std::stoi(trees), 5);
+    EXPECT_EQ(TreeMarks(), trees + "/" + trees) << "every tree shows where to hide";
     for (Enemy* bug : bugs) { // back in their pools, and free of the creature
         EXPECT_FALSE(bug->GetSceneObject().ActiveSelf());
         EXPECT_FALSE(bug->DrawnToPlayer());
@@ -157,6 +217,8 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
 
     // The health step: the hearts and their labels up, the joystick away, four seconds.
     EXPECT_EQ(World().CurrentTutorialState(), Tut::TutorialHealth);
+    Step();
+    EXPECT_EQ(TreeMarks(), "0/" + trees) << "the trees' markers belong to the tree step";
     SceneObject* stick = &InputController::Instance->Joystick(0)->GetSceneObject();
     EXPECT_FALSE(stick->ActiveSelf());
     EXPECT_TRUE(Callout("Health Text")->ActiveSelf());
@@ -175,6 +237,8 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     const int rocks = Lying(PT::Rock);
     EXPECT_GE(bushes, 6);
     EXPECT_GE(rocks, 6);
+    EXPECT_EQ(ItemMarks(PT::Bush), std::to_string(bushes) + "/" + std::to_string(bushes));
+    EXPECT_EQ(ItemMarks(PT::Rock), std::to_string(rocks) + "/" + std::to_string(rocks));
     EXPECT_FALSE(Pages().PlayButton()->ActiveSelf());
     StepSeconds(6.1f);
     Step();
@@ -188,10 +252,82 @@ TEST_F(TutorialRunTest, EachStepCountsItsOwnWayAndPagingBackDoesNotSetAStepUpTwi
     // The first run plays in the world the tutorial left, its bushes and rocks still there.
     EXPECT_EQ(Lying(PT::Bush), bushes);
     EXPECT_EQ(Lying(PT::Rock), rocks);
+    EXPECT_EQ(ItemMarks(PT::Bush), "0/" + std::to_string(bushes)) << "no markers in play";
+    EXPECT_EQ(ItemMarks(PT::Rock), "0/" + std::to_string(rocks));
     // The caps hold from its first frame: the enemy that frame sent in is counted.
     EXPECT_GE(LiveEnemies().first, 1);
     EXPECT_EQ(LiveEnemies(), std::make_pair(World().EnemyCount(), World().FrogCount()));
 }
+} // namespace
+
+namespace {
+// One leaf in the tree step, by where it lands: on the ground it counts one, on the creature
+// hidden under a tree it counts too, on the creature in the open it hits (for no health),
+// shakes the camera and starts the count over, unless the step is already done.
+struct TreeStepLeaf {
+    const char* Name;
+    bool Hidden;       // the creature stands under a tree
+    glm::vec2 Offset;  // where the leaf falls, from the creature
+    float CountBefore; // of the step's 3
+    float Low, High;   // the count after it
+    bool Hits;
+};
+void PrintTo(const TreeStepLeaf& c, std::ostream* os) {
+    *os << c.Name;
+}
+class TreeStepLeafTest : public TutorialRunTest, public ::testing::WithParamInterface<TreeStepLeaf> {};
+
+TEST_P(TreeStepLeafTest, ALandedLeafCountsAndAHitInTheOpenStartsTheStepOver) {
+    const TreeStepLeaf& c = GetParam();
+    StartTutorial();
+    World().ChangeTutorialMissionCount(-5.0f);
+    NextPage();
+    World().ChangeTutorialMissionCount(-5.0f);
+    NextPage();
+    ASSERT_EQ(World().CurrentTutorialState(), Tut::TutorialTree);
+    PlayerController& player = *PlayerController::Instance.Get();
+    if (c.Hidden) {
+        for (SceneObject* o : World().TreeContainer()->Children()) {
+            if (o->ActiveSelf() && o->GetComponent<Tree>()) {
+                player.GetTransform().SetPosition(o->GetTransform().Position());
+                break;
+            }
+        }
+    }
+    Step(2);
+    ASSERT_EQ(player.IsHidden(), c.Hidden);
+    ASSERT_FLOAT_EQ(World().CurrentMissionCount(), 3.0f);
+    World().ChangeTutorialMissionCount(c.CountBefore - 3.0f);
+    // The step's own leaves come later (the first is dropped 2.4 s in and takes 2.5 s or
+    // more to land): this one lands alone.
+    const glm::vec3 at = player.GetTransform().Position();
+    World().DropLeafAt(glm::vec2(at) + c.Offset);
+    SceneObject* leaf = nullptr;
+    for (SceneObject* o : World().EnemyContainer()->Children()) {
+        leaf = o->ActiveSelf() && o->GetComponent<Leaf>() ? o : leaf;
+    }
+    ASSERT_NE(leaf, nullptr);
+    for (int frame = 0; frame < 60 * 4 && leaf->ActiveSelf(); ++frame) {
+        Step();
+    }
+    ASSERT_FALSE(leaf->ActiveSelf());
+    const bool shaking = CameraController::Instance->CameraIsShaking();
+    StepSeconds(0.1f);
+    EXPECT_GE(World().CurrentMissionCount(), c.Low);
+    EXPECT_LE(World().CurrentMissionCount(), c.High);
+    EXPECT_EQ(player.LastDamageCause() == PlayerController::DamageCause::Leaf, c.Hits);
+    EXPECT_EQ(player.CurrentHealth(), 3) << "a hit in the tutorial costs nothing";
+    EXPECT_EQ(shaking, c.Hits) << "a hit in the tutorial shakes the camera too";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, TreeStepLeafTest,
+    ::testing::Values(TreeStepLeaf{"OnTheGround", false, {4.0f, 0.0f}, 2.0f, 1.0f, 1.0f, false},
+                      // Touching the hidden creature counts each physics step, on top of the landing.
+                      TreeStepLeaf{"OnTheHiddenCreature", true, {0.0f, 0.0f}, 3.0f, -10.0f, 1.0f, false},
+                      TreeStepLeaf{"OnTheCreatureInTheOpen", false, {0.0f, 0.0f}, 1.0f, 3.0f, 3.0f, true},
+                      TreeStepLeaf{
+                          "OnTheCreatureInTheOpenOnceDone", false, {0.0f, 0.0f}, 0.0f, 0.0f, 0.0f, true}),
+    [](const ::testing::TestParamInfo<TreeStepLeaf>& info) { return std::string(info.param.Name); });
 } // namespace
 
 namespace {

@@ -1,5 +1,9 @@
 // Enemies, their kinds, items, trees and leaves in the real game scene: contacts by tag,
 // hiding, landings, stings, puddles, coins, breaking props, falling leaves.
+#include "audio/AudioAsset.h"
+#include "audio/AudioController.h"
+#include "camera/CameraController.h"
+#include "core/AssetController.h"
 #include "core/GameController.h"
 #include "platform/render/ParticleSystem.h"
 #include "world/EnemyKinds.h"
@@ -20,6 +24,12 @@ protected:
         ClearMeadow();
     }
     SceneObject* PlaceTree(glm::vec2 at) { return PlaceFromPool(PT::Tree, at, World().TreeContainer()); }
+    // A new enemy of a kind in a cleared meadow, the creature far off in a corner.
+    Enemy* SpawnAlone(Kind kind) {
+        ClearMeadow();
+        PlacePlayer({-8.0f, -8.0f});
+        return World().SpawnEnemy(kind);
+    }
     bool Alive(const Enemy* e) const { return e->GetSceneObject().ActiveInHierarchy(); }
 };
 
@@ -48,6 +58,7 @@ TEST_F(CreatureTest, TheFrontKillsTheBodyIsHurtAndHidingCountsOnlyForEnemiesThat
         SCOPED_TRACE(c.Name);
         ClearMeadow();
         Player().Setup();
+        CameraController::Instance->KillShake();
         if (c.Hidden) {
             PlaceTree({0.0f, 0.0f});
         }
@@ -57,6 +68,8 @@ TEST_F(CreatureTest, TheFrontKillsTheBodyIsHurtAndHidingCountsOnlyForEnemiesThat
         Step(3, Dt);
         EXPECT_EQ(!Alive(e), c.EnemyDies);
         EXPECT_EQ(Player().CurrentHealth(), c.HealthAfter);
+        EXPECT_EQ(CameraController::Instance->CameraIsShaking(), c.HealthAfter < 3)
+            << "a hit shakes the camera";
     }
 }
 
@@ -106,6 +119,31 @@ TEST_F(CreatureTest, AJumperLandingOnTheCreatureHurtsItEvenUnderATreeAndDies) {
     EXPECT_EQ(CountActive(PT::GrasshopperShadow), 0); // its shadow went with it
 }
 
+TEST_F(CreatureTest, AReusedJumperFallsInThroughTheAirLikeANewOne) {
+    for (Kind kind : {Kind::Grasshopper, Kind::Frog}) {
+        Enemy* first = SpawnAlone(kind);
+        ASSERT_NE(first, nullptr);
+        SCOPED_TRACE(first->GetSceneObject().Name());
+        StepSeconds(2.0f, Dt);
+        ASSERT_TRUE(first->IsGrounded()); // landed: its first life ends on the ground
+        first->Destroy();
+        // The pool hands out the one longest back first: send the others back until it is this one.
+        Enemy* again = World().SpawnEnemy(kind);
+        for (int i = 0; i < 40 && again && again != first; ++i) {
+            Pools().ReturnPooledObject(World().EnemyTypeToPoolType(kind), &again->GetSceneObject());
+            again = World().SpawnEnemy(kind);
+        }
+        ASSERT_EQ(again, first);
+        EXPECT_FALSE(again->IsGrounded());
+        // Falling in on the creature's claws: in the air it neither dies nor hurts.
+        PlacePlayer({0.0f, 0.0f});
+        again->GetTransform().SetPosition({0.0f, 0.95f, -10.0f});
+        StepSeconds(0.3f, Dt);
+        EXPECT_TRUE(Alive(again));
+        EXPECT_EQ(Player().CurrentHealth(), 3);
+    }
+}
+
 TEST_F(CreatureTest, JumpersNeverJumpAtTheWorldsEdgeAndAlwaysLandInside) {
     PlacePlayer({-8.0f, -8.0f});
     const glm::vec2 w = World().WorldWidth();
@@ -127,6 +165,26 @@ TEST_F(CreatureTest, JumpersNeverJumpAtTheWorldsEdgeAndAlwaysLandInside) {
         wasJumping = hopper->IsJumping();
     }
     EXPECT_GE(jumps, 5);
+}
+
+TEST_F(CreatureTest, AWandererSetsOffForAPointAtLeastThreeAway) {
+    const glm::vec2 w = World().WorldWidth();
+    const glm::vec2 h = World().WorldHeight();
+    const glm::vec2 from(2.0f, 2.0f);
+    // The point drawn for (x, y) in the world.
+    auto draws = [&](glm::vec2 p) { return std::pair{(p.x - w.x) / (w.y - w.x), (p.y - h.x) / (h.y - h.x)}; };
+    for (Kind kind : {Kind::Butterfly, Kind::Bee}) {
+        Enemy* e = SpawnAlone(kind);
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(e->GetSceneObject().Name());
+        e->GetTransform().SetPosition({from, 0.0f});
+        // Its first draw lies half a unit off, too near to go for; the second, six away, is taken.
+        auto [nearX, nearY] = draws(from + glm::vec2(0.5f, 0.0f));
+        auto [farX, farY] = draws(from + glm::vec2(6.0f, 0.0f));
+        Random::QueueValuesForTests({nearX, nearY, farX, farY});
+        StepSeconds(0.5f, Dt);
+        EXPECT_GT(glm::length(e->Position2() - from), 0.3f) << "it rests as if it had arrived";
+    }
 }
 
 TEST_F(CreatureTest, ABeeTurnsItsBackToTheCreatureThenShootsAlongItsLastAim) {
@@ -224,6 +282,7 @@ TEST_F(CreatureTest, AStingCostsAPointOnTheShellEvenHiddenAndNothingOnTheClaws) 
         SCOPED_TRACE(c.Name);
         ClearMeadow();
         Player().Setup();
+        CameraController::Instance->KillShake();
         if (c.Hidden) {
             PlaceTree({0.0f, 0.0f});
         }
@@ -356,6 +415,76 @@ TEST_F(CreatureTest, ALeafHurtsOnlyInTheOpen) {
     StepSeconds(3.2f, Dt);
     EXPECT_EQ(CountActive(PT::Leaf), 0);
     EXPECT_EQ(Player().CurrentHealth(), 2);
+}
+
+TEST_F(CreatureTest, WalkersTurnSeeThroughUnderATreeAndFliersDoNot) {
+    PlacePlayer({6.0f, 6.0f});
+    PlaceTree({0.0f, 0.0f});
+    Step(2, Dt);
+    struct Case {
+        Kind Type;
+        float AlphaUnder;
+    };
+    for (const Case& c : {Case{Kind::Ant, 0.5f}, Case{Kind::Grasshopper, 0.5f}, Case{Kind::Frog, 0.5f},
+                          Case{Kind::Butterfly, 1.0f}, Case{Kind::Bee, 1.0f}}) {
+        Enemy* e = World().SpawnEnemy(c.Type);
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(e->GetSceneObject().Name());
+        e->GetTransform().SetPosition({0.3f, 0.0f, 0.0f});
+        Step(2, Dt);
+        auto* body = e->GetSceneObject().GetComponentInChildren<SpriteRenderer>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FLOAT_EQ(body->GetColor().a, c.AlphaUnder);
+        e->GetTransform().SetPosition({-8.0f, -8.0f, 0.0f});
+        Step(2, Dt);
+        EXPECT_FLOAT_EQ(body->GetColor().a, 1.0f);
+        Pools().ReturnPooledObject(World().EnemyTypeToPoolType(c.Type), &e->GetSceneObject());
+    }
+}
+
+TEST_F(CreatureTest, AFrogDiesWithItsOwnEffectAndSound) {
+    using PP = PoolController::PoolParticleType;
+    using SE = AudioController::SoundEffectType;
+    struct Case {
+        Kind Type;
+        PP Effect, NotEffect;
+        SE Sound, NotSound;
+    };
+    const auto& sounds = AssetController::Instance->AudioAsset().SoundEffectDictionary;
+    auto heard = [&](SE type) {
+        for (AudioSource* source : AudioController::Instance()->SoundEffectsAudioSources()) {
+            if (source->IsPlaying() && source->Clip() == sounds.at(type).AudioClip) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto playing = [&](PP p) {
+        for (const auto& ps : Pools().ParticlePool(p)->ParticleSystemList) {
+            if (ps->IsPlaying()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Case& c :
+         {Case{Kind::Frog, PP::FrogDestroy, PP::EnemyDestroy, SE::FrogDestroy, SE::EnemyDestroy},
+          Case{Kind::Ant, PP::EnemyDestroy, PP::FrogDestroy, SE::EnemyDestroy, SE::FrogDestroy}}) {
+        ClearMeadow();
+        Pools().ReturnAllPooledParticleSystems();
+        for (AudioSource* source : AudioController::Instance()->SoundEffectsAudioSources()) {
+            source->Stop();
+        }
+        Enemy* e = PlaceEnemy(c.Type, {5.0f, 5.0f});
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(e->GetSceneObject().Name());
+        Step(1, Dt);
+        e->Destroy();
+        EXPECT_TRUE(playing(c.Effect));
+        EXPECT_FALSE(playing(c.NotEffect));
+        EXPECT_TRUE(heard(c.Sound));
+        EXPECT_FALSE(heard(c.NotSound));
+    }
 }
 
 TEST_F(CreatureTest, ATreeStaysSeeThroughWhileTheHiddenCreatureIsUnderIt) {

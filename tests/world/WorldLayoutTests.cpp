@@ -124,6 +124,48 @@ TEST_F(LayoutTest, AtTheFrogCapTheFrogsWeightIsZero) {
     EXPECT_EQ(CountActive(PT::Frog), World().MaxFrogCount());
 }
 
+TEST_F(LayoutTest, EachEnemyKindTakesItsShareOfTheSpawnWheel) {
+    Load();
+    StartQuietRun();
+    ClearMeadow();
+    PlacePlayer({-20.0f, -20.0f});
+    // The weights 1, 0.6, 0.8, 1 and 0.7 lay the kinds end to end on a wheel of 4.1; a draw
+    // just inside either end of a kind's stretch must pick that kind.
+    struct Case {
+        float Wheel;
+        Kind Expected;
+    };
+    const Case cases[] = {{0.05f, Kind::Ant},         {0.95f, Kind::Ant},         {1.05f, Kind::Butterfly},
+                          {1.55f, Kind::Butterfly},   {1.65f, Kind::Bee},         {2.35f, Kind::Bee},
+                          {2.45f, Kind::Grasshopper}, {3.35f, Kind::Grasshopper}, {3.45f, Kind::Frog},
+                          {4.05f, Kind::Frog}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Wheel);
+        const int before = World().SpawnedCount(c.Expected);
+        Random::QueueValuesForTests({c.Wheel / 4.1f});
+        World().EnemySpawnLogic();
+        EXPECT_EQ(World().SpawnedCount(c.Expected) - before, 1);
+    }
+}
+
+TEST_F(LayoutTest, AFallDropsOneTwoOrThreeLeaves) {
+    Load();
+    StartQuietRun();
+    ClearMeadow();
+    // The weights 0.8, 1 and 0.8 on a wheel of 2.6: one leaf, two leaves or three.
+    struct Case {
+        float Wheel;
+        int Leaves;
+    };
+    for (const Case& c : {Case{0.4f, 1}, Case{1.3f, 2}, Case{2.2f, 3}}) {
+        SCOPED_TRACE(c.Leaves);
+        Pools().ReturnAllPooledObjects(PT::Leaf);
+        Random::QueueValuesForTests({c.Wheel / 2.6f});
+        World().LeafSpawnLogic();
+        EXPECT_EQ(CountActive(PT::Leaf), c.Leaves);
+    }
+}
+
 TEST_F(LayoutTest, AnyKindCanMakeUpTheWholeCapWithoutAPoolGrowing) {
     Load();
     StartQuietRun();

@@ -202,6 +202,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void clawmeadow_keyboard_typed(int codePoint) {
 #endif
 
 void Platform::Vibrate() {
+    ++_vibrations;
 #ifdef __EMSCRIPTEN__
     // A phone's browser vibrates through the page; a desktop browser has no motor and says
     // so once.

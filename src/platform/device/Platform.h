@@ -47,6 +47,8 @@ public:
     static KeyboardKind ShownKeyboardKind() { return _keyboardKind; }
 
     static void SetOpenURLHookForTests(OpenURLHook hook) { _openURLHook = std::move(hook); }
+    // Vibrations asked for since launch, whether or not the device has a motor.
+    static int VibrationsForTests() { return _vibrations; }
     static void SetReachabilityForTests(std::optional<NetworkReachability> value) { _reachability = value; }
     // The shell's --ads-offline: report no network.
     static void SetOffline(bool offline) { _offline = offline; }
@@ -55,6 +57,7 @@ private:
     static inline OpenURLHook _openURLHook;
     static inline std::optional<NetworkReachability> _reachability;
     static inline bool _offline = false;
+    static inline int _vibrations = 0;
     static inline bool _keyboardShown = false;
     static inline KeyboardKind _keyboardKind = KeyboardKind::Text;
 };
