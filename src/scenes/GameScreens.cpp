@@ -208,6 +208,7 @@ public:
         Ref<RectTransform> Score, Hearts, Coins, Line, Notice;
     };
     explicit HudLayout(Rects rects) : _r(std::move(rects)) {}
+    bool DependsOnChildren() const override { return false; }
     void SetLayout(RectTransform& self) override {
         const UIRect& area = self.Rect();
         const int wide = area.Width > area.Height * 1.15f ? 1 : 0;
@@ -536,6 +537,7 @@ public:
         Ref<RectTransform> Panel, Score, Best, List, PlayAgain, Home;
     };
     explicit GameOverLayout(Rects rects) : _r(std::move(rects)) {}
+    bool DependsOnChildren() const override { return false; }
     void SetLayout(RectTransform& self) override {
         const UIRect& area = self.Rect();
         const int wide = area.Width > area.Height * 1.15f ? 1 : 0;

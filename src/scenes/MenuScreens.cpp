@@ -322,6 +322,7 @@ public:
 class TutorialCardPlacement : public Component, public ILayoutController {
 public:
     explicit TutorialCardPlacement(glm::vec2 size) : _size(size) {}
+    bool DependsOnChildren() const override { return false; }
     void SetLayout(RectTransform& self) override {
         RectTransform* parent = self.ParentRect();
         if (!parent) {
@@ -412,6 +413,7 @@ private:
 class OrientedPlacement : public Component, public ILayoutController {
 public:
     OrientedPlacement(glm::vec2 portrait, glm::vec2 landscape) : _portrait(portrait), _landscape(landscape) {}
+    bool DependsOnChildren() const override { return false; }
     void SetLayout(RectTransform& self) override {
         RectTransform* parent = self.ParentRect();
         if (parent) {

@@ -6,8 +6,11 @@
 #include "shell/Gamepads.h"
 #include "shell/KeyMap.h"
 #include "shell/Options.h"
+#include "shell/RenderScale.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 
 #ifdef __EMSCRIPTEN__
 #include "shell/WebShell.h"
@@ -15,7 +18,7 @@
 #include <emscripten/html5.h>
 #endif
 
-FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer) {
+FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer, float dpi) {
     FrameSize size;
     if (renderer) {
         SDL_GetRendererOutputSize(renderer, &size.PixelWidth, &size.PixelHeight);
@@ -30,6 +33,16 @@ FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer) {
     // the game's dp-sized parts (the banner) are sized as on a phone.
     ddpi = 160.0f * static_cast<float>(emscripten_get_device_pixel_ratio());
 #endif
+    if (dpi > 0.0f) {
+        ddpi = dpi;
+    }
+    // A dense screen is drawn at a lower scale: the game sees the pixels it draws.
+    size.Scale = RenderScale::For(size.PixelWidth, size.PixelHeight, ddpi);
+    if (size.Scale < 1.0f) {
+        size.PixelWidth = std::max(1, static_cast<int>(std::lround(size.PixelWidth * size.Scale)));
+        size.PixelHeight = std::max(1, static_cast<int>(std::lround(size.PixelHeight * size.Scale)));
+        ddpi *= size.Scale;
+    }
     Input::SetScreen(size.PixelWidth, size.PixelHeight, ddpi);
 #ifdef __EMSCRIPTEN__
     // The page measures the safe area in CSS pixels; the canvas's backing store holds

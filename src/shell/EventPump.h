@@ -10,13 +10,18 @@ class Engine;
 struct Options;
 
 struct FrameSize {
+    // The pixels the frame is drawn at (and the input's screen): the output's, scaled by
+    // Scale on a dense screen (RenderScale.h). Insets and points taken from the output
+    // are multiplied by Scale.
     int PixelWidth = 0;
     int PixelHeight = 0;
+    float Scale = 1.0f;
 };
 
 // Tells the input the screen's size in pixels and its density. `renderer` may be null (no
 // GPU side yet, a headless run): an offscreen window has one pixel per point.
-FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer);
+// `dpi` stands for the display's density when given (--dpi).
+FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer, float dpi = 0.0f);
 
 // Feeds the events of this frame. False once the window was closed. Losing the focus
 // during a player's run opens the pause screen (not during --autoplay: nobody watches).
