@@ -9,6 +9,12 @@
 //
 // BM_BareBox2DStepSameBodies: a b2World built here with Box2D's own calls from the bodies,
 // shapes, filters and sensors of that same frame, stepped bare with the same settings.
+//
+// BM_SimulatedFrameInRun: the frame a player's run costs: the same meadow at the enemy cap,
+// the creature inside it walking in loops (the circling autoplayer's joystick) among the
+// enemies, killing and getting hit, the HUD live (score, hearts, the mission line); a hit
+// is healed at once (Setup) so the run never ends. One Engine::Step of 0.02 s and the
+// shell's end-of-frame input turn per iteration, no drawing.
 #include "AllocationCounter.h"
 #include "core/SaveGameController.h"
 #include "core/WorldController.h"
@@ -18,6 +24,7 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics2D.h"
 #include "pool/PoolController.h"
+#include "scenes/Autoplay.h"
 #include "scenes/Scenes.h"
 #include "ui/UIController.h"
 #include "world/PlayerController.h"
@@ -154,5 +161,43 @@ BENCHMARK(BM_BareBox2DStepSameBodies)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(false);
+
+// One frame of the run as the shell plays it; a function of its own so that an
+// instruction profile can be taken of it alone (callgrind --toggle-collect=*InRunFrame*).
+__attribute__((noinline)) void InRunFrame(Engine& engine, Autoplay& walker, PlayerController& player) {
+    walker.BeforeFrame(Time::FixedDeltaTime);
+    engine.Step(Time::FixedDeltaTime);
+    Input::BeginFrame();
+    if (player.CurrentHealth() < 3) {
+        player.Setup();
+    }
+}
+
+void BM_SimulatedFrameInRun(benchmark::State& state) {
+    MeadowAtCap& m = Meadow();
+    PlayerController& player = *PlayerController::Instance.Get();
+    WorldController& world = *WorldController::Instance.Get();
+    player.Setup(); // back inside the meadow, where the run is played
+    Autoplay walker(Autoplay::Style::Circles);
+    auto frame = [&] { InRunFrame(m.engine, walker, player); };
+    for (int i = 0; i < 500; ++i) {
+        frame(); // the creature among the enemies, lists at their size
+    }
+    PoolController& pools = *PoolController::Instance.Get();
+    const int grownBefore = pools.GrowthCount();
+    std::uint64_t frames = 0;
+    const std::uint64_t before = AllocationCounter::Count();
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    const std::uint64_t allocations = AllocationCounter::Count() - before;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["enemies"] = world.EnemyCount();
+    state.counters["pool_growth"] = pools.GrowthCount() - grownBefore;
+    state.counters["playing"] = world.GamePlaying() ? 1 : 0;
+    state.counters["bodies"] = PhysicsWorld::Get().World().GetBodyCount();
+}
+BENCHMARK(BM_SimulatedFrameInRun)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 
 } // namespace

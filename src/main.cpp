@@ -23,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "shell/EventPump.h"
 #include "shell/FramePacer.h"
+#include "shell/Gamepads.h"
 #include "shell/Graphics.h"
 #include "shell/Options.h"
 #include "shell/Reports.h"
@@ -40,6 +41,9 @@
 #ifdef __EMSCRIPTEN__
 #include "shell/WebShell.h"
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #ifdef __EMSCRIPTEN__
 constexpr bool WebBuild = true;
@@ -48,6 +52,13 @@ constexpr bool WebBuild = false;
 #endif
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are rasterised into buffers of up to 16 MB that live for a moment. glibc's
+    // allocator otherwise raises its threshold for mapping blocks of their own after the
+    // first such buffer is freed, and the later ones then stay in the heap for good: a
+    // fixed threshold gives every big buffer back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         return 2;
@@ -69,6 +80,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
+    // A player's gamepads; a run without a window has nobody holding one.
+    if (!options.Headless) {
+        StartGamepads();
+    }
     if (!options.DataDir.empty()) {
         Storage::SetPersistentDataPath(options.DataDir);
     }
@@ -154,11 +169,32 @@ int main(int argc, char** argv) {
         }
         AllocationReport allocations;
         BenchReport benchReport;
+        // Paced by the clock unless time is stepped by --fixed-dt; an offscreen run is paced
+        // like a window. Where vertical sync holds the display's rate a present already
+        // waits, and sleeping as well would halve the rate; a frame that presents nothing
+        // (unchanged) is paced by the clock. The browser paces its own frames.
+        auto pace = [&](bool presenting) {
+#ifndef __EMSCRIPTEN__
+            if (options.FixedDt > 0.0f) {
+                return;
+            }
+            int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+            bool vsyncPaces =
+                presenting && !options.Headless && vsyncOn && displayHz > 0 && std::abs(displayHz - fps) <= 1;
+            if (!vsyncPaces) {
+                pacer.Wait(1.0 / fps);
+            }
+#else
+            (void)presenting; // the browser's animation frames pace the game
+            (void)pacer;
+            (void)displayHz;
+#endif
+        };
         // One frame: events, the game's step, drawing. False once the run is over. The
         // desktop loops over it; the browser calls it once per animation frame.
         auto runFrame = [&]() -> bool {
             allocations.FrameStart();
-            FrameSize size = MeasureScreen(window, graphics.Sdl());
+            FrameSize size = MeasureScreen(window, graphics.Sdl(), static_cast<float>(options.Dpi));
             if (!PumpEvents(window, size, engine, options)) {
                 running = false;
             }
@@ -198,18 +234,24 @@ int main(int argc, char** argv) {
             bool writeLast = lastFrame && !options.Screenshot.empty();
             bool writeNumbered = options.ScreenshotEvery > 0 && frame % options.ScreenshotEvery == 0;
             // Without a window nobody sees a frame that is not written: the simulation runs alone.
+            bool paced = false;
             if ((!options.Headless || writeLast || writeNumbered) && graphics.Open()) {
                 int pixelW = size.PixelWidth, pixelH = size.PixelHeight;
                 if (options.Headless) {
                     SDL_GetRendererOutputSize(graphics.Sdl(), &pixelW, &pixelH);
                 }
                 Renderer& renderer = *graphics.Draw();
+                renderer.SetDrawSize(options.Headless ? 0 : pixelW, options.Headless ? 0 : pixelH);
                 if (options.Headless) {
                     BuildWrittenFrame(drawList, pixelW, pixelH);
                 } else {
                     RenderSystem::Get().Build(drawList, pixelW, pixelH);
                 }
-                renderer.Submit(drawList, RenderSystem::Get().ClearColor);
+                if (writeLast || writeNumbered) {
+                    renderer.Invalidate(); // the picture is read from the back buffer
+                }
+                // A frame that draws what is on screen already is neither drawn nor presented.
+                const bool drawn = renderer.Submit(drawList, RenderSystem::Get().ClearColor);
                 auto write = [&](const std::string& path) {
                     if (!renderer.SavePng(path, pixelW, pixelH)) {
                         std::fprintf(stderr, "clawmeadow: cannot write %s: %s\n", path.c_str(),
@@ -223,7 +265,17 @@ int main(int argc, char** argv) {
                 if (writeLast) {
                     write(options.Screenshot);
                 }
-                renderer.Present();
+                if (drawn) {
+                    // The driver draws while the pacer waits; the frame is shown at its time.
+                    renderer.Flush();
+                    pace(true);
+                    paced = true;
+                    renderer.Present();
+                    benchReport.Presented();
+                }
+            }
+            if (!paced) {
+                pace(false);
             }
             Input::BeginFrame();
             allocations.FrameEnd(frame, graphics.Draw() ? graphics.Draw()->LastDrawCalls() : 0);
@@ -249,17 +301,6 @@ int main(int argc, char** argv) {
         RunWebMainLoop(runFrame);
 #endif
         while (runFrame()) {
-            // Paced by the clock unless time is stepped by --fixed-dt; an offscreen run is
-            // paced like a window. Where vertical sync holds the display's rate the present
-            // already waits, and sleeping as well would halve the rate.
-            if (options.FixedDt <= 0.0f) {
-                int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
-                bool vsyncPaces =
-                    !options.Headless && vsyncOn && displayHz > 0 && std::abs(displayHz - fps) <= 1;
-                if (!vsyncPaces) {
-                    pacer.Wait(1.0 / fps);
-                }
-            }
         }
         allocations.Print();
         benchReport.Print();
@@ -270,6 +311,7 @@ int main(int argc, char** argv) {
         RenderSystem::Get().SetTextures(nullptr);
     }
     graphics.Close();
+    StopGamepads();
     SDL_DestroyWindow(window);
     IMG_Quit();
     SDL_Quit();

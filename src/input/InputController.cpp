@@ -2,11 +2,9 @@
 #include "diagnostics/Debug.h"
 
 #include "core/Registration.h"
-#include "core/WorldController.h"
-#include "platform/device/Application.h"
 #include "platform/device/Input.h"
-#include "ui/UIController.h"
 
+#include <algorithm>
 #include <cmath>
 
 void InputController::Awake() {
@@ -40,32 +38,50 @@ TessikJoystick* InputController::At(int index) const {
     return _activeJoystickList[static_cast<std::size_t>(index)].Get();
 }
 
-glm::vec2 InputController::KeyboardAxes() const {
+TessikJoystick* InputController::OpenPrimary() const {
     TessikJoystick* j = _activeJoystickList.empty() ? nullptr : _activeJoystickList.front().Get();
-    if (!j || !j->Configuration() || !j->JoystickEnabled()) {
-        return {0.0f, 0.0f};
-    }
-    // The joystick's own gate: a run in play, or the tutorial screen when allowed.
-    WorldController* world = WorldController::Instance.Get();
-    bool inPlay = TessikJoystick::GameInPlaySource ? TessikJoystick::GameInPlaySource()
-                                                   : (world && world->GamePlaying());
-    if (!inPlay) {
-        UIController* screens = UIController::Instance.Get();
-        inPlay = screens && screens->ActiveUI() == UIController::UIType::Tutorial &&
-                 (j->Configuration()->ConfigurationFlags &
-                  JoystickConfiguration::JoystickConfigurationFlags::AllowInputDuringTutorial) != 0;
-    }
-    if (!inPlay) {
+    return j && j->GateOpen() ? j : nullptr;
+}
+
+namespace {
+// Four directions held as keys or buttons: a unit vector, diagonals included.
+glm::vec2 Direction(bool right, bool left, bool up, bool down) {
+    glm::vec2 d{(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f)};
+    float length = std::sqrt(d.x * d.x + d.y * d.y);
+    return length > 0.0f ? d / length : d;
+}
+} // namespace
+
+glm::vec2 InputController::KeyboardAxes() const {
+    if (!OpenPrimary()) {
         return {0.0f, 0.0f};
     }
     auto held = [](KeyCode a, KeyCode b) { return Input::GetKey(a) || Input::GetKey(b); };
-    glm::vec2 d{0.0f, 0.0f};
-    d.x += held(KeyCode::Right, KeyCode::D) ? 1.0f : 0.0f;
-    d.x -= held(KeyCode::Left, KeyCode::A) ? 1.0f : 0.0f;
-    d.y += held(KeyCode::Up, KeyCode::W) ? 1.0f : 0.0f;
-    d.y -= held(KeyCode::Down, KeyCode::S) ? 1.0f : 0.0f;
-    float length = std::sqrt(d.x * d.x + d.y * d.y);
-    return length > 0.0f ? d / length : d;
+    return Direction(held(KeyCode::Right, KeyCode::D), held(KeyCode::Left, KeyCode::A),
+                     held(KeyCode::Up, KeyCode::W), held(KeyCode::Down, KeyCode::S));
+}
+
+glm::vec2 InputController::GamepadAxes() const {
+    TessikJoystick* j = OpenPrimary();
+    if (!j) {
+        return {0.0f, 0.0f};
+    }
+    const glm::vec2 stick{Input::GetGamepadAxis(GamepadAxis::LeftX),
+                          Input::GetGamepadAxis(GamepadAxis::LeftY)};
+    const float reach = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+    if (reach > GamepadStickDeadZone) {
+        // From the dead zone's edge to the rim, 0 to 1, in the stick's direction.
+        const float m = std::min(1.0f, (reach - GamepadStickDeadZone) / (1.0f - GamepadStickDeadZone));
+        return j->ShapeAxes(stick / reach * m);
+    }
+    auto held = [](GamepadButton b) { return Input::GetGamepadButton(b); };
+    return Direction(held(GamepadButton::DpadRight), held(GamepadButton::DpadLeft),
+                     held(GamepadButton::DpadUp), held(GamepadButton::DpadDown));
+}
+
+glm::vec2 InputController::SecondAxes() const {
+    const glm::vec2 keys = KeyboardAxes();
+    return keys != glm::vec2(0.0f) ? keys : GamepadAxes();
 }
 
 float InputController::GetXAxis(int joystickIndex) const {
@@ -74,7 +90,7 @@ float InputController::GetXAxis(int joystickIndex) const {
         return 0.0f;
     }
     if (joystickIndex == 0 && !j->HasInput()) {
-        return KeyboardAxes().x;
+        return SecondAxes().x;
     }
     return j->GetXAxis();
 }
@@ -85,7 +101,7 @@ float InputController::GetYAxis(int joystickIndex) const {
         return 0.0f;
     }
     if (joystickIndex == 0 && !j->HasInput()) {
-        return KeyboardAxes().y;
+        return SecondAxes().y;
     }
     return j->GetYAxis();
 }
@@ -98,7 +114,7 @@ bool InputController::HasInput(int joystickIndex) const {
     if (j->HasInput()) {
         return true;
     }
-    glm::vec2 k = joystickIndex == 0 ? KeyboardAxes() : glm::vec2(0.0f);
+    glm::vec2 k = joystickIndex == 0 ? SecondAxes() : glm::vec2(0.0f);
     return k.x != 0.0f || k.y != 0.0f;
 }
 

@@ -31,17 +31,26 @@ public:
     // The joystick at an index, or null (for the shell's hands-free player and tests).
     TessikJoystick* Joystick(int joystickIndex) const;
 
-    // Desktop keys as a second input to joystick 0: the arrow keys and W, A, S, D give a
-    // unit direction (diagonals included) while the joystick takes input (a run in play, or
-    // the tutorial screen when its configuration allows) and no touch or mouse steers it.
-    // The touch rules of the joystick itself are unchanged.
+    // Keys and gamepads as second inputs to joystick 0, while the joystick takes input (a
+    // run in play, or the tutorial screen when its configuration allows) and no touch or
+    // mouse steers it; the touch rules of the joystick itself are unchanged. The arrow keys
+    // and W, A, S, D give a unit direction (diagonals included); so does a gamepad's D-pad.
+    // Its left stick is analog: past a dead zone for the stick's own wobble it runs from 0
+    // to 1 and is shaped like a thumb on the joystick (its dead zone and curves). Keys win
+    // over the stick, the stick over the D-pad.
     glm::vec2 KeyboardAxes() const;
+    glm::vec2 GamepadAxes() const;
+    // Share of a stick's throw it may wobble by at rest (SDL's suggested 8000 of 32767).
+    static constexpr float GamepadStickDeadZone = 0.24f;
 
     void Awake() override;
     void Start() override;
 
 private:
     TessikJoystick* At(int index) const;
+    // The joystick 0 when it takes input now, else null.
+    TessikJoystick* OpenPrimary() const;
+    glm::vec2 SecondAxes() const;
 
     JoystickMode _joystickMode;
     Ref<TessikJoystick> _primaryJoystick;

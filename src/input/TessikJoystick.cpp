@@ -62,6 +62,21 @@ float TessikJoystick::GetYAxis() const {
                  c.YAxis);
 }
 
+glm::vec2 TessikJoystick::ShapeAxes(glm::vec2 raw) const {
+    if (!_configuration) {
+        return {0.0f, 0.0f};
+    }
+    const Config& c = *_configuration;
+    // The dead zone and the knob's travel are scaled alike, so their ratio is the share.
+    const float deadZone = c.KnobMovementRadius > 0.0f ? c.DeadZoneRadius / c.KnobMovementRadius : 0.0f;
+    if (glm::length(raw) <= deadZone) {
+        return {0.0f, 0.0f};
+    }
+    const bool single = c.AnimationCurveType == Config::JoystickAnimationCurveType::SingleCurve;
+    return {Shape(single ? c.AnimationCurve : c.XAxisAnimationCurve, raw.x),
+            Shape(single ? c.AnimationCurve : c.YAxisAnimationCurve, raw.y)};
+}
+
 bool TessikJoystick::HasInput() const {
     return _configuration && _joystickEnabled && _configuration->PlayerIsTouchingJoystick;
 }

@@ -62,6 +62,14 @@ public:
     glm::vec2 KnobSize() const { return _knobSize; }
     bool JoystickEnabled() const { return _joystickEnabled; }
 
+    // Axes from another stick (a gamepad's) shaped as this joystick shapes a thumb's: its
+    // dead zone (as a share of the knob's travel) and its curves. Zero without a
+    // configuration.
+    glm::vec2 ShapeAxes(glm::vec2 raw) const;
+    // Whether the joystick takes input now: enabled, and a run in play (or the tutorial
+    // screen when its configuration allows).
+    bool GateOpen() const;
+
     // Steps 2-11 of the frame with the gate open (tests and the frame step use it).
     void ProcessInput();
 
@@ -76,7 +84,6 @@ private:
     // pixel radii again whenever the scale factor has changed since they were derived.
     void RefreshPlacement();
     void DeriveRadii(float scaleFactor);
-    bool GateOpen() const;
     bool InsideIgnoredRect(glm::vec2 point) const;
     void LinearMovement();
     void DiagonalMovement();

@@ -291,6 +291,9 @@ AdController* BuildAdController(SceneObject* object, const AdsSettingsFile& file
     RectTransform* link = RectTransform::CreateStretched("Link", &placeholder->GetSceneObject());
     link->GetSceneObject().AddComponent<Image>()->SetColor({1, 1, 1, 0});
     auto* button = link->GetSceneObject().AddComponent<Button>();
+    // Keys and pads never land on the banner: a focus resting on an ad, one press away from
+    // leaving the game, is a trap for a player steering with keys.
+    button->Navigation = Selectable::NavigationMode::None;
     link->GetSceneObject().AddComponent<ObjectDisabledOnUnderAge>();
     RectTransform* coin = RectTransform::Create("Coin", &placeholder->GetSceneObject(), {0, 0.5f}, {0, 0.5f},
                                                 {26, 2}, {28, 28});

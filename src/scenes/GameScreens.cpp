@@ -26,6 +26,7 @@
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
 #include "ui/UIFit.h"
+#include "ui/UIFocus.h"
 #include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
@@ -207,6 +208,7 @@ public:
         Ref<RectTransform> Score, Hearts, Coins, Line, Notice;
     };
     explicit HudLayout(Rects rects) : _r(std::move(rects)) {}
+    bool DependsOnChildren() const override { return false; }
     void SetLayout(RectTransform& self) override {
         const UIRect& area = self.Rect();
         const int wide = area.Width > area.Height * 1.15f ? 1 : 0;
@@ -535,6 +537,7 @@ public:
         Ref<RectTransform> Panel, Score, Best, List, PlayAgain, Home;
     };
     explicit GameOverLayout(Rects rects) : _r(std::move(rects)) {}
+    bool DependsOnChildren() const override { return false; }
     void SetLayout(RectTransform& self) override {
         const UIRect& area = self.Rect();
         const int wide = area.Width > area.Height * 1.15f ? 1 : 0;
@@ -619,12 +622,55 @@ void BuildGameOver(SceneObject* card, UIGameOver* screen) {
     Button* play =
         BottomButton(card, "Play Again", "Play again", -54, {156, 44}, Orange, [] { C()->DisplayUIGame(); });
     Button* home = BottomButton(card, "Home", "Home", 82, {96, 44}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    screen->SetFocusOrder({play, home});
     SceneObject* screenObject = card->Parent()->Parent();
     screenObject->AddComponent<GameOverLayout>(
         GameOverLayout::Rects{Ref<RectTransform>(RectOf(card->Parent())), Ref<RectTransform>(scoreRect),
                               Ref<RectTransform>(bestRect), Ref<RectTransform>(box),
                               Ref<RectTransform>(RectOf(&play->GetSceneObject())),
                               Ref<RectTransform>(RectOf(&home->GetSceneObject()))});
+}
+// The focus mark of keys and gamepads: a gold ring with the art's brown outline on both
+// sides, a little outside the control, its corners following the control's (a pill round
+// a button, gently rounded round a card). Drawn for the size and the density it is shown at.
+SpritePtr FocusRing(float roundness, int padPixels, int strokePixels) {
+    const std::string gold = Css(Gold), brown = Css(Brown);
+    const std::string key = "focus-ring-" + std::to_string(static_cast<int>(roundness * 100.0f + 0.5f)) +
+                            "-" + std::to_string(padPixels) + "-" + std::to_string(strokePixels);
+    return Sprite::FromGenerator(key, [=](int w, int h) {
+        const float shorter = static_cast<float>(std::max(1, std::min(w, h)));
+        const float pad = static_cast<float>(padPixels);
+        const float s = static_cast<float>(strokePixels);
+        // The control's own corner, grown by the gap between it and the ring.
+        const float r =
+            std::min(shorter * 0.5f, roundness * std::max(0.0f, shorter - 2.0f * pad) + pad) - s * 0.5f;
+        auto num = [](float v) { return std::to_string(v); };
+        auto ring = [&](const std::string& colour, float width) {
+            return "<rect x='" + num(s * 0.5f) + "' y='" + num(s * 0.5f) + "' width='" +
+                   num(static_cast<float>(w) - s) + "' height='" + num(static_cast<float>(h) - s) + "' rx='" +
+                   num(std::max(0.0f, r)) + "' fill='none' stroke='" + colour + "' stroke-width='" +
+                   num(width) + "'/>";
+        };
+        return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
+               std::to_string(h) + "'>" + ring(brown, s) + ring(gold, s * 0.6f) + "</svg>";
+    });
+}
+
+void BuildFocusMark(SceneObject* canvas, EventSystem* events) {
+    constexpr float Padding = 5.0f; // units between a control and the ring
+    constexpr float Stroke = 4.5f;  // units of the ring's width
+    RectTransform* mark = RectTransform::Create("Focus Mark", canvas);
+    auto* ring = mark->GetSceneObject().AddComponent<Image>();
+    ring->RaycastTarget = false;
+    events->SetFocusMark(mark, Padding);
+    events->OnFocusMarkMoved = [ring](RectTransform& markRect, const Selectable& target) {
+        const Canvas* on = markRect.LaidOutBy();
+        const RectTransform* targetRect = RectOf(&target.GetSceneObject());
+        const Canvas* targetCanvas = targetRect ? targetRect->LaidOutBy() : nullptr;
+        const float scale = targetCanvas ? targetCanvas->ScaleFactor() : on ? on->ScaleFactor() : 1.0f;
+        ring->SetSprite(FocusRing(target.FocusRoundness, static_cast<int>(std::lround(Padding * scale)),
+                                  std::max(2, static_cast<int>(std::lround(Stroke * scale)))));
+    };
 }
 } // namespace
 
@@ -668,7 +714,9 @@ CrossPromotionButtons BuildCrossPromotionButtons(SceneObject* area) {
             RectTransform::Create(names[i], canvas, anchors[i], anchors[i], positions[i], size, anchors[i]);
         SceneObject* button = &r->GetSceneObject();
         button->AddComponent<Image>()->SetSprite(RoundedSprite("cross-promotion-frame", Cream, Brown, 14.0f));
-        button->AddComponent<Button>()->OnClick.AddListener([] {
+        auto* promote = button->AddComponent<Button>();
+        promote->FocusRoundness = 0.14f; // the frame's corners
+        promote->OnClick.AddListener([] {
             if (UIMarketingController* m = UIMarketingController::Instance.Get()) {
                 m->CrossPromotionClicked();
             }
@@ -689,7 +737,7 @@ CrossPromotionButtons BuildCrossPromotionButtons(SceneObject* area) {
 
 HudViews BuildScreens(Engine&) {
     HudViews views;
-    SceneObject::Create("Event System")->AddComponent<EventSystem>();
+    auto* events = SceneObject::Create("Event System")->AddComponent<EventSystem>();
     SceneObject* root = SceneObject::Create("UI Controller");
     root->AddComponent<RectTransform>();
     auto* controller = root->AddComponent<UIController>();
@@ -709,7 +757,9 @@ HudViews BuildScreens(Engine&) {
         r->SetSizeDelta({400, 400});
         r->SetAnchoredPosition({0, -1000});
         bg.AddComponent<Image>()->SetColor({0.16f, 0.10f, 0.05f, 0.6f});
-        bg.AddComponent<Button>()->SetInteractable(false);
+        auto* blocker = bg.AddComponent<Button>();
+        blocker->SetInteractable(false);
+        blocker->Navigation = Selectable::NavigationMode::None; // it closes what is over it by a tap
     }));
 
     // Every screen is laid out inside the part of the screen the device and the banner leave
@@ -731,8 +781,9 @@ HudViews BuildScreens(Engine&) {
     // Every card is laid out from its edges: the title along the top, the buttons that
     // close it along the bottom, clear of the outline, so nothing sits on a border.
     s.MainMenu = MakeScreen<UIMainMenu>(canvas, "UI Main Menu", {280, 300}, "Clawmeadow", panel);
-    MakeButton(
+    Button* play = MakeButton(
         panel, "Play", "Play", {0, -110}, {200, 46}, Orange, [] { C()->DisplayUIGame(); }, Top);
+    s.MainMenu->SetFocusOrder({play});
     MakeButton(
         panel, "Options", "Options", {-62, -162}, {116, 38}, Meadow, [] { C()->DisplayUIOptions(); }, Top);
     MakeButton(
@@ -766,9 +817,11 @@ HudViews BuildScreens(Engine&) {
     }
 
     s.Pause = MakeScreen<UIPause>(canvas, "UI Pause", {260, 220}, "Paused", panel);
-    MakeButton(
+    Button* resume = MakeButton(
         panel, "Resume", "Resume", {0, -100}, {180, 46}, Orange, [] { C()->UIHide(); }, Top);
-    BottomButton(panel, "Home", "Home", 0, {180, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    Button* home =
+        BottomButton(panel, "Home", "Home", 0, {180, 40}, Meadow, [] { C()->DisplayUIMainMenu(); });
+    s.Pause->SetFocusOrder({resume, home});
 
     s.GameOver = MakeScreen<UIGameOver>(canvas, "UI Game Over", {300, 344}, "Game Over", panel);
     BuildGameOver(panel, s.GameOver);
@@ -813,9 +866,11 @@ HudViews BuildScreens(Engine&) {
     {
         auto [title, content] = dialogLabels(200);
         UIConfirm* confirm = s.Confirm;
-        BottomButton(panel, "Yes", "Yes", -64, {112, 40}, Orange, [confirm] { confirm->Yes(); });
-        BottomButton(panel, "No", "No", 64, {112, 40}, Meadow, [] { C()->UIHide(); });
+        Button* yes =
+            BottomButton(panel, "Yes", "Yes", -64, {112, 40}, Orange, [confirm] { confirm->Yes(); });
+        Button* no = BottomButton(panel, "No", "No", 64, {112, 40}, Meadow, [] { C()->UIHide(); });
         s.Confirm->SetLabels(title, content);
+        s.Confirm->SetAnswerButtons(yes, no);
     }
     s.Info = MakeScreen<UIInfo>(canvas, "UI Info", {280, 200}, "", panel);
     {
@@ -824,6 +879,8 @@ HudViews BuildScreens(Engine&) {
         s.Info->SetLabels(title, content, ok);
     }
     controller->SetScreens(s);
+    root->AddComponent<UIFocus>();
+    BuildFocusMark(canvas, events);
     views.Controller = controller;
     views.Canvas = screenCanvas;
     return views;

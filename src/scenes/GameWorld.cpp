@@ -1,4 +1,5 @@
 #include "scenes/GameWorld.h"
+#include "scenes/Scenes.h"
 
 #include "camera/CameraController.h"
 #include "core/DataAssetLoader.h"
@@ -19,6 +20,7 @@
 #include "world/HazardCues.h"
 #include "world/Item.h"
 #include "world/Leaf.h"
+#include "world/MeadowGround.h"
 #include "world/ObjectRotator.h"
 #include "world/PlayerController.h"
 #include "world/Projectile.h"
@@ -651,7 +653,7 @@ PlayerController* BuildGameWorld(SceneObject* world, WorldController::WorldSetti
     // The ground reaches far past the world so that no window shape sees its edge, also with
     // the creature kept off the screen's middle, clear of the HUD and the joystick.
     auto* ground = SceneObject::Create("Ground", world);
-    ground->AddComponent<SpriteRenderer>(MakeSprite("art/meadow_ground.svg", {80.0f, 80.0f}), -100);
+    ground->AddComponent<MeadowGround>(80.0f);
     auto* environment = SceneObject::Create("Environment", world);
     auto* trees = SceneObject::Create("Trees", world);
     auto* enemies = SceneObject::Create("Enemies", world);

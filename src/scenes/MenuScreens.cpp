@@ -16,6 +16,7 @@
 #include "ui/UIConfirm.h"
 #include "ui/UIController.h"
 #include "ui/UIFit.h"
+#include "ui/UIInfo.h"
 #include "ui/UIScreens.h"
 #include "ui/UIScrollRectSnapScroll.h"
 #include "ui/UIViewCoin.h"
@@ -321,6 +322,7 @@ public:
 class TutorialCardPlacement : public Component, public ILayoutController {
 public:
     explicit TutorialCardPlacement(glm::vec2 size) : _size(size) {}
+    bool DependsOnChildren() const override { return false; }
     void SetLayout(RectTransform& self) override {
         RectTransform* parent = self.ParentRect();
         if (!parent) {
@@ -411,6 +413,7 @@ private:
 class OrientedPlacement : public Component, public ILayoutController {
 public:
     OrientedPlacement(glm::vec2 portrait, glm::vec2 landscape) : _portrait(portrait), _landscape(landscape) {}
+    bool DependsOnChildren() const override { return false; }
     void SetLayout(RectTransform& self) override {
         RectTransform* parent = self.ParentRect();
         if (parent) {
@@ -641,11 +644,17 @@ void BuildOptionsContents(SceneObject* card, UIOptions* options) {
                                 Palette::DeepMeadow, [options] { options->ConfirmEnableTutorial(); });
     Button* reset = MakeButton(card, "Reset", "Reset game", Bottom, {64, 96}, {124, 40}, Palette::DeepCoral,
                                [options] { options->ConfirmResetGame(); });
+    // How to play with the keyboard or a gamepad, where a player looks for settings.
+    Button* controls = MakeButton(card, "Controls", "Controls", Bottom, {-64, 46}, {124, 36}, Orange, [] {
+        if (UIInfo* info = C() ? C()->UIInfo() : nullptr) {
+            info->Controls();
+        }
+    });
     Button* back =
-        MakeButton(card, "Back", "Back", Bottom, {0, 46}, {140, 40}, Meadow, [] { C()->UIHide(); });
+        MakeButton(card, "Back", "Back", Bottom, {64, 46}, {124, 40}, Meadow, [] { C()->UIHide(); });
     options->SetParts(UIOptions::UIOptionsType::Default, parts);
-    // Lying down: the sliders and the vibration switch at the left, the other switches at the
-    // right, the three buttons side by side along the bottom.
+    // Lying down: the sliders and the vibration switch at the left, the other switches and the
+    // controls at the right, the three other buttons side by side along the bottom.
     auto rect = [](Component* c) { return Ref<RectTransform>(RectOf(&c->GetSceneObject())); };
     auto row = [](Component* c) { return Ref<RectTransform>(RectOf(c->GetSceneObject().Parent())); };
     // (The rows narrow there, so the two columns keep apart.)
@@ -658,7 +667,8 @@ void BuildOptionsContents(SceneObject* card, UIOptions* options) {
         {row(parts.LeftHandedToggle), {0, -238}, {114, -106}, Column},
         {rect(replay), {-64, 96}, {-142, 44}},
         {rect(reset), {64, 96}, {0, 44}},
-        {rect(back), {0, 46}, {142, 44}},
+        {rect(controls), {-64, 46}, {114, 84}},
+        {rect(back), {64, 46}, {142, 44}},
     };
     SceneObject* panel = card->Parent();
     auto* layout = panel->Parent()->AddComponent<ShapeLayout>(
@@ -667,6 +677,7 @@ void BuildOptionsContents(SceneObject* card, UIOptions* options) {
         std::move(places));
     layout->WideFrom = 1.5f; // a tablet lying down keeps the tall card, which fits it
     layout->ClearCorner = 58.0f;
+    options->SetFocusOrder({parts.BackgroundMusicSlider});
 }
 
 // --- credits ------------------------------------------------------------------------------
@@ -694,8 +705,10 @@ void BuildCreditsContents(SceneObject* card, UICredits* credits) {
         ContentSizeFitter::FitMode::PreferredSize;
     scroll->SetContent(body);
     scroll->SetViewport(view);
-    MakeButton(card, "Back", "Back", Bottom, {0, 46}, {150, 40}, Meadow, [] { C()->UIHide(); });
+    Button* back =
+        MakeButton(card, "Back", "Back", Bottom, {0, 46}, {150, 40}, Meadow, [] { C()->UIHide(); });
     credits->SetLabels(title, content, nullptr);
+    credits->SetFocusOrder({back});
 }
 
 // --- shop ---------------------------------------------------------------------------------
@@ -729,7 +742,9 @@ UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop) {
         auto* body = o.AddComponent<Image>();
         body->SetSprite(Rounded(Sand, 12.0f, false));
         auto* item = o.AddComponent<ShopItem>();
-        o.AddComponent<Button>()->OnClick.AddListener([item] { item->InteractItem(); });
+        auto* button = o.AddComponent<Button>();
+        button->FocusRoundness = 0.12f; // the card's corners
+        button->OnClick.AddListener([item] { item->InteractItem(); });
         Label(&o, "Title", "", 18.0f, Brown, Top, {0, -16}, {180, 24})->SetBold(true);
         Picture(&o, "Item Image", nullptr, Middle, {0, 10}, {76, 76});
         Picture(&o, "Second Item Image", nullptr, {0, 0}, {20, 22}, {24, 24});
@@ -750,7 +765,9 @@ UIViewCoin* BuildShopContents(SceneObject* card, UIShop* shop) {
     pager->ButtonChildType = UIScrollRectSnapScroll::ChildType::Text;
     pager->SetButtonChildTexts(previous->GetSceneObject().GetComponentInChildren<Text>(),
                                next->GetSceneObject().GetComponentInChildren<Text>());
-    MakeButton(card, "Back", "Back", Bottom, {0, 46}, {150, 40}, Meadow, [] { C()->UIHide(); });
+    Button* back =
+        MakeButton(card, "Back", "Back", Bottom, {0, 46}, {150, 40}, Meadow, [] { C()->UIHide(); });
+    shop->SetFocusOrder({back}); // after the card shown (UIShop::PreferredFocus)
 
     UIShop::Settings settings;
     settings.ShopItemContainer = Ref<SceneObject>(&content->GetSceneObject());
@@ -842,6 +859,7 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
         ++index;
     }
     auto* pager = view->GetSceneObject().AddComponent<UIScrollRectSnapScroll>();
+    pager->PlayerTurnsPages = false; // a page is a step of the run: only its buttons turn it
 
     // The dots, the previous and next buttons and the play button along the bottom.
     RectTransform* dots = Rect("Tutorial Page Index", card, Bottom, {0, 60}, {100, 12});
@@ -889,5 +907,6 @@ UITutorial* BuildTutorialScreen(SceneObject* canvas, TutorialViews& views) {
     previous->OnClick.AddListener([tutorial] { tutorial->PreviousTutorialPageUsingPreviousButton(); });
     next->OnClick.AddListener([tutorial] { tutorial->NextTutorialPageUsingNextButton(); });
     play->OnClick.AddListener([tutorial] { tutorial->EntireTutorialSuccessfullyComplete(); });
+    tutorial->SetFocusOrder({play, next, previous}); // the way on first
     return tutorial;
 }

@@ -95,6 +95,7 @@ void BuildRow(SceneObject& row, const Ref<RectTransform>& top, const Ref<RectTra
     row.AddComponent<LayoutElement>()->PreferredHeight = RowHeight;
     row.AddComponent<Image>()->SetSprite(Card("row", Paper, 18.0f));
     auto* button = row.AddComponent<Button>();
+    button->FocusRoundness = 0.18f; // the row card's corners
 
     Mission::Parts parts;
     // The description and progress at the left, clear of the reward and its prompt.
@@ -234,7 +235,8 @@ UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
 
     RectTransform* back = RectTransform::Create("Back", panel, {0.5f, 0}, {0.5f, 0}, {0, 34}, {140, 40});
     back->GetSceneObject().AddComponent<Image>()->SetSprite(Card("back", Meadow, 50.0f));
-    back->GetSceneObject().AddComponent<Button>()->OnClick.AddListener([] {
+    auto* backButton = back->GetSceneObject().AddComponent<Button>();
+    backButton->OnClick.AddListener([] {
         if (UIController* ui = UIController::Instance.Get()) {
             ui->UIHide();
         }
@@ -249,7 +251,9 @@ UIMission* BuildMissionScreen(SceneObject* canvas, UIViewCoin*& coinView) {
     settings.CoinView = Ref<UIViewCoin>(coinView);
     settings.CoinAnimationType = ClaimAnimation;
     settings.AnimationDuration = ClaimAnimationDuration;
-    return screenObject->AddComponent<UIMission>(std::move(settings));
+    auto* missions = screenObject->AddComponent<UIMission>(std::move(settings));
+    missions->SetFocusOrder({backButton}); // after the row that can be pressed (UIMission::PreferredFocus)
+    return missions;
 }
 
 void AddUnclaimedMissionNotice(UIMainMenu* menu, Button* missionsButton) {

@@ -1,5 +1,6 @@
 #include "shell/DesktopShell.h"
 
+#include "core/WorldController.h"
 #include "ui/UIController.h"
 #include "ui/UIPause.h"
 
@@ -17,4 +18,10 @@ void OpenPauseOnFocusLoss() {
 bool MainMenuInteractive() {
     UIController* screens = UIController::Instance.Get();
     return screens && screens->ActiveUI() == UIController::UIType::MainMenu;
+}
+
+bool RunInPlay() {
+    WorldController* world = WorldController::Instance.Get();
+    return world && world->GamePlaying() &&
+           world->CurrentGameState() == WorldController::GameStateType::GamePlaying;
 }

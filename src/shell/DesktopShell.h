@@ -7,3 +7,7 @@ void OpenPauseOnFocusLoss();
 
 // True once the main menu is the active screen (it takes taps from then on).
 bool MainMenuInteractive();
+
+// True while a run is in play (the game screen up, the creature steered): the frames a
+// player spends most of their time in, which the benchmarks measure.
+bool RunInPlay();

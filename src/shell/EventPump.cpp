@@ -3,10 +3,14 @@
 #include "platform/device/Input.h"
 #include "platform/engine/Engine.h"
 #include "shell/DesktopShell.h"
+#include "shell/Gamepads.h"
 #include "shell/KeyMap.h"
 #include "shell/Options.h"
+#include "shell/RenderScale.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 
 #ifdef __EMSCRIPTEN__
 #include "shell/WebShell.h"
@@ -14,7 +18,7 @@
 #include <emscripten/html5.h>
 #endif
 
-FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer) {
+FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer, float dpi) {
     FrameSize size;
     if (renderer) {
         SDL_GetRendererOutputSize(renderer, &size.PixelWidth, &size.PixelHeight);
@@ -29,6 +33,16 @@ FrameSize MeasureScreen(SDL_Window* window, SDL_Renderer* renderer) {
     // the game's dp-sized parts (the banner) are sized as on a phone.
     ddpi = 160.0f * static_cast<float>(emscripten_get_device_pixel_ratio());
 #endif
+    if (dpi > 0.0f) {
+        ddpi = dpi;
+    }
+    // A dense screen is drawn at a lower scale: the game sees the pixels it draws.
+    size.Scale = RenderScale::For(size.PixelWidth, size.PixelHeight, ddpi);
+    if (size.Scale < 1.0f) {
+        size.PixelWidth = std::max(1, static_cast<int>(std::lround(size.PixelWidth * size.Scale)));
+        size.PixelHeight = std::max(1, static_cast<int>(std::lround(size.PixelHeight * size.Scale)));
+        ddpi *= size.Scale;
+    }
     Input::SetScreen(size.PixelWidth, size.PixelHeight, ddpi);
 #ifdef __EMSCRIPTEN__
     // The page measures the safe area in CSS pixels; the canvas's backing store holds
@@ -84,6 +98,20 @@ bool PumpEvents(SDL_Window* window, const FrameSize& size, Engine& engine, const
             Input::FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            // Notches (fractions of one from a trackpad), y away from the player.
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::FeedMouseWheel(glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * flip);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEREMAPPED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            HandleGamepadEvent(e);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool known = false;

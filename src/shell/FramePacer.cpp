@@ -1,10 +1,14 @@
 #include "shell/FramePacer.h"
 
+#include <algorithm>
 #include <thread>
 
+void FramePacer::SystemSleepUntil(Clock::time_point t) {
+    std::this_thread::sleep_until(t);
+}
+
 void FramePacer::Wait(double period) {
-    using Clock = std::chrono::steady_clock;
-    auto now = Clock::now();
+    auto now = _time.Now();
     auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
     if (!_started || period != _period) {
         _started = true;
@@ -16,13 +20,14 @@ void FramePacer::Wait(double period) {
         _deadline = now; // a stall: no burst of short frames afterwards
         return;
     }
-    // Sleep to just before the deadline, then give the processor away in short turns
-    // until it: a sleep alone wakes up late by the scheduler's whim.
-    auto early = _deadline - std::chrono::microseconds(1500);
-    if (early > now) {
-        std::this_thread::sleep_until(early);
+    auto target = _deadline - _margin;
+    if (target <= now) {
+        return; // the frame used its whole period: no time left to give away
     }
-    while (Clock::now() < _deadline) {
-        std::this_thread::yield();
-    }
+    _time.SleepUntil(target);
+    // Learn the lateness of this wake-up (an average over the last few frames), so the
+    // next sleep ends about at its deadline. A wake-up that came early needs no margin.
+    auto late = std::max(Clock::duration::zero(), _time.Now() - target);
+    late = std::min<Clock::duration>(late, MaxWakeMargin);
+    _margin = _margin + (late - _margin) / 8;
 }

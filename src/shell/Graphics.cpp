@@ -12,6 +12,27 @@ ShellGraphics::~ShellGraphics() {
     Close();
 }
 
+namespace {
+// The window system may have thrown the window's pixels away (uncovered, restored, resized):
+// the next frame is drawn even when the game draws what it drew before.
+int RedrawOnExpose(void* data, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT) {
+        switch (e->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            static_cast<Renderer*>(data)->Invalidate();
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+} // namespace
+
 bool ShellGraphics::Open() {
     if (_sdl) {
         return true;
@@ -29,11 +50,15 @@ bool ShellGraphics::Open() {
     _textures = std::make_unique<TextureCache>(_sdl);
     RenderSystem::Get().SetTextures(_textures.get());
     _renderer = std::make_unique<Renderer>(_sdl);
+    SDL_AddEventWatch(&RedrawOnExpose, _renderer.get());
     DescribeDevice(_window, _sdl);
     return true;
 }
 
 void ShellGraphics::Close() {
+    if (_renderer) {
+        SDL_DelEventWatch(&RedrawOnExpose, _renderer.get());
+    }
     _renderer.reset();
     _textures.reset();
     if (_sdl) {

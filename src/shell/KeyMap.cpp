@@ -10,7 +10,13 @@ KeyCode MapKey(SDL_Keycode key, bool& known) {
     case SDLK_SPACE:
         return KeyCode::Space;
     case SDLK_RETURN:
+    case SDLK_KP_ENTER:
         return KeyCode::Return;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return KeyCode::Shift;
     case SDLK_LEFT:
         return KeyCode::Left;
     case SDLK_RIGHT:

@@ -401,6 +401,10 @@ const OptionRow Rows[] = {
      "`shots/run-000200.png` ...; needs `--screenshot`"},
     {"--size", nullptr, "WxH", Size, "window size in points, 64..8192 a side (540x960)",
      "window size in points, 64..8192 a side; 540x960 portrait by default"},
+    {"--dpi", nullptr, "N", (Whole<&Options::Dpi, 50, 1000>),
+     "the screen's density in dots per inch instead of the display's",
+     "the screen's density in dots per inch instead of the display's (a desktop reports about 96): "
+     "`--size 1080x2400 --dpi 420` is a tall phone, drawn at a lower scale and stretched as on one"},
     {"--data-dir", nullptr, "DIR", Folder<&Options::DataDir>, "the folder for the save and log files",
      "the folder for the save and log files; also the `CLAWMEADOW_DATA_DIR` environment variable"},
     {"--autoplay", nullptr, nullptr, Switch<&Options::Autoplay>,

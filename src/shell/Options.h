@@ -28,6 +28,7 @@ struct Options {
     std::string Show;
     int Width = 540;
     int Height = 960;
+    int Dpi = 0; // 0: the display's own density
     bool AdsOffline = false;
     bool AdsNoFill = false;
     std::string AdsTrace;

@@ -24,11 +24,17 @@ private:
 // With CLAWMEADOW_BENCH_REPORT=1 the shell reports on exit, for scripts/bench-game: the
 // wall clock of the first frame in which the main menu takes input (seconds since the
 // epoch, so the caller can subtract the moment it started the game), the longest frame
-// around it, the frame intervals (share over 20 ms) and the peak resident memory.
+// around it, the peak resident memory and the resident memory a minute in, and for the
+// frames of runs in play (from a second after the first run started, so start-up is not
+// counted) the intervals from one present to the next, the frames per second and the
+// process's processor time as a share of one core (every thread, the GL driver's too).
 class BenchReport {
 public:
     BenchReport();
+    // After each frame, with its time step.
     void FrameDone(long frame, double seconds);
+    // Right after a frame reached the screen.
+    void Presented();
     void Print() const;
 
 private:
@@ -39,5 +45,14 @@ private:
     int _framesAfterMenu = 0;
     double _longestNearMenu = 0.0;
     double _longestBeforeMenu = 0.0;
+    // The measured window: runs in play, from a second after the first one started.
+    bool _inRun = false;
+    double _runSeenAt = -1.0;
+    double _windowStartWall = -1.0, _windowStartCpu = 0.0;
+    double _windowEndWall = -1.0, _windowEndCpu = 0.0;
+    long _windowPresents = 0;
+    double _lastPresent = -1.0;
+    double _startWall = 0.0;
+    long _rssAtMinuteKb = -1;
     std::vector<double> _intervals;
 };

@@ -19,6 +19,13 @@ public:
         _titleText = Ref<Text>(title);
         _contentText = Ref<Text>(content);
     }
+    void SetAnswerButtons(Button* yes, Button* no) {
+        _yesButton = Ref<Button>(yes);
+        _noButton = Ref<Button>(no);
+    }
+    // Keys and pads start on the answer that is safe to give by reflex: "no" to leaving
+    // the game and to resetting it, "yes" to the offers.
+    SceneObject* PreferredFocus() const override;
 
     void QuitApplication();
     void EnableTutorial();
@@ -35,5 +42,7 @@ private:
     void Setup(ConfirmType confirm, const std::string& titleText, const std::string& contentText);
     Ref<Text> _titleText;
     Ref<Text> _contentText;
+    Ref<Button> _yesButton;
+    Ref<Button> _noButton;
     ConfirmType _confirm = ConfirmType::QuitApplication;
 };

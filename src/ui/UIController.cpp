@@ -127,15 +127,47 @@ bool UIController::CustomBannerShowing() const {
 }
 
 void UIController::Update() {
+    if (Input::GamepadDisconnected()) {
+        _pauseForLostGamepad = true;
+    }
+    if (_pauseForLostGamepad) {
+        PauseForLostGamepad();
+    }
+    // Escape on a keyboard and B on a gamepad are the back key; Back is a phone's own.
+    const bool escape = Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::B);
+    const bool back = escape || Input::GetKeyDown(KeyCode::Back);
+    // A gamepad's Start pauses a run and resumes it; on a desktop (and in a browser)
+    // Escape resumes the run it paused. The phone's back key leaves the pause screen alone.
+    const bool playing = _activeUI == UIType::Game || _activeUI == UIType::Pause;
+    const bool desktop = Application::Platform() == RuntimePlatform::Desktop;
+    if (!SaveTampered() && ((Input::GetGamepadButtonDown(GamepadButton::Start) && playing) ||
+                            (escape && desktop && _activeUI == UIType::Pause))) {
+        UIHide();
+        return;
+    }
     if (CustomBannerShowing()) {
         return;
     }
-    bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Back);
     if (!back || Application::Platform() == RuntimePlatform::IPhone || SaveTampered() ||
         IsBlockingOverlay(_activeUI)) {
         return;
     }
     UIHide();
+}
+
+void UIController::PauseForLostGamepad() {
+    // A pad that goes away mid-run pauses it, as soon as the run may pause (not while it
+    // starts or ends); outside a run there is nothing to pause.
+    if (_activeUI != UIType::Game) {
+        _pauseForLostGamepad = false;
+        return;
+    }
+    if (::UIPause* p = UIPause()) {
+        p->Display(true); // no click: nobody pressed anything
+    }
+    if (_activeUI == UIType::Pause || !UIPause()) {
+        _pauseForLostGamepad = false;
+    }
 }
 
 void UIController::PushUI(UIType activeUI) {

@@ -3,6 +3,8 @@
 // between screens, the shared UI background, the back key and the canvas scaling.
 //
 // Every switch between screens goes through one of the DisplayUI… operations or UIHide.
+// The back key is Escape (and a gamepad's B); a gamepad's Start pauses and resumes a run,
+// and a gamepad that goes away mid-run pauses it.
 // Each checks the active screen (the top of the history) and either performs the switch
 // or refuses it with a fixed log line; the screens themselves push and pop the history
 // in their Display and Hide (the screen contract, UIScreen).
@@ -104,6 +106,8 @@ public:
     virtual ::UITutorial* UITutorial() const;
     ::UIConfirm* UIConfirm() const;
     ::UIInfo* UIInfo() const;
+    // The screen component of a kind (null for the kinds without one).
+    UIScreen* Screen(UIType t) const { return ScreenFor(t); }
 
     // --- history and state ---
     void PushUI(UIType activeUI);
@@ -146,6 +150,7 @@ private:
     UIScreen* ScreenFor(UIType t) const;
     bool SaveTampered() const;
     bool CustomBannerShowing() const;
+    void PauseForLostGamepad();
     void Refuse() const;
 
 protected:
@@ -165,4 +170,5 @@ private:
     FirstUIType _firstUI = FirstUIType::MainMenu;
     Ref<UIScreen> _screens[15];
     bool _duplicate = false;
+    bool _pauseForLostGamepad = false;
 };

@@ -181,6 +181,12 @@ void UIConfirm::Yes() {
     }
 }
 
+SceneObject* UIConfirm::PreferredFocus() const {
+    const bool risky = _confirm == ConfirmType::QuitApplication || _confirm == ConfirmType::ResetGame;
+    return risky ? FirstNavigable({_noButton.Get(), _yesButton.Get()})
+                 : FirstNavigable({_yesButton.Get(), _noButton.Get()});
+}
+
 // --- UIInfo ---------------------------------------------------------------------------
 
 void UIInfo::Setup(InfoType info, const std::string& titleText, const std::string& contentText) {
@@ -239,6 +245,17 @@ void UIInfo::FailedShopItemPurchase() {
     Setup(InfoType::FailedShopItemPurchase, "Purchase",
           "Purchase failed, not enough <#" + Hex(t.CurrencyColor) + ">" + Lower(t.CurrencyName) +
               "s</color>.");
+    ShowInfo();
+}
+
+std::string UIInfo::ControlsText() {
+    return "<b>Steer</b>: drag the joystick, or arrow keys or WASD, or a gamepad's stick or D-pad\n"
+           "<b>Menus</b>: arrow keys or Tab, then Enter or Space; a gamepad's D-pad, then A\n"
+           "<b>Back</b>: Escape or B \xC2\xB7 <b>Pause</b>: Escape or Start";
+}
+
+void UIInfo::Controls() {
+    Setup(InfoType::Controls, "Controls", ControlsText());
     ShowInfo();
 }
 

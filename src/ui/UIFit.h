@@ -25,6 +25,7 @@ public:
     // under: where it would, it shrinks until it stands below that corner's height.
     glm::vec2 ClearCorner{0.0f, 0.0f};
     void SetLayout(RectTransform& self) override;
+    bool DependsOnChildren() const override { return false; }
     // The scale of the last layout (1 when the card fits as designed).
     float FitScale() const { return _scale; }
 
@@ -37,6 +38,7 @@ public:
     // The size the label is designed at; 0 takes the label's size at the first layout.
     float DesignSize = 0.0f;
     void SetLayout(RectTransform& self) override;
+    bool DependsOnChildren() const override { return false; }
 
 private:
     std::string _fittedText;

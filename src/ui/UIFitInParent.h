@@ -24,6 +24,7 @@ public:
         const float vertical = underCorner ? std::max(_margin, _clearCorner.y) : _margin;
         self.SetSizeDelta({width, std::max(0.0f, std::min(_preferredSize.y, room.y - 2.0f * vertical))});
     }
+    bool DependsOnChildren() const override { return false; }
 
 private:
     glm::vec2 _preferredSize;

@@ -14,7 +14,8 @@ public:
         SentFeedback = 3,
         FailedShopItemPurchase = 4,
         FailedToLoadRewardBasedVideoAd = 5,
-        FailedToSave = 6,
+        Controls = 6,
+        FailedToSave = 7,
     };
     UIController::UIType ScreenType() const override { return UIController::UIType::Info; }
     void SetLabels(Text* title, Text* content, Button* ok) {
@@ -30,6 +31,11 @@ public:
     void SentFeedback();
     void FailedShopItemPurchase();
     void FailedToLoadRewardBasedVideoAd();
+    // How to play with a finger, the keyboard or a gamepad (the options' "Controls").
+    void Controls();
+    static std::string ControlsText();
+    // Keys and pads focus OK (none on the "Hacked" message, whose OK is switched off).
+    SceneObject* PreferredFocus() const override { return FirstNavigable({_okButton.Get()}); }
     // Saving stopped working (a full disk, a folder that cannot be written): told once.
     void FailedToSave();
 

@@ -108,3 +108,13 @@ void UIMission::Hide(bool bg) {
         pools->ReturnAllPooledObjects(PoolController::PoolType::UIMissionCoin);
     }
 }
+
+SceneObject* UIMission::PreferredFocus() const {
+    for (Mission* row : _missionArray) {
+        if (SceneObject* o =
+                row ? FirstNavigable({row->GetSceneObject().GetComponent<Selectable>()}) : nullptr) {
+            return o;
+        }
+    }
+    return UIScreen::PreferredFocus();
+}

@@ -42,6 +42,9 @@ public:
     float AnimationDuration() const { return _animationDuration; }
     const std::vector<Mission*>& Missions() const { return _missionArray; }
     ScrollRect* MissionScrollRect() const { return _missionScrollRect; }
+    // Keys and pads start on the row that can be pressed (the current mission), else on
+    // the screen's own choice (back).
+    SceneObject* PreferredFocus() const override;
 
 private:
     void UpdateDisplay();

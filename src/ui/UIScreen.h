@@ -11,6 +11,7 @@
 #include "ui/UIController.h"
 
 #include <functional>
+#include <vector>
 
 class UIAnimator;
 
@@ -22,10 +23,18 @@ public:
     UIAnimator* Animator() const { return _uiAnimator; }
     void Awake() override;
 
+    // The controls that keys and pads focus when the screen opens, best first.
+    void SetFocusOrder(std::vector<Selectable*> order);
+    // The first of them that can take the focus now (null: none can yet).
+    virtual SceneObject* PreferredFocus() const;
+
 protected:
     void ContractDisplay(bool displayUIBackground);
     void ContractHide(bool hideUIBackground);
+    // The first control of `order` that can take the focus now.
+    static SceneObject* FirstNavigable(std::initializer_list<Selectable*> order);
     UIAnimator* _uiAnimator = nullptr;
+    std::vector<Ref<Selectable>> _focusOrder;
 };
 
 // The one place the screens play the button click (through the audio controller, when

@@ -32,6 +32,33 @@ void UIScreen::Awake() {
     _uiAnimator = GetSceneObject().GetComponent<UIAnimator>();
 }
 
+void UIScreen::SetFocusOrder(std::vector<Selectable*> order) {
+    _focusOrder.clear();
+    for (Selectable* s : order) {
+        _focusOrder.emplace_back(s);
+    }
+}
+
+SceneObject* UIScreen::PreferredFocus() const {
+    EventSystem* es = EventSystem::Current();
+    for (const Ref<Selectable>& s : _focusOrder) {
+        if (es && s && es->IsNavigable(&s->GetSceneObject())) {
+            return &s->GetSceneObject();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* UIScreen::FirstNavigable(std::initializer_list<Selectable*> order) {
+    EventSystem* es = EventSystem::Current();
+    for (Selectable* s : order) {
+        if (es && s && es->IsNavigable(&s->GetSceneObject())) {
+            return &s->GetSceneObject();
+        }
+    }
+    return nullptr;
+}
+
 void UIScreen::ContractDisplay(bool displayUIBackground) {
     if (_uiAnimator) {
         if (displayUIBackground) {

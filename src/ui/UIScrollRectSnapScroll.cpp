@@ -36,6 +36,9 @@ void UIScrollRectSnapScroll::Start() {
         return;
     }
     _containerRect = Ref<RectTransform>(scroll->Content());
+    // Pages turn whole: the wheel and the focus turn them here, never scroll them part way.
+    scroll->ScrollSensitivity = 0.0f;
+    scroll->NavigateIntoView = false;
     _pageCount = static_cast<int>(_containerRect->GetSceneObject().ChildCount());
     if (scroll->Horizontal && scroll->Vertical) {
         Debug::Log(DirectionMessage);
@@ -236,4 +239,56 @@ void UIScrollRectSnapScroll::OnEndDrag(PointerEventData&) {
         LerpToPage(GetNearestPage());
     }
     _dragging = false;
+}
+
+void UIScrollRectSnapScroll::OnScroll(PointerEventData& e) {
+    if (!_ready || !PlayerTurnsPages || _pageCount <= 0) {
+        return;
+    }
+    // Along the pages: across, right (or the usual wheel's down) is the next page; up and
+    // down, down is.
+    const glm::vec2 d = e.ScrollDelta;
+    const float along = _horizontal && std::fabs(d.x) > std::fabs(d.y) ? d.x : -d.y;
+    if (along == 0.0f) {
+        return;
+    }
+    if ((along > 0.0f) != (_wheel > 0.0f)) {
+        _wheel = 0.0f; // a turn the other way starts afresh
+    }
+    _wheel += along;
+    // One page per whole notch; a trackpad's small steps add up to one.
+    while (_wheel >= 1.0f || _wheel <= -1.0f) {
+        const bool next = _wheel > 0.0f;
+        if (next ? OnLastPage() : OnFirstPage()) {
+            _wheel = 0.0f; // at the end: nothing kept for later
+            break;
+        }
+        _wheel += next ? -1.0f : 1.0f;
+        next ? NextPage() : PreviousPage();
+    }
+}
+
+bool UIScrollRectSnapScroll::OnMove(MoveDirection direction) {
+    if (!_ready || !PlayerTurnsPages) {
+        return false;
+    }
+    const bool across = direction == MoveDirection::Left || direction == MoveDirection::Right;
+    if (across != _horizontal) {
+        return false; // off the pages' line: the focus leaves the pager
+    }
+    const bool next = direction == MoveDirection::Right || direction == MoveDirection::Down;
+    if (next ? OnLastPage() : OnFirstPage()) {
+        return false;
+    }
+    next ? NextPage() : PreviousPage();
+    // The focus follows onto the new page's control, if it has one.
+    RectTransform* content = _containerRect.Get();
+    EventSystem* es = EventSystem::Current();
+    if (content && es && static_cast<std::size_t>(_currentPage) < content->GetSceneObject().ChildCount()) {
+        SceneObject* page = content->GetSceneObject().GetChild(static_cast<std::size_t>(_currentPage));
+        if (page && page->GetComponent<Selectable>()) {
+            es->Focus(page);
+        }
+    }
+    return true;
 }

@@ -6,7 +6,9 @@
 //
 // The layout is made once before the first frame (the pages' size must be known then);
 // the glide runs on game time, so it stands still while the game is paused; the button
-// fades are zero-length real-time tweens.
+// fades are zero-length real-time tweens. Unless its owner turns the pages alone, a wheel
+// notch turns one page, and so does a focus move along the pages from a control on the
+// page (the focus goes to the new page's control).
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -16,7 +18,9 @@
 class UIScrollRectSnapScroll : public Component,
                                public IBeginDragHandler,
                                public IDragHandler,
-                               public IEndDragHandler {
+                               public IEndDragHandler,
+                               public IScrollHandler,
+                               public IMoveHandler {
 public:
     enum class ChildType { Image = 0, Text = 1 };
 
@@ -27,6 +31,8 @@ public:
     float DecelerationRate = 25.0f;
     ChildType ButtonChildType = ChildType::Image;
     float ChildFadeAmount = 0.6f;
+    // Whether the wheel and focus moves turn pages (off where the owner alone turns them).
+    bool PlayerTurnsPages = true;
     void SetPageButtons(Button* previous, Button* next);
     void SetButtonChildImages(Image* previous, Image* next);
     void SetButtonChildTexts(Text* previous, Text* next);
@@ -54,6 +60,8 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e) override;
+    bool OnMove(MoveDirection direction) override;
 
     static constexpr const char* DirectionMessage =
         "Do not set both horizontal and vertical direction, choose only one. Defaulting to horizontal.";
@@ -81,5 +89,6 @@ private:
     bool _dragging = false;
     double _timeStamp = 0.0;
     glm::vec2 _startPosition{0.0f};
+    float _wheel = 0.0f; // notches not yet turned into a page (a trackpad's fractions)
     bool _ready = false;
 };

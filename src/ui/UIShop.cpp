@@ -297,3 +297,15 @@ void UIShop::HideAllCustomShopItem() {
         }
     }
 }
+
+SceneObject* UIShop::PreferredFocus() const {
+    const int page = _uiScrollRectSnapScroll ? _uiScrollRectSnapScroll->CurrentPage() : 0;
+    if (page >= 0 && static_cast<std::size_t>(page) < _shopItemArray.size()) {
+        if (SceneObject* card = FirstNavigable({_shopItemArray[static_cast<std::size_t>(page)]
+                                                    ->GetSceneObject()
+                                                    .GetComponent<Selectable>()})) {
+            return card;
+        }
+    }
+    return UIScreen::PreferredFocus();
+}

@@ -83,6 +83,8 @@ public:
     const std::vector<ShopItem*>& ShopItems() const { return _shopItemArray; }
     const std::vector<SceneObject*>& CustomShopItems() const { return _customShopItemArray; }
     UIScrollRectSnapScroll* Pager() const { return _uiScrollRectSnapScroll; }
+    // Keys and pads start on the card shown (left and right then turn the pages).
+    SceneObject* PreferredFocus() const override;
 
 private:
     Ref<SceneObject> _shopItemContainerTransform;

@@ -269,4 +269,62 @@ TEST_F(JoystickTest, InputControllerModes) {
     InputController::Instance.Reset();
 }
 
+// A gamepad feeds joystick 0 as a thumb would: its stick past a dead zone for the stick's own
+// wobble, rescaled to the rim and shaped by the joystick's dead zone and curves; the D-pad as
+// four keys; keys win over the stick, the stick over the D-pad; nothing while the gate is shut.
+TEST_F(JoystickTest, AGamepadSteersJoystickZeroThroughTheJoysticksOwnShaping) {
+    constexpr float Dz = InputController::GamepadStickDeadZone;
+    const float half = Dz + 0.5f * (1.0f - Dz); // half way from the pad's dead zone to the rim
+    struct Case {
+        const char* What;
+        glm::vec2 Stick;
+        GamepadButton Dpad; // Guide: none held
+        KeyCode Key;        // Escape: none held
+        bool InPlay;
+        float DeadZone, CurveEnd; // the joystick's dead zone (of 60 units' travel), its curve at 1
+        glm::vec2 Expected;
+    };
+    using B = GamepadButton;
+    using K = KeyCode;
+    const Case cases[] = {
+        {"wobble at rest", {0.2f, 0.1f}, B::Guide, K::Escape, true, 0, 1, {0, 0}},
+        {"half way", {half, 0}, B::Guide, K::Escape, true, 0, 1, {0.5f, 0}},
+        {"the rim and past it", {0, -1.3f}, B::Guide, K::Escape, true, 0, 1, {0, -1}},
+        {"curved", {-1, 0}, B::Guide, K::Escape, true, 0, 0.5f, {-0.5f, 0}},
+        {"inside the joystick's dead zone", {half, 0}, B::Guide, K::Escape, true, 33, 1, {0, 0}},
+        {"past the joystick's dead zone", {half, 0}, B::Guide, K::Escape, true, 27, 1, {0.5f, 0}},
+        {"D-pad", {0, 0}, B::DpadDown, K::Escape, true, 0, 1, {0, -1}},
+        {"stick over D-pad", {half, 0}, B::DpadDown, K::Escape, true, 0, 1, {0.5f, 0}},
+        {"keys over stick", {half, 0}, B::Guide, K::W, true, 0, 1, {0, 1}},
+        {"gate shut", {1, 0}, B::DpadUp, K::Escape, false, 0, 1, {0, 0}},
+    };
+    bool inPlay = true;
+    TessikJoystick::GameInPlaySource = [&inPlay] { return inPlay; };
+    for (const Case& k : cases) {
+        InputController::Instance.Reset();
+        Config c;
+        c.DeadZoneRadius = k.DeadZone;
+        c.AnimationCurve = AnimationCurve::Linear(0, 0, 1, k.CurveEnd);
+        auto* j = Make(c);
+        auto* input = SceneObject::Create("Input")->AddComponent<InputController>(
+            InputController::JoystickMode::SingleJoystick, j);
+        Step();
+        inPlay = k.InPlay;
+        Input::Reset();
+        Input::FeedGamepadAxis(GamepadAxis::LeftX, k.Stick.x);
+        Input::FeedGamepadAxis(GamepadAxis::LeftY, k.Stick.y);
+        Input::FeedGamepadButton(k.Dpad, k.Dpad != B::Guide);
+        Input::FeedKey(k.Key, k.Key != K::Escape);
+        EXPECT_NEAR(input->GetXAxis(0), k.Expected.x, 1e-4f) << k.What;
+        EXPECT_NEAR(input->GetYAxis(0), k.Expected.y, 1e-4f) << k.What;
+        EXPECT_EQ(input->HasInput(0), k.Expected != glm::vec2(0.0f)) << k.What;
+        SceneObject::Destroy(&input->GetSceneObject());
+        SceneObject::Destroy(&j->GetSceneObject());
+        Step();
+    }
+    TessikJoystick::GameInPlaySource = nullptr;
+    InputController::Instance.Reset();
+    Input::Reset();
+}
+
 } // namespace

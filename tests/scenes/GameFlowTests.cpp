@@ -120,10 +120,10 @@ TEST_F(GameFlowTest, PauseStopsTheRunUntilResumed) {
     StepSeconds(0.3f);
     EXPECT_EQ(Screens().ActiveUI(), UI::Pause);
     EXPECT_EQ(Time::TimeScale(), 0.0f);
-    // The back key leaves the pause screen alone; its resume button closes it.
-    Input::FeedKey(KeyCode::Escape, true);
+    // The phone's back key leaves the pause screen alone; its resume button closes it.
+    Input::FeedKey(KeyCode::Back, true);
     Step();
-    Input::FeedKey(KeyCode::Escape, false);
+    Input::FeedKey(KeyCode::Back, false);
     StepSeconds(0.3f);
     EXPECT_EQ(Screens().ActiveUI(), UI::Pause);
     TapButton("UI Pause", "Resume");

@@ -814,6 +814,58 @@ async function main() {
         await browser.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
         await waitForRun('after clicking Play');
     });
+    // The browser's gamepads, through a stand-in for navigator.getGamepads with the standard
+    // mapping, announced as the browser announces a pad: Start pauses and resumes the run, and
+    // the pad going away pauses it.
+    await step('a gamepad in the browser: Start pauses and resumes, a pad that goes away pauses', async () => {
+        await browser.evaluate(`(() => {
+            const pad = { id: 'Smoke Pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+            window.smokePad = pad;
+            Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [pad.connected ? pad : null] });
+            window.smokePadSay = (type) => { const e = new Event(type); e.gamepad = pad; window.dispatchEvent(e); };
+            window.smokePadButton = (b, down) => { pad.buttons[b] = { pressed: down, touched: down, value: down ? 1 : 0 }; pad.timestamp += 1; };
+            window.smokePadSay('gamepadconnected');
+            return true;
+        })()`);
+        // Start, held for a few of the game's frames, until the state changes: the run does not
+        // pause while it is starting, nor resume while the pause screen is still coming in.
+        const startUntil = async (state, what) => {
+            let now = null;
+            for (let i = 0; i < 20 && now !== state; ++i) {
+                await browser.evaluate('(window.smokePadButton(9, true), true)');
+                await sleep(300);
+                await browser.evaluate('(window.smokePadButton(9, false), true)');
+                await sleep(300);
+                now = await browser.evaluate('window.clawmeadowState');
+            }
+            check(now === state, `${what} (state "${now}")`);
+        };
+        await startUntil('pause', 'Start on a gamepad pauses the run');
+        await startUntil('run', 'Start again resumes it');
+        await sleep(400);
+        await browser.evaluate(`(() => { window.smokePad.connected = false; window.smokePadSay('gamepaddisconnected'); return true; })()`);
+        await waitForState('pause', 'the gamepad going away mid-run pauses it');
+    });
+    await step('Escape resumes the paused run on a desktop, and pauses it again', async () => {
+        const escape = async () => {
+            const key = { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27, nativeVirtualKeyCode: 27 };
+            await browser.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
+            await sleep(100);
+            await browser.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+        };
+        await escape();
+        await waitForState('run', 'Escape on the pause screen resumes the run');
+        // The run may not pause again at once (the pause screen is still leaving): ask until it does.
+        let state = null;
+        for (let i = 0; i < 20 && state !== 'pause'; ++i) {
+            await sleep(400);
+            await escape();
+            await sleep(300);
+            state = await browser.evaluate('window.clawmeadowState');
+        }
+        check(state === 'pause', `Escape in a run: the pause screen did not open (state "${state}")`);
+    });
 
     // A fresh profile: the page opened in a background tab downloads and starts the game
     // while hidden, and shows the menu once it is looked at.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 namespace {
 bool Finite(glm::vec2 p) {
@@ -24,6 +25,9 @@ void Input::BeginFrame() {
         _mouseUp[i] = false;
     }
     std::fill(std::begin(_keyDown), std::end(_keyDown), false);
+    std::fill(std::begin(_padDown), std::end(_padDown), false);
+    _mouseWheel = {0.0f, 0.0f};
+    _padLost = false;
     _inputString.clear();
 }
 
@@ -122,6 +126,36 @@ void Input::FeedKey(KeyCode key, bool down) {
     _keyHeld[k] = down;
 }
 
+void Input::FeedMouseWheel(glm::vec2 notches) {
+    if (!Finite(notches)) {
+        return;
+    }
+    // A frame's turning is a few notches; a flood of events (or a broken driver's huge
+    // values) is held to a page's worth.
+    constexpr float Limit = 50.0f;
+    _mouseWheel = glm::clamp(_mouseWheel + notches, glm::vec2(-Limit), glm::vec2(Limit));
+}
+
+void Input::FeedGamepadButton(GamepadButton button, bool down) {
+    int b = Index(button);
+    if (b < 0 || b >= Index(GamepadButton::Count)) {
+        return;
+    }
+    if (down && !_padHeld[b]) {
+        _padDown[b] = true;
+    }
+    _padHeld[b] = down;
+}
+
+void Input::FeedGamepadAxis(GamepadAxis axis, float value) {
+    int a = Index(axis);
+    if (a < 0 || a >= Index(GamepadAxis::Count)) {
+        return;
+    }
+    const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+    _padAxes[a] = std::isfinite(value) ? std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f) : 0.0f;
+}
+
 void Input::SetScreen(int width, int height, float dpi) {
     _screenWidth = std::max(1, width);
     _screenHeight = std::max(1, height);
@@ -149,6 +183,12 @@ void Input::Reset() {
     }
     std::fill(std::begin(_keyDown), std::end(_keyDown), false);
     std::fill(std::begin(_keyHeld), std::end(_keyHeld), false);
+    std::fill(std::begin(_padHeld), std::end(_padHeld), false);
+    std::fill(std::begin(_padDown), std::end(_padDown), false);
+    std::fill(std::begin(_padAxes), std::end(_padAxes), 0.0f);
+    _padCount = 0;
+    _padLost = false;
+    _mouseWheel = {0.0f, 0.0f};
     _mousePresent = true;
     _touchSupported = false;
     _inputString.clear();

@@ -107,6 +107,10 @@ public:
     // more of the listener than this call; the UI module's rectangles use it to lay out
     // only what changed. Called at once, as often as things change: keep it cheap.
     virtual void OnPlacementChanged() {}
+    // The part of those changes that alters what hangs below the object rather than where
+    // it is: its children or their order, its components or their enabled flags, its own
+    // activity or its parent. Told instead of OnPlacementChanged; by default the same.
+    virtual void OnStructureChanged() { OnPlacementChanged(); }
 
 protected:
     Component() = default;

@@ -393,6 +393,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         }
     }
     _transform.Touch();
+    // The new parent's list of children has one more.
+    NotifyPlacementChanged();
     bool parentActive = parent ? parent->_activeInHierarchy : (newScene && newScene->_live);
     RefreshActive(parentActive);
 }
@@ -492,7 +494,7 @@ Component* SceneObject::PlacementListener() const {
 
 void SceneObject::NotifyPlacementChanged() const {
     if (Component* c = PlacementListener()) {
-        c->OnPlacementChanged();
+        c->OnStructureChanged();
     }
 }
 
@@ -506,7 +508,7 @@ void SceneObject::ComponentsChanged(Component* removed) {
         _transform._placementListener = nullptr;
     }
     if (Component* c = _transform._placementListener) {
-        c->OnPlacementChanged();
+        c->OnStructureChanged();
     }
 }
 

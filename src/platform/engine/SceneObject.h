@@ -224,7 +224,8 @@ public:
     // OnPlacementChanged), found without a search: null when there is none, or it is
     // destroyed. The UI module's rectangles are those listeners (RectOf reads them).
     Component* PlacementListener() const;
-    // Tells the listener, if any, that the object's placement, children or components changed.
+    // Tells the listener, if any, that the object's children, components or place in the
+    // tree changed (Component::OnStructureChanged).
     void NotifyPlacementChanged() const;
 
     const TemplatePtr& SourceTemplate() const { return _template; }

@@ -9,6 +9,22 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#ifndef __EMSCRIPTEN__
+// Box2D times every step, island and time-of-impact search with b2Timer for its b2Profile
+// (two clock reads each, a tenth of a meadow frame), and nothing here reads the profile.
+// Debian's shared libbox2d calls the timer through its procedure linkage table, so these
+// definitions take the place of the library's own: a timer that costs nothing and reads 0.
+// (The browser build compiles Box2D itself, whose timer is this one already.) Building
+// Box2D from Debian's source package without its timer would do the same at the price
+// of a second copy of the library to fetch and build on every machine; the profile is
+// all these three functions change.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
+
 namespace {
 
 std::array<std::string, LayerMask::LayerCount>& LayerNames() {

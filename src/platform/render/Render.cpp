@@ -18,11 +18,13 @@
 #endif
 
 std::string AssetPath(const std::string& relative) {
-    static const std::string root = [] {
+    // Never destroyed: the page layout worker may still ask for a font while the program's
+    // statics are torn down, before that worker is joined.
+    static const std::string* const root = [] {
         const char* env = std::getenv("CLAWMEADOW_ASSETS");
-        return std::string(env && *env ? env : CLAWMEADOW_ASSET_DIR);
+        return new std::string(env && *env ? env : CLAWMEADOW_ASSET_DIR);
     }();
-    return root + "/" + relative;
+    return *root + "/" + relative;
 }
 
 // --- DrawList ---------------------------------------------------------------------------
@@ -33,7 +35,33 @@ void DrawList::Clear() {
     _batches.clear();
     _clips.clear();
     _clipStack.clear();
+    _firstVisibleIndex = 0;
 }
+
+void DrawList::SetOutputSize(int width, int height) {
+    _outputWidth = width;
+    _outputHeight = height;
+}
+
+namespace {
+// Whether the convex quad (corners in order) holds the point: on the inner side of all
+// four edges, whichever way round the corners go.
+bool QuadHolds(const glm::vec2 corners[4], glm::vec2 p) {
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 a = corners[i], b = corners[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        const int s = cross > 0.0f ? 1 : (cross < 0.0f ? -1 : 0);
+        if (s != 0) {
+            if (sign != 0 && s != sign) {
+                return false;
+            }
+            sign = s;
+        }
+    }
+    return sign != 0;
+}
+} // namespace
 
 void DrawList::Extend(const Texture* tex, int firstIndex, int count) {
     int clip = _clipStack.empty() ? -1 : _clipStack.back();
@@ -51,6 +79,15 @@ void DrawList::Extend(const Texture* tex, int firstIndex, int count) {
 
 void DrawList::AddQuad(const Texture* tex, const glm::vec2 corners[4], const glm::vec2 uvs[4],
                        const Color& tint) {
+    // A quad that hides the whole output: what was drawn before it need not be drawn.
+    if (tint.a >= 1.0f && (!tex || tex->Opaque) && _clipStack.empty() && _outputWidth > 0 &&
+        _outputHeight > 0) {
+        const float w = static_cast<float>(_outputWidth), h = static_cast<float>(_outputHeight);
+        if (QuadHolds(corners, {0.0f, 0.0f}) && QuadHolds(corners, {w, 0.0f}) && QuadHolds(corners, {w, h}) &&
+            QuadHolds(corners, {0.0f, h})) {
+            _firstVisibleIndex = static_cast<int>(_indices.size());
+        }
+    }
     if (!tex) {
         // Flat colour from a white texel of the atlas: it batches with the pictures around it.
         if (TextureCache* cache = RenderSystem::Get().Textures()) {
@@ -130,7 +167,21 @@ void DrawList::PopClip() {
 
 namespace {
 std::uint64_t nextCacheGeneration = 1;
+
+// Whether every pixel of an ARGB8888 picture is fully opaque.
+bool AllOpaque(const void* argbPixels, int width, int height, int pitch) {
+    auto* rows = static_cast<const Uint8*>(argbPixels);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(rows + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] & 0xFF000000u) != 0xFF000000u) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
+} // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer), _generation(nextCacheGeneration++) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -146,6 +197,7 @@ struct TextureCache::Background {
         int Width, Height;
         bool StandIn;
         SDL_Surface* Surface = nullptr;
+        bool Opaque = false;
     };
     std::mutex Lock;
     std::condition_variable Wake;
@@ -213,6 +265,10 @@ struct TextureCache::Background {
                 job.Surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
                 SDL_FreeSurface(raw);
             }
+            if (job.Surface) {
+                job.Opaque =
+                    AllOpaque(job.Surface->pixels, job.Surface->w, job.Surface->h, job.Surface->pitch);
+            }
         }
     }
 };
@@ -253,9 +309,10 @@ void TextureCache::PumpBackground() {
         _background->Done.pop_front();
     }
     --_backgroundPending;
+    ++_contentVersion;
     std::unique_ptr<Texture> tex;
     if (job.Surface) {
-        if (job.Surface->w <= AtlasMaxEntry && job.Surface->h <= AtlasMaxEntry) {
+        if (!job.Opaque && job.Surface->w <= AtlasMaxEntry && job.Surface->h <= AtlasMaxEntry) {
             if (const Texture* packed =
                     Pack(job.Surface->pixels, job.Surface->w, job.Surface->h, job.Surface->pitch)) {
                 tex = std::make_unique<Texture>(*packed);
@@ -266,6 +323,9 @@ void TextureCache::PumpBackground() {
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                 tex = std::make_unique<Texture>(Texture{t, job.Surface->w, job.Surface->h});
             }
+        }
+        if (tex) {
+            tex->Opaque = job.Opaque;
         }
         SDL_FreeSurface(job.Surface);
     }
@@ -341,10 +401,16 @@ const Texture* TextureCache::Rasterise(SizedMap& map, std::string_view key, cons
         SDL_RWclose(rw);
     }
     std::unique_ptr<Texture> tex;
-    if (surface && surface->w <= AtlasMaxEntry && surface->h <= AtlasMaxEntry) {
+    ++_contentVersion;
+    bool opaque = false;
+    if (surface) {
         if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            if (const Texture* packed = Pack(argb->pixels, argb->w, argb->h, argb->pitch)) {
-                tex = std::make_unique<Texture>(*packed);
+            opaque = AllOpaque(argb->pixels, argb->w, argb->h, argb->pitch);
+            // An opaque picture keeps a texture of its own: it is drawn without blending.
+            if (!opaque && surface->w <= AtlasMaxEntry && surface->h <= AtlasMaxEntry) {
+                if (const Texture* packed = Pack(argb->pixels, argb->w, argb->h, argb->pitch)) {
+                    tex = std::make_unique<Texture>(*packed);
+                }
             }
             SDL_FreeSurface(argb);
         }
@@ -353,6 +419,9 @@ const Texture* TextureCache::Rasterise(SizedMap& map, std::string_view key, cons
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         tex = std::make_unique<Texture>(Texture{texture, surface->w, surface->h});
+    }
+    if (tex) {
+        tex->Opaque = opaque;
     }
     if (!tex) {
         Application::RaiseLogMessage(std::string("Texture - cannot rasterise '") + std::string(key) +
@@ -389,8 +458,12 @@ const Texture* TextureCache::Pack(const void* argbPixels, int width, int height,
         if (!handle) {
             return nullptr;
         }
-        std::vector<Uint32> clear(static_cast<std::size_t>(AtlasPageSize) * AtlasPageSize, 0u);
-        SDL_UpdateTexture(handle, nullptr, clear.data(), AtlasPageSize * 4);
+        // Transparent to begin with. Zeroed memory straight from the system (calloc) costs no
+        // pass over the 16 MB before the upload reads it.
+        if (void* clear = std::calloc(static_cast<std::size_t>(AtlasPageSize) * AtlasPageSize, 4)) {
+            SDL_UpdateTexture(handle, nullptr, clear, AtlasPageSize * 4);
+            std::free(clear);
+        }
         SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
         _pages.push_back({handle, 0, 0, 0});
         page = &_pages.back();
@@ -407,6 +480,7 @@ const Texture* TextureCache::Pack(const void* argbPixels, int width, int height,
         }
     }
     SDL_Rect at{page->X, page->ShelfY, w, h};
+    ++_contentVersion;
     if (SDL_UpdateTexture(page->Handle, &at, block.data(), w * 4) != 0) {
         return nullptr;
     }
@@ -480,6 +554,7 @@ const Texture* TextureCache::SvgGenerated(std::string_view key, int width, int h
 }
 
 const Texture* TextureCache::Adopt(const std::string& key, SDL_Texture* texture, int width, int height) {
+    ++_contentVersion;
     auto tex = std::make_unique<Texture>(Texture{texture, width, height});
     const Texture* raw = tex.get();
     if (auto it = _adopted.find(key); it != _adopted.end() && it->second->Handle) {
@@ -496,6 +571,7 @@ const Texture* TextureCache::Find(std::string_view key) const {
 
 void TextureCache::Release(std::string_view key) {
     if (auto it = _adopted.find(key); it != _adopted.end()) {
+        ++_contentVersion;
         if (it->second->Handle) {
             SDL_DestroyTexture(it->second->Handle);
         }
@@ -527,6 +603,7 @@ void RenderSystem::Build(DrawList& list, int pixelWidth, int pixelHeight) {
         _textures->PumpBackground();
     }
     list.Clear();
+    list.SetOutputSize(pixelWidth, pixelHeight);
     for (std::size_t i = 0; i < _passes.size(); ++i) {
         _passes[i].Fn(list, pixelWidth, pixelHeight);
     }
@@ -544,6 +621,7 @@ struct GlSyncApi {
     unsigned (*ClientWaitSync)(GlSync, unsigned, unsigned long long) = nullptr;
     void (*DeleteSync)(GlSync) = nullptr;
     void (*Finish)() = nullptr;
+    void (*Flush)() = nullptr;
 };
 GlSyncApi& Sync() {
     static GlSyncApi api;
@@ -556,6 +634,22 @@ Renderer::Renderer(SDL_Renderer* renderer) : _renderer(renderer) {}
 Renderer::~Renderer() {
     if (_fence && Sync().DeleteSync) {
         Sync().DeleteSync(_fence);
+    }
+    if (_target) {
+        SDL_DestroyTexture(_target);
+    }
+}
+
+void Renderer::SetDrawSize(int width, int height) {
+    _drawWidth = std::max(0, width);
+    _drawHeight = std::max(0, height);
+}
+
+void Renderer::DrawSize(int& width, int& height) const {
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    if (_drawWidth > 0 && _drawHeight > 0 && (_drawWidth < width || _drawHeight < height)) {
+        width = _drawWidth;
+        height = _drawHeight;
     }
 }
 
@@ -570,6 +664,11 @@ void Renderer::WaitForPreviousFrame() {
 }
 
 void Renderer::Present() {
+    if (_targetInUse) {
+        // The frame drawn small, stretched over the whole output (linear, opaque).
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
+    }
     SDL_RenderPresent(_renderer);
     if (!_fenceChecked) {
         _fenceChecked = true;
@@ -588,6 +687,7 @@ void Renderer::Present() {
             // stalls the page (WebGL 1 has no fences either).
             api.Finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
 #endif
+            api.Flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
             _fenceUsable = api.FenceSync && api.ClientWaitSync && api.DeleteSync;
         }
     }
@@ -601,15 +701,83 @@ void Renderer::Present() {
     }
 }
 
-void Renderer::Submit(const DrawList& list, const Color& clear) {
+void Renderer::Flush() {
+    // SDL queues its draw calls until the present: hand them to GL, and GL to the driver.
+    SDL_RenderFlush(_renderer);
+    if (Sync().Flush) {
+        Sync().Flush();
+    }
+}
+
+bool Renderer::Submit(const DrawList& list, const Color& clear) {
+    int width = 0, height = 0;
+    DrawSize(width, height);
+    const TextureCache* cache = RenderSystem::Get().Textures();
+    const std::uint64_t content = cache ? cache->ContentVersion() : 0;
+    const auto& vertices = list.Vertices();
+    const auto& indices = list.Indices();
+    auto sameBatch = [](const DrawList::Batch& a, const DrawList::Batch& b) {
+        return a.Tex == b.Tex && a.FirstIndex == b.FirstIndex && a.IndexCount == b.IndexCount &&
+               a.ClipIndex == b.ClipIndex;
+    };
+    auto sameClip = [](const DrawList::ClipRect& a, const DrawList::ClipRect& b) {
+        return a.X == b.X && a.Y == b.Y && a.W == b.W && a.H == b.H;
+    };
+    if (_lastValid && width == _lastWidth && height == _lastHeight && cache == _lastCache &&
+        content == _lastContent && clear.r == _lastClear.r && clear.g == _lastClear.g &&
+        clear.b == _lastClear.b && vertices.size() == _lastVertices.size() &&
+        indices.size() == _lastIndices.size() &&
+        std::memcmp(vertices.data(), _lastVertices.data(), vertices.size() * sizeof(DrawVertex)) == 0 &&
+        std::memcmp(indices.data(), _lastIndices.data(), indices.size() * sizeof(int)) == 0 &&
+        std::equal(list.Batches().begin(), list.Batches().end(), _lastBatches.begin(), _lastBatches.end(),
+                   sameBatch) &&
+        std::equal(list.Clips().begin(), list.Clips().end(), _lastClips.begin(), _lastClips.end(),
+                   sameClip)) {
+        ++_unchangedFrames;
+        return false;
+    }
+    // Kept for the next frame's comparison (the storage stays: no allocation once warm).
+    _lastValid = true;
+    _lastWidth = width;
+    _lastHeight = height;
+    _lastCache = cache;
+    _lastContent = content;
+    _lastClear = clear;
+    _lastVertices.assign(vertices.begin(), vertices.end());
+    _lastIndices.assign(indices.begin(), indices.end());
+    _lastBatches.assign(list.Batches().begin(), list.Batches().end());
+    _lastClips.assign(list.Clips().begin(), list.Clips().end());
+    ++_drawnFrames;
+
     WaitForPreviousFrame();
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+    _targetInUse = width != outputWidth || height != outputHeight;
+    if (_targetInUse) {
+        if (!_target || _targetWidth != width || _targetHeight != height) {
+            if (_target) {
+                SDL_DestroyTexture(_target);
+            }
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                                        height);
+            _targetWidth = width;
+            _targetHeight = height;
+            if (_target) {
+                SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
+            }
+        }
+        _targetInUse = _target && SDL_SetRenderTarget(_renderer, _target) == 0;
+    } else if (_target) {
+        SDL_DestroyTexture(_target);
+        _target = nullptr;
+    }
     _lastDrawCalls = 0;
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     SDL_SetRenderDrawColor(_renderer, byte(clear.r), byte(clear.g), byte(clear.b), 255);
     SDL_RenderClear(_renderer);
-    const auto& vertices = list.Vertices();
     if (vertices.empty()) {
-        return;
+        return true;
     }
     // SDL_RenderGeometryRaw takes separate arrays; convert once per frame into kept buffers.
     _xy.resize(vertices.size() * 2);
@@ -624,9 +792,18 @@ void Renderer::Submit(const DrawList& list, const Color& clear) {
         SDL_Color c{byte(v.Tint.r), byte(v.Tint.g), byte(v.Tint.b), byte(v.Tint.a)};
         std::memcpy(&_colors[i], &c, sizeof(c));
     }
-    const auto& indices = list.Indices();
+    const int firstVisible = list.FirstVisibleIndex();
     int currentClip = -2;
     for (const DrawList::Batch& b : list.Batches()) {
+        // Hidden under a quad that covers the whole output: not drawn.
+        int first = b.FirstIndex, count = b.IndexCount;
+        if (first + count <= firstVisible) {
+            continue;
+        }
+        if (first < firstVisible) {
+            count -= firstVisible - first;
+            first = firstVisible;
+        }
         if (b.ClipIndex != currentClip) {
             currentClip = b.ClipIndex;
             if (currentClip < 0) {
@@ -637,13 +814,38 @@ void Renderer::Submit(const DrawList& list, const Color& clear) {
                 SDL_RenderSetClipRect(_renderer, &r);
             }
         }
+        // A picture without transparency drawn at full alpha needs no blending (the ground,
+        // a whole screen of it): the rasteriser then never reads what is under it.
+        bool blend = true;
+        if (!b.Tex) {
+            // Colour alone (the ground's mesh): blended only where a corner is see-through.
+            blend = false;
+            for (int i = first; i < first + count && !blend; ++i) {
+                blend =
+                    vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])].Tint.a < 1.0f;
+            }
+            SDL_SetRenderDrawBlendMode(_renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        } else if (b.Tex->Handle && b.Tex->Opaque && !b.Tex->InAtlas) {
+            blend = false;
+            for (int i = first; i < first + count && !blend; ++i) {
+                blend =
+                    vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])].Tint.a < 1.0f;
+            }
+            SDL_SetTextureBlendMode(b.Tex->Handle, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
         ++_lastDrawCalls;
         SDL_RenderGeometryRaw(_renderer, b.Tex ? b.Tex->Handle : nullptr, _xy.data(), sizeof(float) * 2,
                               reinterpret_cast<const SDL_Color*>(_colors.data()), sizeof(int), _uv.data(),
-                              sizeof(float) * 2, static_cast<int>(vertices.size()),
-                              indices.data() + b.FirstIndex, b.IndexCount, sizeof(int));
+                              sizeof(float) * 2, static_cast<int>(vertices.size()), indices.data() + first,
+                              count, sizeof(int));
+        if (!blend && b.Tex) {
+            SDL_SetTextureBlendMode(b.Tex->Handle, SDL_BLENDMODE_BLEND);
+        } else if (!blend) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND); // as the shell set it up
+        }
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
+    return true;
 }
 
 bool Renderer::SavePng(const std::string& path, int pixelWidth, int pixelHeight) {

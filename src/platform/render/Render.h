@@ -37,6 +37,7 @@ struct Texture {
     glm::vec2 Uv0{0.0f, 0.0f};
     glm::vec2 Uv1{1.0f, 1.0f};
     bool InAtlas = false; // the handle belongs to an atlas page
+    bool Opaque = false;  // every pixel fully opaque: drawn without blending when untinted
 };
 
 struct DrawVertex {
@@ -58,6 +59,9 @@ public:
     };
 
     void Clear();
+    // The size of the output the list is filled for (the render system sets it before its
+    // passes): a quad that covers all of it opaquely hides everything before it.
+    void SetOutputSize(int width, int height);
     // A quad with corners in order top-left, top-right, bottom-right, bottom-left.
     void AddQuad(const Texture* tex, const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& tint);
     // An axis-aligned rectangle with the whole texture (or a flat colour when tex is null).
@@ -72,6 +76,9 @@ public:
     const std::vector<Batch>& Batches() const { return _batches; }
     const std::vector<ClipRect>& Clips() const { return _clips; }
     std::size_t QuadCount() const { return _indices.size() / 6; }
+    // The first index of the last quad that covers the whole output opaquely (unclipped,
+    // untinted by alpha, axis-aligned): nothing before it can be seen. 0 when none did.
+    int FirstVisibleIndex() const { return _firstVisibleIndex; }
 
 private:
     void Extend(const Texture* tex, int firstIndex, int count);
@@ -80,6 +87,8 @@ private:
     std::vector<Batch> _batches;
     std::vector<ClipRect> _clips;
     std::vector<int> _clipStack;
+    int _outputWidth = 0, _outputHeight = 0;
+    int _firstVisibleIndex = 0;
 };
 
 // Loads and keeps textures; SVG art is rasterised at the size asked for, so it stays sharp
@@ -141,6 +150,10 @@ public:
     std::size_t AtlasPageCount() const { return _pages.size(); }
     // Differs for every cache made (glyph placements remember which cache holds them).
     std::uint64_t Generation() const { return _generation; }
+    // Changes whenever a picture is put on the GPU or taken off it (a page filled, a
+    // texture adopted or released): a frame that draws the same list with the same
+    // version draws the same pixels.
+    std::uint64_t ContentVersion() const { return _contentVersion; }
 
 private:
     struct AtlasPage {
@@ -178,6 +191,7 @@ private:
     std::vector<std::unique_ptr<Texture>> _packed;
     const Texture* _white = nullptr;
     std::uint64_t _generation;
+    std::uint64_t _contentVersion = 0;
     SizedMap _files;
     SizedMap _generated;
     std::unordered_map<std::string, std::unique_ptr<Texture>, StringHash, std::equal_to<>> _adopted;
@@ -214,27 +228,64 @@ private:
 // At most one frame is in flight on the GPU: Present puts a fence behind the frame, and the
 // next Submit waits for it, so the driver can never queue up frames (and their memory)
 // faster than it draws them.
+//
+// A frame whose list, clear colour, output size and textures are those of the last frame
+// drawn is not drawn again: Submit returns false, and the caller leaves the shown frame on
+// screen (no present). Pictures without transparency are drawn without blending, and what
+// an opaque quad over the whole output hides is not drawn at all.
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* renderer);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
-    void Submit(const DrawList& list, const Color& clear);
+    // Draws the list into the back buffer, or returns false (drawing nothing) when it would
+    // draw the frame on screen again.
+    bool Submit(const DrawList& list, const Color& clear);
+    // The size in pixels the lists are drawn at (0: the output's). Smaller than the output
+    // (a render scale on a dense screen), a frame is drawn into a texture of this size and
+    // stretched over the output when presented, without blending.
+    void SetDrawSize(int width, int height);
+    // The size the next Submit draws at (the output's unless a draw size is set).
+    void DrawSize(int& width, int& height) const;
+    // The next Submit draws whatever it is given: the window's pixels were lost (exposed,
+    // resized) or a screenshot reads the back buffer.
+    void Invalidate() { _lastValid = false; }
+    // Starts the driver on the frame submitted, so it is drawn while the caller waits.
+    void Flush();
     // Presents the frame and fences it.
     void Present();
     // SDL geometry calls of the last Submit (one per texture and clip change).
     int LastDrawCalls() const { return _lastDrawCalls; }
+    // Frames drawn and frames found unchanged (not drawn) so far.
+    long DrawnFrames() const { return _drawnFrames; }
+    long UnchangedFrames() const { return _unchangedFrames; }
     // Writes the current back buffer to a PNG; call before presenting.
     bool SavePng(const std::string& path, int pixelWidth, int pixelHeight);
 
 private:
     void WaitForPreviousFrame();
     SDL_Renderer* _renderer;
+    int _drawWidth = 0, _drawHeight = 0;
+    SDL_Texture* _target = nullptr; // the scaled frame, when one is drawn
+    int _targetWidth = 0, _targetHeight = 0;
+    bool _targetInUse = false;
     void* _fence = nullptr; // GLsync of the last presented frame
     bool _fenceChecked = false;
     bool _fenceUsable = false;
     int _lastDrawCalls = 0;
+    long _drawnFrames = 0;
+    long _unchangedFrames = 0;
+    // The last frame drawn, to recognise the same one again.
+    bool _lastValid = false;
+    Color _lastClear{};
+    int _lastWidth = 0, _lastHeight = 0;
+    std::uint64_t _lastContent = 0;
+    const TextureCache* _lastCache = nullptr;
+    std::vector<DrawVertex> _lastVertices;
+    std::vector<int> _lastIndices;
+    std::vector<DrawList::Batch> _lastBatches;
+    std::vector<DrawList::ClipRect> _lastClips;
     std::vector<float> _xy;
     std::vector<int> _colors;
     std::vector<float> _uv;

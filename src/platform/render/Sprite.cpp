@@ -1,6 +1,7 @@
 #include "platform/render/Sprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,11 +16,35 @@ std::vector<WorldDrawable*>& Drawables() {
 }
 std::uint64_t nextSequence = 1;
 
-// Textures are rasterised at sizes rounded up to steps of 8 pixels, so a sprite that grows
-// a little while it falls does not make a new texture every frame.
+// Textures are rasterised at a ladder of sizes about a fifth apart (whole multiples of 8
+// pixels), the smallest rung at least as large as the sprite is drawn: a sprite that grows
+// while it falls (jumpers, leaves, their shadows) is drawn from a handful of rasters
+// instead of one for every size it passes through, so the atlas pages that hold them stop
+// filling once each rung was made, however long the game runs. A raster is never more than
+// a fifth larger than it is drawn (the GPU scales it down, linearly filtered).
+constexpr int LadderTop = 2048;
+struct Ladder {
+    std::array<int, 64> Rungs{};
+    int Count = 0;
+    constexpr Ladder() {
+        int r = 8;
+        while (Count < static_cast<int>(Rungs.size())) {
+            Rungs[static_cast<std::size_t>(Count++)] = r;
+            if (r >= LadderTop) {
+                break;
+            }
+            const int grown = (r * 1189 / 1000 + 7) / 8 * 8; // r * 2^(1/4), up to a multiple of 8
+            r = std::min(LadderTop, std::max(r + 8, grown));
+        }
+    }
+};
+constexpr Ladder SizeLadder;
+
 int Bucket(float pixels) {
-    int p = static_cast<int>(std::ceil(std::clamp(pixels, 1.0f, 2048.0f) / 8.0f)) * 8;
-    return std::max(8, p);
+    const int p = static_cast<int>(std::ceil(std::clamp(pixels, 1.0f, static_cast<float>(LadderTop))));
+    const int* end = SizeLadder.Rungs.data() + SizeLadder.Count;
+    const int* rung = std::lower_bound(SizeLadder.Rungs.data(), end, p);
+    return rung == end ? LadderTop : *rung;
 }
 } // namespace
 
@@ -60,7 +85,7 @@ void WorldDrawable::Delist() {
     _drawIndex = static_cast<std::size_t>(-1);
 }
 
-float SpriteRenderer::DrawHeight() const {
+float DrawnComponent::DrawHeight() const {
     return GetTransform().Position().z;
 }
 

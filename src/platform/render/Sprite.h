@@ -42,7 +42,16 @@ private:
     std::uint64_t _drawSequence = 0;
 };
 
-class SpriteRenderer : public Component, public WorldDrawable {
+// A component the camera draws while it is enabled, at its object's height.
+class DrawnComponent : public Component, public WorldDrawable {
+public:
+    void OnEnable() override { Enlist(); }
+    void OnDisable() override { Delist(); }
+    void OnDestroy() override { Delist(); }
+    float DrawHeight() const override;
+};
+
+class SpriteRenderer : public DrawnComponent {
 public:
     explicit SpriteRenderer(SpritePtr sprite = nullptr, int sortingOrder = 0, Color color = Color::White())
         : _sprite(std::move(sprite)), _color(color), _sortingOrder(sortingOrder) {}
@@ -64,11 +73,6 @@ public:
     bool FlipX() const { return _flipX; }
     void SetFlipX(bool flip) { _flipX = flip; }
 
-    void OnEnable() override { Enlist(); }
-    void OnDisable() override { Delist(); }
-    void OnDestroy() override { Delist(); }
-
-    float DrawHeight() const override;
     int DrawOrder() const override { return _sortingOrder; }
     void Draw(Camera& camera, DrawList& list) override;
 

@@ -162,55 +162,82 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     }
     bool full =
         !_laidOnce || screenWidth != _screenWidth || screenHeight != _screenHeight || scale != _laidScale;
-    bool changed = root.LayoutDirty() || _laidStamp != RectTransform::LayoutStamp();
-    if (!full && !changed) {
-        // Nothing changed since the last layout: its results stand. A world canvas's mask
-        // clips are in screen pixels and follow the camera.
+    if (!full && !root.LayoutDirty() && !root._structureDirty) {
+        // Nothing in this tree changed since the last layout: its results stand. A world
+        // canvas's mask clips are in screen pixels and follow the camera.
         if (_mode == RenderMode::WorldSpace && !_clips.empty()) {
-            _graphics.clear();
-            _clips.clear();
-            if (Graphic* g = root._graphic; g && g->IsActiveAndEnabled()) {
-                _graphics.push_back({g, -1});
-            }
-            CollectChildren(root, -1);
+            PlaceClips();
         }
         return;
     }
-    _laidOnce = true;
-    _screenWidth = screenWidth;
-    _screenHeight = screenHeight;
-    _laidScale = scale;
-    _scaleFactor = scale;
-    ++_layoutCount;
-    if (_mode == RenderMode::ScreenSpaceOverlay) {
-        glm::vec2 size{static_cast<float>(screenWidth) / _scaleFactor,
-                       static_cast<float>(screenHeight) / _scaleFactor};
-        root._rect = {-size.x * root._pivot.x, -size.y * root._pivot.y, size.x, size.y};
-        root._toCanvas = Affine2{{1, 0}, {0, 1}, size * root._pivot};
-        _worldRoot = Affine2{};
-    } else {
-        glm::vec2 size = root._sizeDelta;
-        root._rect = {-size.x * root._pivot.x, -size.y * root._pivot.y, size.x, size.y};
-        root._toCanvas = Affine2{};
+    if (full || root.LayoutDirty()) {
+        _laidOnce = true;
+        _screenWidth = screenWidth;
+        _screenHeight = screenHeight;
+        _laidScale = scale;
+        _scaleFactor = scale;
+        ++_layoutCount;
+        if (_mode == RenderMode::ScreenSpaceOverlay) {
+            glm::vec2 size{static_cast<float>(screenWidth) / _scaleFactor,
+                           static_cast<float>(screenHeight) / _scaleFactor};
+            root._rect = {-size.x * root._pivot.x, -size.y * root._pivot.y, size.x, size.y};
+            root._toCanvas = Affine2{{1, 0}, {0, 1}, size * root._pivot};
+            _worldRoot = Affine2{};
+        } else {
+            glm::vec2 size = root._sizeDelta;
+            root._rect = {-size.x * root._pivot.x, -size.y * root._pivot.y, size.x, size.y};
+            root._toCanvas = Affine2{};
+        }
+        bool forced = full || root._layoutDirty;
+        root._layoutDirty = false;
+        RectTransform::SetInLayout(true);
+        if (forced || root._subtreeDirty) {
+            LayoutChildren(root, forced);
+        }
+        root._subtreeDirty = false;
+        RectTransform::SetInLayout(false);
     }
-    bool forced = full || root._layoutDirty;
-    root._layoutDirty = false;
-    RectTransform::SetInLayout(true);
-    if (forced || root._subtreeDirty) {
-        LayoutChildren(root, forced);
+    // What is drawn is gathered again only when the tree's structure changed; after a
+    // move only the mask clips follow their rectangles.
+    if (full || root._structureDirty) {
+        Collect();
+    } else if (!_clips.empty()) {
+        PlaceClips();
     }
-    root._subtreeDirty = false;
-    RectTransform::SetInLayout(false);
+}
 
+void Canvas::Collect() {
+    RectTransform& root = *_root;
+    root._structureDirty = false;
+    ++_collectCount;
     _graphics.clear();
     _clips.clear();
-    int clip = -1;
     if (Graphic* g = root._graphic; g && g->IsActiveAndEnabled()) {
-        _graphics.push_back({g, clip});
+        _graphics.push_back({g, -1});
     }
-    CollectChildren(root, clip);
-    // Markings made by the layout itself (controllers setting sizes) are already placed.
-    _laidStamp = RectTransform::LayoutStamp();
+    CollectChildren(root, -1);
+}
+
+void Canvas::PlaceClip(Clip& c) const {
+    glm::vec2 corners[4];
+    c.Mask->GetScreenCorners(corners);
+    c.Min = c.Max = corners[0];
+    for (const auto& p : corners) {
+        c.Min = glm::min(c.Min, p);
+        c.Max = glm::max(c.Max, p);
+    }
+    if (c.Parent >= 0) {
+        const Clip& outer = _clips[static_cast<std::size_t>(c.Parent)];
+        c.Min = glm::max(c.Min, outer.Min);
+        c.Max = glm::max(c.Min, glm::min(c.Max, outer.Max));
+    }
+}
+
+void Canvas::PlaceClips() {
+    // Outer clips come before the clips inside them.
+    for (Clip& c : _clips) {
+        PlaceClip(c);
+    }
 }
 
 void Canvas::LayoutChildren(RectTransform& parent, bool forced) {
@@ -261,17 +288,8 @@ void Canvas::LayoutOne(RectTransform& rect, RectTransform& parent, bool forced) 
 
 void Canvas::CollectChildren(RectTransform& parent, int clip) {
     if (parent.HasMask()) {
-        glm::vec2 corners[4];
-        parent.GetScreenCorners(corners);
-        Clip c{corners[0], corners[0]};
-        for (const auto& p : corners) {
-            c.Min = glm::min(c.Min, p);
-            c.Max = glm::max(c.Max, p);
-        }
-        if (clip >= 0) {
-            c.Min = glm::max(c.Min, _clips[static_cast<std::size_t>(clip)].Min);
-            c.Max = glm::max(c.Min, glm::min(c.Max, _clips[static_cast<std::size_t>(clip)].Max));
-        }
+        Clip c{{}, {}, &parent, clip};
+        PlaceClip(c);
         _clips.push_back(c);
         clip = static_cast<int>(_clips.size()) - 1;
         // The mask's own graphic was already added unclipped: clip it too.

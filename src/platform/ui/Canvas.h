@@ -12,7 +12,9 @@
 // it lays out the active rectangles below it that changed (RectTransform.h), in hierarchy
 // order, and it draws every
 // graphic in that order: later siblings and children are drawn over earlier ones, and
-// the hit test takes the topmost raycast target.
+// the hit test takes the topmost raycast target. A canvas whose tree saw no change does
+// nothing; the list of graphics it draws is kept from frame to frame and gathered again
+// only when the tree's structure changed (a move only re-places rectangles).
 //
 // Screen canvas (ScreenSpaceOverlay): the root rectangle covers the screen; its size in
 // units is the screen size in pixels divided by the scale factor. With a CanvasScaler in
@@ -47,6 +49,10 @@ public:
     virtual void SetLayout(RectTransform& self) = 0;
     // Size fitters run before layout groups on the same object.
     virtual int LayoutPriority() const { return 1; }
+    // Whether the result reads the children (their sizes, activity or order), so that a
+    // change below must run the controller again. Those that place their own rectangle
+    // from it or from its parent say no, and a child's change leaves them be.
+    virtual bool DependsOnChildren() const { return true; }
 };
 
 // Supplies preferred sizes to layout groups and fitters (texts, layout elements, groups).
@@ -111,6 +117,8 @@ public:
     // How many times this canvas has actually laid anything out (a frame in which nothing
     // changed does not count).
     std::uint64_t LayoutCount() const { return _layoutCount; }
+    // How many times it has gathered its graphics from the tree.
+    std::uint64_t CollectCount() const { return _collectCount; }
     // Lays out every rectangle below the root again, dirty or not (tests compare the two).
     void ForceFullLayout(int screenWidth, int screenHeight);
 
@@ -126,12 +134,18 @@ private:
     };
     struct Clip {
         glm::vec2 Min, Max; // screen pixels, bottom-left origin
+        RectTransform* Mask;
+        int Parent; // the clip it lies in, -1 none
     };
     // Places the dirty rectangles below `parent` (all of them when `forced`).
     void LayoutChildren(RectTransform& parent, bool forced);
     void LayoutOne(RectTransform& rect, RectTransform& parent, bool forced);
-    // The draw order and mask clips of the active graphics below `parent`.
+    // The draw order and mask clips of the active graphics of the whole tree.
+    void Collect();
     void CollectChildren(RectTransform& parent, int clip);
+    // The mask clips' screen bounds from the masks' current layout.
+    void PlaceClips();
+    void PlaceClip(Clip& c) const;
     CanvasScaler* Scaler() const;
     static void SortCanvases();
 
@@ -147,8 +161,8 @@ private:
     std::vector<Drawn> _graphics; // draw order
     std::vector<Clip> _clips;
     std::uint64_t _layoutCount = 0;
+    std::uint64_t _collectCount = 0;
     // What the last layout was made for: nothing changed means nothing to do.
-    std::uint64_t _laidStamp = 0;
     float _laidScale = 0.0f;
     bool _laidOnce = false;
     // The scaler on the canvas's object, looked up again only when its components change.

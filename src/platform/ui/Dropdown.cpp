@@ -29,6 +29,21 @@ void Dropdown::OnPointerClick(PointerEventData&) {
     }
 }
 
+void Dropdown::OnSubmit() {
+    if (!IsInteractable()) {
+        return;
+    }
+    if (IsExpanded()) {
+        Hide();
+        return;
+    }
+    Show();
+    EventSystem* es = EventSystem::Current();
+    if (Button* chosen = OptionButton(_value); es && chosen) {
+        es->Focus(&chosen->GetSceneObject());
+    }
+}
+
 Button* Dropdown::OptionButton(int index) const {
     if (index < 0 || index >= static_cast<int>(_items.size())) {
         return nullptr;
@@ -53,6 +68,7 @@ void Dropdown::Show() {
     auto* blockerImage = blocker->GetSceneObject().AddComponent<Image>();
     blockerImage->SetColor({0, 0, 0, 0});
     auto* blockerButton = blocker->GetSceneObject().AddComponent<Button>();
+    blockerButton->Navigation = NavigationMode::None; // it closes the list; nobody aims at it
     Ref<Dropdown> me(this);
     blockerButton->OnClick.AddListener([me] {
         if (Dropdown* d = me.Get()) {
@@ -60,6 +76,9 @@ void Dropdown::Show() {
         }
     });
     _list = Ref<SceneObject>(&blocker->GetSceneObject());
+    if (EventSystem* es = EventSystem::Current()) {
+        es->SetModalRoot(_list.Get()); // while open, the focus stays in the list
+    }
 
     // The list opens below the button, at the button's place on the canvas, in Columns
     // columns (row by row), and is moved as far as needed to stay on the canvas.
@@ -110,6 +129,18 @@ void Dropdown::Show() {
 
 void Dropdown::Hide() {
     if (SceneObject* list = _list.Get()) {
+        if (EventSystem* es = EventSystem::Current()) {
+            if (es->ModalRoot() == list) {
+                es->SetModalRoot(nullptr);
+            }
+            // The focus was on an option: it comes back here.
+            for (SceneObject* o = es->Selected(); o; o = o->Parent()) {
+                if (o == list) {
+                    es->SetSelected(&GetSceneObject());
+                    break;
+                }
+            }
+        }
         SceneObject::Destroy(list);
     }
     _list.Reset();

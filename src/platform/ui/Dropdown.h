@@ -1,7 +1,9 @@
 #pragma once
 // A drop-down: a button showing the chosen option; tapping it opens a list of the options
 // over everything on its canvas, with a full-screen blocker behind the list that closes
-// it. Choosing an option sets Value and tells the listeners.
+// it. Choosing an option sets Value and tells the listeners. With keys or a pad the list
+// holds the focus while it is open (on the chosen option at first), and choosing gives it
+// back to the drop-down.
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -37,6 +39,7 @@ public:
     Button* OptionButton(int index) const;
 
     void OnPointerClick(PointerEventData& e) override;
+    void OnSubmit() override;
     void OnDisable() override { Hide(); }
 
 private:

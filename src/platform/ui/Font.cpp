@@ -104,12 +104,35 @@ Font::~Font() {
     }
 }
 
+namespace {
+// A font file is at most this large (the OFL fonts here are well under 200 kB).
+constexpr Sint64 MaxFontFileBytes = 16 * 1024 * 1024;
+} // namespace
+
 _TTF_Font* Font::Face(int pixels, bool bold) {
     int key = pixels * 2 + (bold ? 1 : 0);
     if (auto it = _faces.find(key); it != _faces.end()) {
         return it->second;
     }
-    TTF_Font* face = _loaded ? TTF_OpenFont(AssetPath(_paths[bold ? 1 : 0]).c_str(), pixels) : nullptr;
+    const int style = bold ? 1 : 0;
+    if (_loaded && !_fileRead[style]) {
+        _fileRead[style] = true;
+        if (SDL_RWops* rw = SDL_RWFromFile(AssetPath(_paths[style]).c_str(), "rb")) {
+            const Sint64 size = SDL_RWsize(rw);
+            if (size > 0 && size <= MaxFontFileBytes) {
+                _files[style].resize(static_cast<std::size_t>(size));
+                if (SDL_RWread(rw, _files[style].data(), 1, _files[style].size()) != _files[style].size()) {
+                    _files[style].clear();
+                }
+            }
+            SDL_RWclose(rw);
+        }
+    }
+    TTF_Font* face = nullptr;
+    if (_loaded && !_files[style].empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(_files[style].data(), static_cast<int>(_files[style].size()));
+        face = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
+    }
     if (!face && !_loggedMissing) {
         _loggedMissing = true;
         Application::RaiseLogMessage("Font - cannot open '" + _paths[bold ? 1 : 0] + "': " + TTF_GetError(),
@@ -145,6 +168,17 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint, int pixels, bool bold) {
         }
     }
     return _glyphs.emplace(key, g).first->second;
+}
+
+bool Font::HasFace(int pixels, bool bold) const {
+    pixels = std::clamp(pixels, MinPixels, MaxPixels);
+    return _faces.count(pixels * 2 + (bold ? 1 : 0)) > 0;
+}
+
+void Font::WarmMetrics(int pixels, bool bold) {
+    for (char32_t c = U' '; c <= U'~'; ++c) {
+        GetGlyph(c, pixels, bold);
+    }
 }
 
 const Font::Glyph& Font::GetRasterisedGlyph(char32_t codepoint, int pixels, bool bold) {

@@ -52,6 +52,12 @@ public:
     // whether small text can be read.
     int CapHeight(int pixels, bool bold);
     bool Loaded() const { return _loaded; }
+    // Measures the printable ASCII characters at a size ahead of their first use (a loading
+    // screen's spare time), so that laying out texts at that size later reads no font file.
+    void WarmMetrics(int pixels, bool bold);
+    // Whether the face of that size is open already, and how many sizes are.
+    bool HasFace(int pixels, bool bold) const;
+    std::size_t FaceCount() const { return _faces.size(); }
 
     Font(std::string regularPath, std::string boldPath);
     ~Font();
@@ -62,6 +68,10 @@ private:
     _TTF_Font* Face(int pixels, bool bold);
     void Rasterise(char32_t codepoint, int pixels, bool bold, Glyph& glyph);
     std::string _paths[2];
+    // The font files, read once: every size is opened from memory (a size of its own is a
+    // face of its own, and reading the file again for each was most of a layout's cost).
+    std::vector<unsigned char> _files[2];
+    bool _fileRead[2] = {false, false};
     std::unordered_map<int, _TTF_Font*> _faces; // key: pixels * 2 + bold
     std::unordered_map<std::uint64_t, Glyph> _glyphs;
     bool _loaded = false;

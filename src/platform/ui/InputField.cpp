@@ -74,6 +74,9 @@ void InputField::ActivateInputField() {
     if (!IsInteractable()) {
         return;
     }
+    if (!_focused) {
+        _focusedFrame = Time::FrameCount();
+    }
     _focused = true;
     if (EventSystem* es = EventSystem::Current()) {
         es->SetSelected(&GetSceneObject());
@@ -141,12 +144,14 @@ void InputField::Update() {
         Refresh();
         OnValueChanged.Invoke(_text);
     }
-    if (Input::GetKeyDown(KeyCode::Return)) {
-        if (EventSystem* es = EventSystem::Current(); es && es->Selected() == &GetSceneObject()) {
+    if (Input::GetKeyDown(KeyCode::Return) && Time::FrameCount() != _focusedFrame) {
+        EventSystem* es = EventSystem::Current();
+        if (es && es->Selected() == &GetSceneObject() && !es->FocusMarkShown()) {
             es->SetSelected(nullptr); // deselecting ends the edit
         } else {
-            DeactivateInputField();
+            DeactivateInputField(); // a keyboard player's focus stays where it is
         }
+        return;
     }
     // The caret blinks on real time.
     if (Text* t = _textComponent.Get()) {

@@ -1,8 +1,9 @@
 #pragma once
 // A one-line text field: tapping it gives it the focus, typed text (Input::InputString)
 // goes in when the content type allows each character, Backspace removes the last one,
-// Return or a tap elsewhere ends the edit. The length is limited to CharacterLimit code
-// points (0: no limit).
+// Return or a tap elsewhere ends the edit. Focused by a key or a pad it takes typing at once
+// (as a browser's field does); Return ends the edit and leaves the focus on it. The length is limited to
+// CharacterLimit code points (0: no limit).
 #include "platform/device/Platform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -37,6 +38,8 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
     void OnDeselect() override;
+    void OnSubmit() override { ActivateInputField(); }
+    void OnFocusedByNavigation() override { ActivateInputField(); }
     // The keyboard this field asks for: a number pad for numbers and PINs.
     KeyboardKind WantedKeyboard() const;
     // The fields enabled and active now (a page places its keyboard's focus from them).
@@ -53,6 +56,7 @@ private:
     void Refresh();
     std::string _text;
     bool _focused = false;
+    std::uint64_t _focusedFrame = 0; // the Return that gave the focus does not end it
     Ref<Text> _textComponent;
     Ref<Graphic> _placeholder;
     static inline std::vector<InputField*> _enabled;

@@ -52,23 +52,41 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Set(_sizeDelta, v);
 }
 
+void RectTransform::MarkStructureDirty() {
+    Mark(true);
+}
+
 void RectTransform::MarkLayoutDirty() {
-    ++_stamp;
-    if (_inLayout) {
-        return; // set by a layout controller while its subtree is being placed anyway
+    Mark(false);
+}
+
+void RectTransform::Mark(bool structure) {
+    // While a canvas lays out, controllers set rectangles that are being placed anyway; a
+    // change of structure is kept even then (a controller that switches children changes
+    // what is drawn).
+    const bool layout = !_inLayout;
+    if (!layout && !structure) {
+        return;
     }
-    _layoutDirty = true;
-    // Ancestors lead the canvas to this rectangle; those with layout controllers (groups,
-    // fitters) depend on their children's sizes and activity, so they are laid out again.
+    _layoutDirty = _layoutDirty || layout;
+    _structureDirty = _structureDirty || structure;
+    // Ancestors lead the canvas to this rectangle, up to the root whose flags the canvas
+    // reads; those with layout controllers that depend on their children's sizes and
+    // activity (groups, fitters) are laid out again.
     for (SceneObject* o = GetSceneObject().Parent(); o; o = o->Parent()) {
         RectTransform* r = RectOf(o);
         if (!r) {
             break;
         }
+        r->_structureDirty = r->_structureDirty || structure;
+        if (!layout) {
+            continue;
+        }
         r->_subtreeDirty = true;
-        ILayoutController* unused[MaxControllers];
-        if (r->LayoutControllers(unused, MaxControllers) > 0) {
-            r->_layoutDirty = true;
+        ILayoutController* controllers[MaxControllers];
+        const int n = r->LayoutControllers(controllers, MaxControllers);
+        for (int i = 0; i < n && !r->_layoutDirty; ++i) {
+            r->_layoutDirty = controllers[i]->DependsOnChildren();
         }
     }
 }

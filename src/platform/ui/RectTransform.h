@@ -16,8 +16,11 @@
 // that changed: anything that changes a rectangle's size, anchors, pivot, position, scale,
 // rotation, parent, children, components, text or active state marks it dirty, and the
 // canvas re-places dirty rectangles with everything below them (and re-runs the layout
-// controllers above them). The results below (Rect, corners, screen mapping) are those of
-// the last layout.
+// controllers above them). A mark reaches only the canvas whose tree holds the rectangle.
+// Changes of what is drawn, not only where (children, their order or activity,
+// components, enabled flags) also mark the tree's structure: only then does the canvas
+// gather its graphics again. The results below (Rect, corners, screen mapping) are those
+// of the last layout.
 #include "platform/engine/Component.h"
 
 #include <glm/vec2.hpp>
@@ -104,22 +107,24 @@ public:
     // --- dirty-flag layout ---
     // Marks this rectangle for layout at the next canvas layout (see the top of the file).
     void MarkLayoutDirty();
+    // Marks it for layout and its tree's structure as changed: the canvas gathers what
+    // it draws again.
+    void MarkStructureDirty();
     bool LayoutDirty() const { return _layoutDirty || _subtreeDirty; }
+    bool StructureDirty() const { return _structureDirty; }
     // Whether the object has a mask, and its enabled layout controllers (fitters first),
     // cached until its components change.
     bool HasMask();
     int LayoutControllers(class ILayoutController* out[], int capacity);
-    // Counts every marking (any rectangle): a canvas whose root is clean and that saw no
-    // new marking has nothing to lay out or collect.
-    static std::uint64_t LayoutStamp() { return _stamp; }
     // While a canvas lays out, controllers set rectangles that are being placed anyway.
     static void SetInLayout(bool on) { _inLayout = on; }
 
-    void OnEnable() override { MarkLayoutDirty(); }
-    void OnDisable() override { MarkLayoutDirty(); }
-    // The engine's change notification: anything that moves the object or changes its
-    // place in the tree marks the rectangle.
+    void OnEnable() override { MarkStructureDirty(); }
+    void OnDisable() override { MarkStructureDirty(); }
+    // The engine's change notifications: a move marks the rectangle for layout; a change
+    // of the tree below it (or of its components) marks the structure too.
     void OnPlacementChanged() override { MarkLayoutDirty(); }
+    void OnStructureChanged() override { MarkStructureDirty(); }
 
 private:
     friend class Canvas;
@@ -131,6 +136,8 @@ private:
         }
     }
     void RefreshComponentCache();
+    // Marks for layout (unless a canvas is laying out), and the structure when asked.
+    void Mark(bool structure);
     struct ControllerSlot {
         Component* Owner;
         class ILayoutController* Controller;
@@ -143,7 +150,7 @@ private:
     std::uint32_t _cacheVersion = 0;
     bool _layoutDirty = true;
     bool _subtreeDirty = false;
-    static inline std::uint64_t _stamp = 1;
+    bool _structureDirty = true;
     static inline bool _inLayout = false;
     glm::vec2 _anchorMin{0.5f, 0.5f};
     glm::vec2 _anchorMax{0.5f, 0.5f};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <limits>
 
 RectTransform* ScrollRect::Viewport() const {
@@ -143,6 +144,72 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) {
     _dragging = false;
+}
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+    RectTransform* content = _content.Get();
+    if (!content || !IsActiveAndEnabled() || _dragging || ScrollSensitivity <= 0.0f) {
+        return;
+    }
+    glm::vec2 notches = e.ScrollDelta;
+    // A list that scrolls one way takes either wheel: a horizontal one turns the usual
+    // wheel's "down" into "right".
+    if (Horizontal && !Vertical && notches.x == 0.0f) {
+        notches.x = -notches.y;
+    }
+    // Turning the wheel away from the player shows what lies above: the content moves down.
+    glm::vec2 position = content->AnchoredPosition() - notches * ScrollSensitivity;
+    if (Movement != MovementType::Unrestricted) {
+        position += CalculateOffset(position - content->AnchoredPosition());
+    }
+    _velocity = {0.0f, 0.0f};
+    SetContentPosition(position);
+}
+
+void ScrollRect::Reveal(const RectTransform& child) {
+    RectTransform* view = Viewport();
+    RectTransform* content = _content.Get();
+    Affine2 toView;
+    if (!view || !content || !view->ToCanvas().Inverse(toView)) {
+        return;
+    }
+    // The child's corners in the viewport's space.
+    const Affine2 map = toView * child.ToCanvas();
+    const UIRect& r = child.Rect();
+    const glm::vec2 corners[4] = {r.Min(), {r.X, r.Y + r.Height}, r.Max(), {r.X + r.Width, r.Y}};
+    glm::vec2 lo = map.Apply(corners[0]), hi = lo;
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, map.Apply(c));
+        hi = glm::max(hi, map.Apply(c));
+    }
+    constexpr float Margin = 4.0f; // a little of what lies beyond shows
+    const glm::vec2 viewMin = view->Rect().Min() + glm::vec2(Margin);
+    const glm::vec2 viewMax = view->Rect().Max() - glm::vec2(Margin);
+    glm::vec2 shift{0.0f};
+    const bool axes[2] = {Horizontal, Vertical};
+    for (int a = 0; a < 2; ++a) {
+        if (!axes[a]) {
+            continue;
+        }
+        if (hi[a] - lo[a] > viewMax[a] - viewMin[a]) {
+            // Bigger than the view: its start shows, the left end across, the top end down.
+            shift[a] = a == 1 ? viewMax[a] - hi[a] : viewMin[a] - lo[a];
+        } else if (lo[a] < viewMin[a]) {
+            shift[a] = viewMin[a] - lo[a];
+        } else if (hi[a] > viewMax[a]) {
+            shift[a] = viewMax[a] - hi[a];
+        }
+    }
+    if (shift == glm::vec2(0.0f)) {
+        return;
+    }
+    // The content sits in the viewport, so a shift seen there is a shift of its position.
+    glm::vec2 position = content->AnchoredPosition() + shift;
+    if (Movement != MovementType::Unrestricted) {
+        position += CalculateOffset(position - content->AnchoredPosition());
+    }
+    _velocity = {0.0f, 0.0f};
+    SetContentPosition(position);
 }
 
 void ScrollRect::LateUpdate() {

@@ -2,12 +2,18 @@
 // Scroll views: a content rectangle dragged inside a viewport, horizontally and/or
 // vertically, with inertia after release and an elastic pull back inside the bounds
 // (or hard clamping, or no limits). Runs on real time, so lists scroll while the game is
-// paused. Other components on the same object receive the same drag events (pagers).
+// paused. Other components on the same object receive the same drag events (pagers). The
+// wheel scrolls it too (never past its ends), and a control inside it that takes the focus
+// of keys or a pad is scrolled into view.
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -17,6 +23,9 @@ public:
     float Elasticity = 0.1f;
     bool Inertia = true;
     float DecelerationRate = 0.135f; // share of the speed left after one second
+    float ScrollSensitivity = 40.0f; // units per wheel notch; 0 leaves the wheel alone
+    // Whether a focused control inside is scrolled into view (a pager turns its own pages).
+    bool NavigateIntoView = true;
     UIEvent<glm::vec2> OnValueChanged;
 
     RectTransform* Content() const { return _content.Get(); }
@@ -36,7 +45,11 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
+    // Scrolls the least that shows the whole of `child` (a rectangle inside the content),
+    // within the content's ends; a child taller or wider than the view shows its start.
+    void Reveal(const RectTransform& child);
 
     // The rubber-band displacement for a drag `overStretching` past the edge of a view
     // `viewSize` long.

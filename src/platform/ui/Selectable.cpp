@@ -74,6 +74,10 @@ void Toggle::ShowMark() {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
+    OnSubmit();
+}
+
+void Toggle::OnSubmit() {
     if (IsInteractable()) {
         SetIsOn(!_isOn);
     }
@@ -139,4 +143,19 @@ void Slider::OnDrag(PointerEventData& e) {
     if (IsInteractable()) {
         SetFromPointer(e);
     }
+}
+
+bool Slider::OnMove(MoveDirection direction) {
+    if (direction != MoveDirection::Left && direction != MoveDirection::Right) {
+        return false;
+    }
+    if (IsInteractable()) {
+        const float step = WholeNumbers ? 1.0f : (MaxValue - MinValue) * 0.1f;
+        float v = _value + (direction == MoveDirection::Right ? step : -step);
+        if (step != 0.0f) {
+            v = MinValue + std::round((v - MinValue) / step) * step; // on the steps, without drift
+        }
+        SetValue(v);
+    }
+    return true;
 }

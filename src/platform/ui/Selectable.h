@@ -1,6 +1,8 @@
 #pragma once
 // Interactive controls: the shared pressed / disabled tint (Selectable), buttons, toggles
-// and sliders. Listeners are plain callbacks; a listener may change the scene.
+// and sliders. Listeners are plain callbacks; a listener may change the scene. Each control
+// can take the focus of keys and gamepads (EventSystem.h): activating it does what a tap
+// does, and a slider takes left and right.
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 
@@ -57,6 +59,18 @@ public:
     bool IsPressed() const { return _pressed; }
     bool IsInteractable() const { return _interactable && IsActiveAndEnabled(); }
 
+    // Whether keys and pads may focus it (a full-screen blocker is a button no one aims at).
+    enum class NavigationMode { Automatic, None };
+    NavigationMode Navigation = NavigationMode::Automatic;
+    // The focus mark's corners, as a share of its shorter side (0.5: a pill).
+    float FocusRoundness = 0.5f;
+    // Enter, Space or A while focused.
+    virtual void OnSubmit() {}
+    // A focus move while focused; true when the control used it.
+    virtual bool OnMove(MoveDirection) { return false; }
+    // The focus came here by a key or a pad.
+    virtual void OnFocusedByNavigation() {}
+
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
@@ -71,6 +85,7 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     UIEvent<> OnClick;
     void OnPointerClick(PointerEventData& e) override;
+    void OnSubmit() override { Press(); }
     // What a click does, for code that presses the button itself.
     void Press();
 };
@@ -84,6 +99,7 @@ public:
     // The mark shown while on (its alpha follows the state).
     void SetGraphic(Graphic* mark);
     void OnPointerClick(PointerEventData& e) override;
+    void OnSubmit() override;
 
 private:
     void ShowMark();
@@ -114,6 +130,8 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
+    // Left and right move the value a tenth of the range (one, for whole numbers).
+    bool OnMove(MoveDirection direction) override;
 
 private:
     void SetFromPointer(const PointerEventData& e);

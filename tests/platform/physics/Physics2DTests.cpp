@@ -377,3 +377,30 @@ TEST_F(Physics2DTest, AFreelyTurningBodyIsDrawnTurnedBetweenSteps) {
         last = drawnAngle;
     }
 }
+
+namespace {
+// The library's own steps run without their profiling timer: a crowded world, whose step
+// takes far longer than the clock's microsecond, reports no time in any phase.
+TEST(Box2DTimerTest, StepsOfTheLibraryReadNoClock) {
+    b2World world(b2Vec2(0.0f, -10.0f));
+    b2BodyDef ground;
+    b2PolygonShape floor;
+    floor.SetAsBox(50.0f, 1.0f);
+    world.CreateBody(&ground)->CreateFixture(&floor, 0.0f);
+    b2CircleShape ball;
+    ball.m_radius = 0.5f;
+    for (int i = 0; i < 400; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(static_cast<float>(i % 20) * 0.9f - 9.0f, 1.5f + static_cast<float>(i / 20) * 0.9f);
+        world.CreateBody(&def)->CreateFixture(&ball, 1.0f);
+    }
+    for (int i = 0; i < 5; ++i) {
+        world.Step(1.0f / 50.0f, 8, 3);
+        EXPECT_EQ(world.GetProfile().step, 0.0f);
+        EXPECT_EQ(world.GetProfile().solve, 0.0f);
+        EXPECT_EQ(world.GetProfile().collide, 0.0f);
+    }
+    EXPECT_GT(world.GetContactCount(), 100);
+}
+} // namespace

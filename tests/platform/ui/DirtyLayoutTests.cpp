@@ -119,6 +119,45 @@ TEST_F(DirtyLayoutTest, AFrameWithoutChangesLaysNothingOut) {
     EXPECT_EQ(c.LayoutCount(), before + 1);
 }
 
+// A canvas is walked only for changes in its own tree, and gathers its graphics again only
+// when what it draws changed, not when something merely moved.
+TEST_F(DirtyLayoutTest, OnlyTheChangedCanvasWorksAndAMoveKeepsItsGraphicsList) {
+    Canvas& screens = Screens();
+    RectTransform* root = RectTransform::CreateStretched("Other Canvas", nullptr);
+    auto* other = root->GetSceneObject().AddComponent<Canvas>();
+    RectTransform* badge = RectTransform::Create("Badge", &root->GetSceneObject());
+    badge->GetSceneObject().AddComponent<Image>();
+    int w = Input::ScreenWidth(), h = Input::ScreenHeight();
+    Step();
+    screens.UpdateLayout(w, h);
+    other->UpdateLayout(w, h);
+    const std::uint64_t screensLaid = screens.LayoutCount(), screensGathered = screens.CollectCount();
+    const std::uint64_t otherLaid = other->LayoutCount(), otherGathered = other->CollectCount();
+
+    badge->SetAnchoredPosition({30, 40}); // the other canvas only, a move
+    Step();
+    EXPECT_EQ(screens.LayoutCount(), screensLaid);
+    EXPECT_EQ(screens.CollectCount(), screensGathered);
+    EXPECT_EQ(other->LayoutCount(), otherLaid + 1);
+    EXPECT_EQ(other->CollectCount(), otherGathered);
+
+    RectOf(&In("Play"))->SetAnchoredPosition({5, 5}); // a move on the screens' canvas
+    Step();
+    EXPECT_EQ(screens.LayoutCount(), screensLaid + 1);
+    EXPECT_EQ(screens.CollectCount(), screensGathered);
+    EXPECT_EQ(other->LayoutCount(), otherLaid + 1);
+    ExpectSameAsFullLayout("moved, list kept");
+
+    const std::size_t drawn = screens.GraphicCount();
+    const std::uint64_t gathered = screens.CollectCount(); // the full layout above gathered too
+    In("Missions").SetActive(false);                       // what is drawn changes
+    Step();
+    EXPECT_EQ(screens.CollectCount(), gathered + 1);
+    EXPECT_EQ(other->CollectCount(), otherGathered);
+    EXPECT_LT(screens.GraphicCount(), drawn);
+    ExpectSameAsFullLayout("deactivated");
+}
+
 TEST_F(DirtyLayoutTest, AGroupAndAFitterFollowTheirChildren) {
     RectTransform* list = RectTransform::Create("List", &Screens().GetSceneObject(), {0, 1}, {0, 1},
                                                 {20, -20}, {200, 0}, {0, 1});
