@@ -138,16 +138,18 @@ private:
     std::thread _thread;
 };
 
-// The game's two faces of Quicksand, read once for every page.
+// The game's two faces of Quicksand, read once for every page. Never freed: the layout
+// worker may still be laying out a page while the program's statics go at its end, and
+// this table is first made on that worker, so it would go before the worker is joined.
 const std::string& FontFile(bool bold) {
-    static const std::array<std::string, 2> files = [] {
+    static const std::array<std::string, 2>& files = *new std::array<std::string, 2>([] {
         auto read = [](const char* relative) {
             std::ifstream in(AssetPath(relative), std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
         };
         return std::array<std::string, 2>{read("fonts/quicksand/Quicksand-Medium.ttf"),
                                           read("fonts/quicksand/Quicksand-Bold.ttf")};
-    }();
+    }());
     return files[bold ? 1 : 0];
 }
 
